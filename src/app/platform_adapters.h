@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/clock.h"
+#include "platform/credential_store.h"
+#include "platform/preference_store.h"
+
+#include <QString>
+#include <QUrl>
+
+#include <memory>
+
+// Everything the registry needs from the outside world. main() fills it with the real
+// adapters; a test fills it with fakes in a line.
+struct PlatformAdapters {
+    std::shared_ptr<PreferenceStore> preferences;
+    std::shared_ptr<CredentialStore> credentials;
+    std::shared_ptr<Clock> clock;
+    QUrl serverBaseUrl{QStringLiteral("http://127.0.0.1:8080")};
+    // Folder of the local SQLite store.
+    QString dataDir;
+};
