@@ -2,6 +2,12 @@
 
 #include <QQmlEngine>
 
+// Localisation
+#include "providers/locale_notifier.h"
+#include "providers/translation_lookup.h"
+#include "providers/translation_provider.h"
+#include "services/translation_service.h"
+
 namespace {
 constexpr char kEngineProperty[] = "plenoraAppContext";
 }
@@ -21,4 +27,34 @@ void AppContext::attachTo(QQmlEngine* engine)
 AppContext* AppContext::of(const QQmlEngine* engine)
 {
     return qobject_cast<AppContext*>(engine->property(kEngineProperty).value<QObject*>());
+}
+
+// --- Localisation -----------------------------------------------------------------------
+
+TranslationService& AppContext::translationService()
+{
+    if (!m_translationService)
+        m_translationService = std::make_unique<TranslationService>();
+    return *m_translationService;
+}
+
+LocaleNotifier* AppContext::localeProvider()
+{
+    if (!m_localeNotifier)
+        m_localeNotifier = std::make_unique<LocaleNotifier>(preferences(), translationService());
+    return m_localeNotifier.get();
+}
+
+TranslationLookup* AppContext::translationsProvider()
+{
+    if (!m_translationLookup)
+        m_translationLookup = std::make_unique<TranslationLookup>(translationService(), *localeProvider());
+    return m_translationLookup.get();
+}
+
+AsyncProvider<void>* AppContext::translationServiceProvider()
+{
+    if (!m_translationServiceProvider)
+        m_translationServiceProvider = makeTranslationServiceProvider(preferences(), translationService());
+    return m_translationServiceProvider.get();
 }

@@ -4,7 +4,16 @@
 
 #include <QObject>
 
+#include <memory>
+
 class QQmlEngine;
+
+// Localisation
+template <typename T>
+class AsyncProvider;
+class LocaleNotifier;
+class TranslationLookup;
+class TranslationService;
 
 // The application-wide registry: owns every provider and state holder, creates each on
 // first use and keeps it for the life of the process.
@@ -24,6 +33,22 @@ public:
     void attachTo(QQmlEngine* engine);
     static AppContext* of(const QQmlEngine* engine);
 
+    // --- Localisation ---------------------------------------------------------------
+    // The one translation service of the application.
+    TranslationService& translationService();
+    // The state holder of the interface language.
+    LocaleNotifier* localeProvider();
+    // The label lookup that pages watch; the QML singleton I18n.
+    TranslationLookup* translationsProvider();
+    // Loads the stored language into the translation service; start-up awaits it.
+    AsyncProvider<void>* translationServiceProvider();
+
 private:
     PlatformAdapters m_adapters;
+
+    // --- Localisation (created on first use, in dependency order) -------------------
+    std::unique_ptr<TranslationService> m_translationService;
+    std::unique_ptr<LocaleNotifier> m_localeNotifier;
+    std::unique_ptr<TranslationLookup> m_translationLookup;
+    std::unique_ptr<AsyncProvider<void>> m_translationServiceProvider;
 };
