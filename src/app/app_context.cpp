@@ -1,5 +1,8 @@
 #include "app/app_context.h"
 
+#include "services/auth_api_service.h"
+#include "services/http_exchange.h"
+
 #include <QQmlEngine>
 
 namespace {
@@ -21,4 +24,20 @@ void AppContext::attachTo(QQmlEngine* engine)
 AppContext* AppContext::of(const QQmlEngine* engine)
 {
     return qobject_cast<AppContext*>(engine->property(kEngineProperty).value<QObject*>());
+}
+
+// --- Server clients ---------------------------------------------------------------------
+
+HttpExchange* AppContext::httpExchange()
+{
+    if (!m_httpExchange)
+        m_httpExchange = new HttpExchange(this);
+    return m_httpExchange;
+}
+
+AuthApiService* AppContext::authApiService()
+{
+    if (!m_authApiService)
+        m_authApiService = new AuthApiService(httpExchange(), m_adapters.serverBaseUrl, this);
+    return m_authApiService;
 }

@@ -5,6 +5,8 @@
 #include <QObject>
 
 class QQmlEngine;
+class AuthApiService;
+class HttpExchange;
 
 // The application-wide registry: owns every provider and state holder, creates each on
 // first use and keeps it for the life of the process.
@@ -24,6 +26,14 @@ public:
     void attachTo(QQmlEngine* engine);
     static AppContext* of(const QQmlEngine* engine);
 
+    // --- Server clients: one shared exchange, created on first use, for the server base URL.
+    HttpExchange* httpExchange();
+    AuthApiService* authApiService();
+
 private:
     PlatformAdapters m_adapters;
+
+    // --- Server clients
+    HttpExchange* m_httpExchange = nullptr;
+    AuthApiService* m_authApiService = nullptr;
 };
