@@ -1,5 +1,8 @@
 #include "app/app_context.h"
 
+#include "services/auth_api_service.h"
+#include "services/http_exchange.h"
+
 #include <QQmlEngine>
 
 // Localisation
@@ -57,4 +60,18 @@ AsyncProvider<void>* AppContext::translationServiceProvider()
     if (!m_translationServiceProvider)
         m_translationServiceProvider = makeTranslationServiceProvider(preferences(), translationService());
     return m_translationServiceProvider.get();
+// --- Server clients ---------------------------------------------------------------------
+
+HttpExchange* AppContext::httpExchange()
+{
+    if (!m_httpExchange)
+        m_httpExchange = new HttpExchange(this);
+    return m_httpExchange;
+}
+
+AuthApiService* AppContext::authApiService()
+{
+    if (!m_authApiService)
+        m_authApiService = new AuthApiService(httpExchange(), m_adapters.serverBaseUrl, this);
+    return m_authApiService;
 }

@@ -7,6 +7,8 @@
 #include <memory>
 
 class QQmlEngine;
+class AuthApiService;
+class HttpExchange;
 
 // Localisation
 template <typename T>
@@ -42,6 +44,9 @@ public:
     TranslationLookup* translationsProvider();
     // Loads the stored language into the translation service; start-up awaits it.
     AsyncProvider<void>* translationServiceProvider();
+    // --- Server clients: one shared exchange, created on first use, for the server base URL.
+    HttpExchange* httpExchange();
+    AuthApiService* authApiService();
 
 private:
     PlatformAdapters m_adapters;
@@ -51,4 +56,7 @@ private:
     std::unique_ptr<LocaleNotifier> m_localeNotifier;
     std::unique_ptr<TranslationLookup> m_translationLookup;
     std::unique_ptr<AsyncProvider<void>> m_translationServiceProvider;
+    // --- Server clients
+    HttpExchange* m_httpExchange = nullptr;
+    AuthApiService* m_authApiService = nullptr;
 };
