@@ -2,6 +2,9 @@
 
 #include <QQmlEngine>
 
+// Session (access code)
+#include "providers/access_code_notifier.h"
+
 namespace {
 constexpr char kEngineProperty[] = "plenoraAppContext";
 }
@@ -21,4 +24,12 @@ void AppContext::attachTo(QQmlEngine* engine)
 AppContext* AppContext::of(const QQmlEngine* engine)
 {
     return qobject_cast<AppContext*>(engine->property(kEngineProperty).value<QObject*>());
+}
+
+// Session (access code)
+AccessCodeNotifier* AppContext::accessCodeProvider()
+{
+    if (!m_accessCode)
+        m_accessCode = std::make_unique<AccessCodeNotifier>(preferences(), credentials());
+    return m_accessCode.get();
 }

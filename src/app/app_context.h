@@ -4,7 +4,11 @@
 
 #include <QObject>
 
+#include <memory>
+
 class QQmlEngine;
+// Session (access code)
+class AccessCodeNotifier;
 
 // The application-wide registry: owns every provider and state holder, creates each on
 // first use and keeps it for the life of the process.
@@ -24,6 +28,12 @@ public:
     void attachTo(QQmlEngine* engine);
     static AppContext* of(const QQmlEngine* engine);
 
+    // Session (access code)
+    AccessCodeNotifier* accessCodeProvider();
+
 private:
     PlatformAdapters m_adapters;
+
+    // Session (access code)
+    std::unique_ptr<AccessCodeNotifier> m_accessCode;
 };
