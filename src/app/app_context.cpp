@@ -2,8 +2,10 @@
 
 #include <QQmlEngine>
 
-// Session (access code)
+// Session and navigation
+#include "app/navigator.h"
 #include "providers/access_code_notifier.h"
+#include "widgets/toast_service.h"
 
 namespace {
 constexpr char kEngineProperty[] = "plenoraAppContext";
@@ -26,10 +28,24 @@ AppContext* AppContext::of(const QQmlEngine* engine)
     return qobject_cast<AppContext*>(engine->property(kEngineProperty).value<QObject*>());
 }
 
-// Session (access code)
+// Session and navigation
 AccessCodeNotifier* AppContext::accessCodeProvider()
 {
     if (!m_accessCode)
         m_accessCode = std::make_unique<AccessCodeNotifier>(preferences(), credentials());
     return m_accessCode.get();
+}
+
+Navigator* AppContext::navigator()
+{
+    if (!m_navigator)
+        m_navigator = std::make_unique<Navigator>(QStringLiteral("SplashScreen"));
+    return m_navigator.get();
+}
+
+ToastService* AppContext::toastService()
+{
+    if (!m_toasts)
+        m_toasts = std::make_unique<ToastService>();
+    return m_toasts.get();
 }

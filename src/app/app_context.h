@@ -7,8 +7,10 @@
 #include <memory>
 
 class QQmlEngine;
-// Session (access code)
+// Session and navigation
 class AccessCodeNotifier;
+class Navigator;
+class ToastService;
 
 // The application-wide registry: owns every provider and state holder, creates each on
 // first use and keeps it for the life of the process.
@@ -28,12 +30,17 @@ public:
     void attachTo(QQmlEngine* engine);
     static AppContext* of(const QQmlEngine* engine);
 
-    // Session (access code)
+    // Session and navigation
     AccessCodeNotifier* accessCodeProvider();
+    // The root page stack; its first page is the splash screen.
+    Navigator* navigator();
+    ToastService* toastService();
 
 private:
     PlatformAdapters m_adapters;
 
-    // Session (access code)
+    // Session and navigation
     std::unique_ptr<AccessCodeNotifier> m_accessCode;
+    std::unique_ptr<Navigator> m_navigator;
+    std::unique_ptr<ToastService> m_toasts;
 };

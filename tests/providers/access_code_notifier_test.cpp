@@ -1,8 +1,5 @@
 #include "core/access_code_digest.h"
-#include "platform/memory_preference_store.h"
-#include "providers/access_code_notifier.h"
-#include "support/fake_credential_store.h"
-#include "support/manual_one_shot_timer.h"
+#include "support/session_fixture.h"
 
 #include <QCryptographicHash>
 #include <QSignalSpy>
@@ -33,12 +30,8 @@ Q_DECLARE_METATYPE(StoredToken)
 class AccessCodeNotifierTest : public QObject {
     Q_OBJECT
 
-    // One session holder over fresh stores, seeded as a case asks.
-    struct Session {
-        MemoryPreferenceStore preferences;
-        FakeCredentialStore credentials;
-        ManualOneShotTimer* timer = nullptr;
-        std::unique_ptr<AccessCodeNotifier> notifier;
+    // The fixture seeded as a case asks, recording every publication.
+    struct Session : SessionFixture {
         QList<std::pair<AccessCodeState, AccessCodeState>> published;
 
         void seed(StoredToken token, StoredDigest digest)
@@ -60,7 +53,6 @@ class AccessCodeNotifierTest : public QObject {
             }
         }
 
-        // Creates the holder and lets its start-up reading finish.
         void start()
         {
             auto manual = std::make_unique<ManualOneShotTimer>();
@@ -73,45 +65,10 @@ class AccessCodeNotifierTest : public QObject {
             settle();
         }
 
-        static void settle()
-        {
-            // The fake stores answer on the next turns of the event loop.
-            for (int i = 0; i < 5; ++i)
-                QCoreApplication::processEvents();
-        }
-
         std::optional<QString> stringPreference(const char* key) const
         {
             const auto value = preferences.getString(QString::fromLatin1(key));
             return value.ok() ? value.value() : std::nullopt;
-        }
-
-        template <typename Operation>
-        bool await(Operation operation)
-        {
-            std::optional<bool> result;
-            operation([&](bool value) { result = value; });
-            if (!QTest::qWaitFor([&] { return result.has_value(); }, 10000))
-                qFatal("operation did not complete");
-            return *result;
-        }
-
-        bool validate(const QString& code)
-        {
-            return await([&](auto done) { notifier->validateCode(code, nullptr, done); });
-        }
-        bool registerUser(const QString& token, const QString& code)
-        {
-            return await([&](auto done) {
-                notifier->registerUser(token, code, QStringLiteral("ana@example.org"), QStringLiteral("Ana"), nullptr,
-                                       done);
-            });
-        }
-        void logout()
-        {
-            bool done = false;
-            notifier->logoutCompletely(nullptr, [&] { done = true; });
-            QVERIFY(QTest::qWaitFor([&] { return done; }, 5000));
         }
     };
 
