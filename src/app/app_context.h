@@ -16,6 +16,10 @@ class AsyncProvider;
 class LocaleNotifier;
 class TranslationLookup;
 class TranslationService;
+// Session and navigation
+class AccessCodeNotifier;
+class Navigator;
+class ToastService;
 
 // The application-wide registry: owns every provider and state holder, creates each on
 // first use and keeps it for the life of the process.
@@ -47,6 +51,11 @@ public:
     // --- Server clients: one shared exchange, created on first use, for the server base URL.
     HttpExchange* httpExchange();
     AuthApiService* authApiService();
+    // Session and navigation
+    AccessCodeNotifier* accessCodeProvider();
+    // The root page stack; its first page is the splash screen.
+    Navigator* navigator();
+    ToastService* toastService();
 
 private:
     PlatformAdapters m_adapters;
@@ -59,4 +68,8 @@ private:
     // --- Server clients
     HttpExchange* m_httpExchange = nullptr;
     AuthApiService* m_authApiService = nullptr;
+    // Session and navigation
+    std::unique_ptr<AccessCodeNotifier> m_accessCode;
+    std::unique_ptr<Navigator> m_navigator;
+    std::unique_ptr<ToastService> m_toasts;
 };
