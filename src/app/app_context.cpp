@@ -64,6 +64,8 @@ AsyncProvider<void>* AppContext::translationServiceProvider()
     if (!m_translationServiceProvider)
         m_translationServiceProvider = makeTranslationServiceProvider(preferences(), translationService());
     return m_translationServiceProvider.get();
+}
+
 // --- Server clients ---------------------------------------------------------------------
 
 HttpExchange* AppContext::httpExchange()
@@ -78,7 +80,9 @@ AuthApiService* AppContext::authApiService()
     if (!m_authApiService)
         m_authApiService = new AuthApiService(httpExchange(), m_adapters.serverBaseUrl, this);
     return m_authApiService;
-// Session and navigation
+}
+
+// --- Session and navigation
 AccessCodeNotifier* AppContext::accessCodeProvider()
 {
     if (!m_accessCode)
