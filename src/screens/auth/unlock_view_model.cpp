@@ -8,6 +8,21 @@
 
 #include <QQmlEngine>
 
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+// The standard elastic-in easing curve with the given period.
+double elasticIn(double t, double period)
+{
+    const double s = period / 4.0;
+    const double u = t - 1.0;
+    return -std::pow(2.0, 10.0 * u) * std::sin((u - s) * (2.0 * std::numbers::pi) / period);
+}
+
+} // namespace
+
 UnlockViewModel::UnlockViewModel(QObject* parent) : QObject(parent) {}
 
 UnlockViewModel::UnlockViewModel(AppContext& context, QObject* parent) : QObject(parent)
@@ -92,6 +107,14 @@ void UnlockViewModel::useAnotherAccount()
         if (m_navigator && m_navigator->currentPage() != u"LoginScreen")
             m_navigator->replace(QStringLiteral("LoginScreen"));
     });
+}
+
+double UnlockViewModel::shakeOffset(double progress)
+{
+    const double t = std::clamp(progress, 0.0, 1.0);
+    const double swing = 10.0 * elasticIn(t, 0.4);
+    const bool even = static_cast<int>(std::floor(10.0 * t)) % 2 == 0;
+    return even ? swing : -swing;
 }
 
 void UnlockViewModel::setBusy(bool busy)

@@ -47,6 +47,10 @@ public:
     // Forgets the session (after the user confirmed) and ends on the login page.
     Q_INVOKABLE void useAnotherAccount();
 
+    // Horizontal offset of the card `progress` (0 to 1) into the 500 ms shake: a swing
+    // that changes side every twentieth and grows along the elastic-in curve to 10.
+    Q_INVOKABLE static double shakeOffset(double progress);
+
     void classBegin() override;
     void componentComplete() override { load(); }
 

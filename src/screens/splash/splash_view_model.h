@@ -15,6 +15,9 @@ class SplashViewModel : public QObject, public QQmlParserStatus {
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(int decisionDelay READ decisionDelay WRITE setDecisionDelay NOTIFY decisionDelayChanged)
+    // Whether the local settings record has been read (or found missing), and its dark-mode flag.
+    Q_PROPERTY(bool settingsLoaded READ settingsLoaded NOTIFY settingsChanged)
+    Q_PROPERTY(bool darkMode READ darkMode NOTIFY settingsChanged)
 
 public:
     static constexpr int kDefaultDecisionDelayMs = 2500;
@@ -23,6 +26,8 @@ public:
     SplashViewModel(AccessCodeNotifier* session, Navigator* navigator, QObject* parent = nullptr);
 
     int decisionDelay() const { return m_decisionDelayMs; }
+    bool settingsLoaded() const { return m_settingsLoaded; }
+    bool darkMode() const { return m_darkMode; }
     void setDecisionDelay(int milliseconds);
 
     // Called once the page is shown; later calls do nothing.
@@ -33,6 +38,7 @@ public:
 
 signals:
     void decisionDelayChanged();
+    void settingsChanged();
 
 private:
     void decide();
@@ -41,4 +47,6 @@ private:
     QPointer<Navigator> m_navigator;
     int m_decisionDelayMs = kDefaultDecisionDelayMs;
     bool m_started = false;
+    bool m_settingsLoaded = true;
+    bool m_darkMode = false;
 };
