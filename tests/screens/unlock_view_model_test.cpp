@@ -125,6 +125,17 @@ private slots:
         QCOMPARE(app.session().isAuthenticated(), unlocks);
     }
 
+    void shakeFollowsTheElasticCurveAndAlternates()
+    {
+        // 10 × elasticIn(t) with period 0.4, negated in the odd twentieths of the shake.
+        QCOMPARE(UnlockViewModel::shakeOffset(1.0), 10.0);
+        QCOMPARE(UnlockViewModel::shakeOffset(0.95), -5.0);
+        QCOMPARE(UnlockViewModel::shakeOffset(0.85), -2.5);
+        QCOMPARE(UnlockViewModel::shakeOffset(0.75), 1.25);
+        QVERIFY(std::abs(UnlockViewModel::shakeOffset(0.45)) < 0.2); // still small half-way
+        QVERIFY(std::abs(UnlockViewModel::shakeOffset(0.0)) < 0.01);
+    }
+
     void anotherAccountEndsOnASingleLoginPage()
     {
         LockedApp app(QStringLiteral("secret"));
