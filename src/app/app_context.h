@@ -6,6 +6,14 @@
 
 class QQmlEngine;
 
+// --- Appearance and preference-backed settings ---
+class ThemeNotifier;
+class ThemeDataProvider;
+namespace PrefsSettings {
+class AppSettingsNotifier;
+}
+// --- end appearance ---
+
 // The application-wide registry: owns every provider and state holder, creates each on
 // first use and keeps it for the life of the process.
 class AppContext : public QObject {
@@ -24,6 +32,21 @@ public:
     void attachTo(QQmlEngine* engine);
     static AppContext* of(const QQmlEngine* engine);
 
+    // --- Appearance and preference-backed settings ---
+    // The appearance state holder (themeProvider).
+    ThemeNotifier* themeProvider();
+    // The window theme built from it, animated for QML (themeDataProvider).
+    ThemeDataProvider* themeDataProvider();
+    // The preference-backed settings holder (appSettingsProvider of app_settings_prefs_provider).
+    PrefsSettings::AppSettingsNotifier* appSettingsPrefsProvider();
+    // --- end appearance ---
+
 private:
     PlatformAdapters m_adapters;
+
+    // --- Appearance and preference-backed settings ---
+    ThemeNotifier* m_themeNotifier = nullptr;
+    ThemeDataProvider* m_themeDataProvider = nullptr;
+    PrefsSettings::AppSettingsNotifier* m_appSettingsPrefs = nullptr;
+    // --- end appearance ---
 };
