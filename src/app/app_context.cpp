@@ -87,7 +87,7 @@ AuthApiService* AppContext::authApiService()
     return m_authApiService;
 }
 
-// Session and navigation
+// --- Session and navigation
 AccessCodeNotifier* AppContext::accessCodeProvider()
 {
     if (!m_accessCode)
