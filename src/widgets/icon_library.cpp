@@ -1,0 +1,88 @@
+#include "icon_library.h"
+
+#include <QHash>
+
+namespace {
+
+// Every drawing uses round caps and joins and a stroke of 2 on the 24 × 24 grid; small
+// rings of radius 1.5 stand in for dots.
+const QHash<QString, QString>& iconPaths()
+{
+    static const QHash<QString, QString> paths{
+        {QStringLiteral("dashboard"),
+         QStringLiteral("M5 4h4a1 1 0 0 1 1 1v4a1 1 0 0 1-1 1H5a1 1 0 0 1-1-1V5a1 1 0 0 1 1-1z"
+                        "M15 4h4a1 1 0 0 1 1 1v4a1 1 0 0 1-1 1h-4a1 1 0 0 1-1-1V5a1 1 0 0 1 1-1z"
+                        "M5 14h4a1 1 0 0 1 1 1v4a1 1 0 0 1-1 1H5a1 1 0 0 1-1-1v-4a1 1 0 0 1 1-1z"
+                        "M15 14h4a1 1 0 0 1 1 1v4a1 1 0 0 1-1 1h-4a1 1 0 0 1-1-1v-4a1 1 0 0 1 1-1z")},
+        {QStringLiteral("folder"),
+         QStringLiteral("M3 7a2 2 0 0 1 2-2h4l2 2h8a2 2 0 0 1 2 2v8a2 2 0 0 1-2 2H5a2 2 0 0 1-2-2z")},
+        {QStringLiteral("calendar"),
+         QStringLiteral("M5 5h14a2 2 0 0 1 2 2v12a2 2 0 0 1-2 2H5a2 2 0 0 1-2-2V7a2 2 0 0 1 2-2z"
+                        "M3 10h18M8 3v4M16 3v4M8 14h.01M12 14h.01M16 14h.01M8 17h.01M12 17h.01")},
+        {QStringLiteral("assessment"),
+         QStringLiteral("M5 4h14a1 1 0 0 1 1 1v14a1 1 0 0 1-1 1H5a1 1 0 0 1-1-1V5a1 1 0 0 1 1-1z"
+                        "M8 16v-4M12 16V8M16 16v-6")},
+        {QStringLiteral("palette"),
+         QStringLiteral("M12 3a9 9 0 1 0 0 18c1.1 0 2-.9 2-2 0-.5-.2-1-.5-1.3-.3-.4-.5-.8-.5-1.3"
+                        " 0-1.1.9-2 2-2h2.4A4.6 4.6 0 0 0 21 9.8C21 6 16.9 3 12 3z"
+                        "M7.5 11h.01M10 7.5h.01M14.5 7.5h.01")},
+        {QStringLiteral("cloud_sync"),
+         QStringLiteral("M7 19a4.5 4.5 0 0 1-.7-8.9A6 6 0 0 1 17.7 9 5 5 0 0 1 17 19z"
+                        "M9.5 14a2.5 2.5 0 0 1 4.4-1.6M14 11v1.6h-1.6"
+                        "M14.5 14.5a2.5 2.5 0 0 1-4.4 1.6M10 17.5v-1.6h1.6")},
+        {QStringLiteral("translate"),
+         QStringLiteral("M3 6h9M7.5 3.5V6M5 6c.6 3 2.6 5.6 5.5 7M10 6c-.6 3.3-2.9 6.3-6 8"
+                        "M12 21l4.5-10 4.5 10M13.6 17.5h5.8")},
+        {QStringLiteral("person"),
+         QStringLiteral("M12 4a4 4 0 1 0 0 8 4 4 0 0 0 0-8zM4 21a8 8 0 0 1 16 0")},
+        {QStringLiteral("check_circle"),
+         QStringLiteral("M12 3a9 9 0 1 0 0 18 9 9 0 0 0 0-18zM8 12.2l2.8 2.8 5.2-5.6")},
+        {QStringLiteral("sun"),
+         QStringLiteral("M12 8a4 4 0 1 0 0 8 4 4 0 0 0 0-8zM12 2.5v2M12 19.5v2M2.5 12h2M19.5 12h2"
+                        "M5.3 5.3l1.4 1.4M17.3 17.3l1.4 1.4M5.3 18.7l1.4-1.4M17.3 6.7l1.4-1.4")},
+        {QStringLiteral("moon"), QStringLiteral("M20 14.5A8 8 0 1 1 9.5 4a6.5 6.5 0 0 0 10.5 10.5z")},
+        {QStringLiteral("logout"),
+         QStringLiteral("M9 20H6a2 2 0 0 1-2-2V6a2 2 0 0 1 2-2h3M15 16.5l4.5-4.5L15 7.5M19.5 12H9")},
+        {QStringLiteral("lock"),
+         QStringLiteral("M6 11h12a1 1 0 0 1 1 1v8a1 1 0 0 1-1 1H6a1 1 0 0 1-1-1v-8a1 1 0 0 1 1-1z"
+                        "M8 11V7.5a4 4 0 0 1 8 0V11M12 15v2")},
+        {QStringLiteral("lock_clock"),
+         QStringLiteral("M12 21H6a1 1 0 0 1-1-1v-8a1 1 0 0 1 1-1h11M8 11V7.5a4 4 0 0 1 8 0V11"
+                        "M17.5 13.5a3.75 3.75 0 1 0 0 7.5 3.75 3.75 0 0 0 0-7.5zM17.5 15.5v1.8l1.2.9")},
+        {QStringLiteral("globe"),
+         QStringLiteral("M12 3a9 9 0 1 0 0 18 9 9 0 0 0 0-18zM3.5 9h17M3.5 15h17"
+                        "M12 3c2.3 2.4 3.5 5.4 3.5 9s-1.2 6.6-3.5 9M12 3c-2.3 2.4-3.5 5.4-3.5 9s1.2 6.6 3.5 9")},
+        {QStringLiteral("more_vert"),
+         QStringLiteral("M12 4a1.5 1.5 0 1 0 0 3 1.5 1.5 0 0 0 0-3z"
+                        "M12 10.5a1.5 1.5 0 1 0 0 3 1.5 1.5 0 0 0 0-3z"
+                        "M12 17a1.5 1.5 0 1 0 0 3 1.5 1.5 0 0 0 0-3z")},
+        {QStringLiteral("arrow_back"), QStringLiteral("M19 12H5M11 6l-6 6 6 6")},
+        {QStringLiteral("refresh"), QStringLiteral("M19.5 12a7.5 7.5 0 1 1-2.2-5.3M19.5 4v5h-5")},
+        {QStringLiteral("menu"), QStringLiteral("M4 6.5h16M4 12h16M4 17.5h16")},
+        {QStringLiteral("shield"),
+         QStringLiteral("M12 3l7.5 3v5.5c0 4.6-3.2 8.4-7.5 9.5-4.3-1.1-7.5-4.9-7.5-9.5V6z"
+                        "M9 12l2.2 2.2L15.5 10")},
+        {QStringLiteral("edit"), QStringLiteral("M4 20h4L19 9a2.1 2.1 0 0 0-4-4L4 16zM13.5 6.5l4 4")},
+        {QStringLiteral("error"),
+         QStringLiteral("M12 3a9 9 0 1 0 0 18 9 9 0 0 0 0-18zM12 7.5V13M12 16.5h.01")},
+        {QStringLiteral("check"), QStringLiteral("M5 12.5l4.5 4.5L19 7.5")},
+        {QStringLiteral("email"),
+         QStringLiteral("M4 5h16a1 1 0 0 1 1 1v12a1 1 0 0 1-1 1H4a1 1 0 0 1-1-1V6a1 1 0 0 1 1-1z"
+                        "M3.5 6.5l8.5 6 8.5-6")},
+        {QStringLiteral("info"),
+         QStringLiteral("M12 3a9 9 0 1 0 0 18 9 9 0 0 0 0-18zM12 11v5.5M12 7.5h.01")},
+        {QStringLiteral("restore"),
+         QStringLiteral("M4.5 12a7.5 7.5 0 1 0 2.2-5.3M4.5 4v5h5M12 8v4.5l3 1.8")},
+        {QStringLiteral("expand_more"), QStringLiteral("M6 9.5l6 6 6-6")},
+        {QStringLiteral("close"), QStringLiteral("M6 6l12 12M18 6L6 18")},
+    };
+    return paths;
+}
+
+} // namespace
+
+QString IconLibrary::path(const QString& name) const
+{
+    return iconPaths().value(name);
+}
+
