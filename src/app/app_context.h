@@ -4,6 +4,7 @@
 
 #include <QObject>
 
+#include <chrono>
 #include <memory>
 
 class QQmlEngine;
@@ -63,6 +64,9 @@ public:
     // The root page stack; its first page is the splash screen.
     Navigator* navigator();
     ToastService* toastService();
+    // How long the splash screen shows before it decides (shortened by tests).
+    std::chrono::milliseconds splashDelay() const { return m_splashDelay; }
+    void setSplashDelay(std::chrono::milliseconds delay) { m_splashDelay = delay; }
 
     // --- Appearance and preference-backed settings ---
     // The appearance state holder (themeProvider).
@@ -88,6 +92,7 @@ private:
     std::unique_ptr<AccessCodeNotifier> m_accessCode;
     std::unique_ptr<Navigator> m_navigator;
     std::unique_ptr<ToastService> m_toasts;
+    std::chrono::milliseconds m_splashDelay{2500};
 
     // --- Appearance and preference-backed settings ---
     ThemeNotifier* m_themeNotifier = nullptr;

@@ -1,5 +1,7 @@
 import QtQuick
 import QtQuick.Shapes
+import Plenora
+import Plenora
 
 // One icon of the IconLibrary, stroked in `color` and scaled to `size`.
 Item {

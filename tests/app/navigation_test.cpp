@@ -12,6 +12,8 @@
 #include <QWheelEvent>
 #include <QWindow>
 
+using namespace std::chrono_literals;
+
 namespace {
 
 const QString kCode = QStringLiteral("pass word");
@@ -159,8 +161,7 @@ private slots:
         if (token)
             session.credentials.seed(AccessCodeNotifier::kApiTokenKey, *token);
         Navigator navigator(QStringLiteral("SplashScreen"));
-        SplashViewModel splash(session.notifier.get(), &navigator);
-        splash.setDecisionDelay(150);
+        SplashViewModel splash(session.notifier.get(), &navigator, 150ms);
 
         splash.start();
         SessionFixture::settle();
@@ -173,8 +174,7 @@ private slots:
         SessionFixture session;
         session.start();
         Navigator navigator(QStringLiteral("SplashScreen"));
-        auto splash = std::make_unique<SplashViewModel>(session.notifier.get(), &navigator);
-        splash->setDecisionDelay(10);
+        auto splash = std::make_unique<SplashViewModel>(session.notifier.get(), &navigator, 10ms);
         splash->start();
         splash.reset();
         QTest::qWait(50);

@@ -63,7 +63,7 @@ TextField {
 
     AbstractButton {
         id: eye
-        objectName: field.objectName + "Eye"
+        objectName: field.objectName.length > 0 ? field.objectName + "Eye" : ""
         visible: field.revealable
         width: 40
         height: 40

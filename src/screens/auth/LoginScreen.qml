@@ -7,13 +7,34 @@ Item {
     id: page
     objectName: "loginScreen"
 
-    readonly property color primary: "#0052CC"
-    readonly property color secondary: "#6554C0"
-    readonly property color surface: "#FFFFFF"
-    readonly property color ink: "#1B1B1F"
+    readonly property color primary: Theme.primary
+    readonly property color secondary: Theme.secondary
+    readonly property color surface: Theme.surface
+    readonly property color ink: Theme.onSurface
 
     LoginViewModel {
         id: viewModel
+    }
+
+    // One of the two tabs over the form; the selected one is filled with the primary colour.
+    component ModeTab: AbstractButton {
+        id: tab
+        property bool selected: false
+        width: parent.width / 2
+        height: parent.height
+        contentItem: Text {
+            text: tab.text
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            font.pixelSize: 15
+            font.weight: tab.selected ? Font.DemiBold : Font.Normal
+            color: tab.selected ? "white" : Qt.rgba(page.ink.r, page.ink.g, page.ink.b, 0.7)
+        }
+        background: Rectangle {
+            radius: 10
+            color: tab.selected ? page.primary : "transparent"
+            Behavior on color { ColorAnimation { duration: 150 } }
+        }
     }
 
     DiagonalGradient {
@@ -98,34 +119,17 @@ Item {
                             Row {
                                 anchors.fill: parent
                                 anchors.margins: 4
-                                Repeater {
-                                    model: [
-                                        { name: "loginTab", label: I18n.tr.t("login", "Connexion"), register: false },
-                                        { name: "registerTab", label: I18n.tr.t("register", "Inscription"), register: true }
-                                    ]
-                                    AbstractButton {
-                                        id: tab
-                                        required property var modelData
-                                        readonly property bool selected: viewModel.registerMode === modelData.register
-                                        objectName: modelData.name
-                                        width: parent.width / 2
-                                        height: parent.height
-                                        text: modelData.label
-                                        onClicked: viewModel.registerMode = modelData.register
-                                        contentItem: Text {
-                                            text: tab.text
-                                            horizontalAlignment: Text.AlignHCenter
-                                            verticalAlignment: Text.AlignVCenter
-                                            font.pixelSize: 15
-                                            font.weight: tab.selected ? Font.DemiBold : Font.Normal
-                                            color: tab.selected ? "white" : Qt.rgba(page.ink.r, page.ink.g, page.ink.b, 0.7)
-                                        }
-                                        background: Rectangle {
-                                            radius: 10
-                                            color: tab.selected ? page.primary : "transparent"
-                                            Behavior on color { ColorAnimation { duration: 150 } }
-                                        }
-                                    }
+                                ModeTab {
+                                    objectName: "loginTab"
+                                    text: I18n.tr.t("login", "Connexion")
+                                    selected: !viewModel.registerMode
+                                    onClicked: viewModel.registerMode = false
+                                }
+                                ModeTab {
+                                    objectName: "registerTab"
+                                    text: I18n.tr.t("register", "Inscription")
+                                    selected: viewModel.registerMode
+                                    onClicked: viewModel.registerMode = true
                                 }
                             }
                         }
@@ -137,6 +141,8 @@ Item {
                             iconName: "email"
                             accent: page.primary
                             ink: page.ink
+                            fill: Theme.inputFillColor
+                            outline: Theme.outlineVariant
                             inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
                             text: viewModel.email
                             onTextEdited: viewModel.email = text
@@ -149,6 +155,8 @@ Item {
                             iconName: "person"
                             accent: page.primary
                             ink: page.ink
+                            fill: Theme.inputFillColor
+                            outline: Theme.outlineVariant
                             text: viewModel.username
                             onTextEdited: viewModel.username = text
                         }
@@ -162,6 +170,8 @@ Item {
                                 iconName: "lock"
                                 accent: page.primary
                                 ink: page.ink
+                                fill: Theme.inputFillColor
+                                outline: Theme.outlineVariant
                                 revealable: true
                                 hidden: viewModel.passwordHidden
                                 onToggleHidden: viewModel.passwordHidden = !viewModel.passwordHidden
@@ -184,6 +194,8 @@ Item {
                             iconName: "lock"
                             accent: page.primary
                             ink: page.ink
+                            fill: Theme.inputFillColor
+                            outline: Theme.outlineVariant
                             revealable: true
                             hidden: viewModel.confirmationHidden
                             onToggleHidden: viewModel.confirmationHidden = !viewModel.confirmationHidden

@@ -7,11 +7,11 @@ Item {
     id: page
     objectName: "unlockScreen"
 
-    readonly property color primary: "#0052CC"
-    readonly property color secondary: "#6554C0"
-    readonly property color surface: "#FFFFFF"
-    readonly property color ink: "#1B1B1F"
-    readonly property color danger: "#BA1A1A"
+    readonly property color primary: Theme.primary
+    readonly property color secondary: Theme.secondary
+    readonly property color surface: Theme.surface
+    readonly property color ink: Theme.onSurface
+    readonly property color danger: Theme.error
 
     // 0 to 1 through the shake of a wrong code.
     property real shakeProgress: 0
@@ -201,6 +201,8 @@ Item {
                             iconName: "lock"
                             accent: page.primary
                             ink: page.ink
+                            fill: Theme.inputFillColor
+                            outline: Theme.outlineVariant
                             revealable: true
                             hidden: viewModel.codeHidden
                             onToggleHidden: viewModel.codeHidden = !viewModel.codeHidden

@@ -9,8 +9,9 @@
 
 SplashViewModel::SplashViewModel(QObject* parent) : QObject(parent) {}
 
-SplashViewModel::SplashViewModel(AccessCodeNotifier* session, Navigator* navigator, QObject* parent)
-    : QObject(parent), m_session(session), m_navigator(navigator)
+SplashViewModel::SplashViewModel(AccessCodeNotifier* session, Navigator* navigator,
+                                 std::chrono::milliseconds decisionDelay, QObject* parent)
+    : QObject(parent), m_session(session), m_navigator(navigator), m_decisionDelay(decisionDelay)
 {
 }
 
@@ -19,15 +20,8 @@ void SplashViewModel::classBegin()
     if (AppContext* context = AppContext::of(qmlEngine(this))) {
         m_session = context->accessCodeProvider();
         m_navigator = context->navigator();
+        m_decisionDelay = context->splashDelay();
     }
-}
-
-void SplashViewModel::setDecisionDelay(int milliseconds)
-{
-    if (m_decisionDelayMs == milliseconds)
-        return;
-    m_decisionDelayMs = milliseconds;
-    emit decisionDelayChanged();
 }
 
 void SplashViewModel::start()
@@ -36,7 +30,7 @@ void SplashViewModel::start()
         return;
     m_started = true;
     // Tied to this view model: when the page is removed before the delay, nothing happens.
-    QTimer::singleShot(m_decisionDelayMs, this, &SplashViewModel::decide);
+    QTimer::singleShot(m_decisionDelay, this, &SplashViewModel::decide);
 }
 
 void SplashViewModel::decide()

@@ -5,6 +5,8 @@
 #include <QQmlParserStatus>
 #include <QtQml/qqmlregistration.h>
 
+#include <chrono>
+
 class AccessCodeNotifier;
 class Navigator;
 
@@ -14,21 +16,17 @@ class SplashViewModel : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
-    Q_PROPERTY(int decisionDelay READ decisionDelay WRITE setDecisionDelay NOTIFY decisionDelayChanged)
     // Whether the local settings record has been read (or found missing), and its dark-mode flag.
     Q_PROPERTY(bool settingsLoaded READ settingsLoaded NOTIFY settingsChanged)
     Q_PROPERTY(bool darkMode READ darkMode NOTIFY settingsChanged)
 
 public:
-    static constexpr int kDefaultDecisionDelayMs = 2500;
-
     explicit SplashViewModel(QObject* parent = nullptr);
-    SplashViewModel(AccessCodeNotifier* session, Navigator* navigator, QObject* parent = nullptr);
+    SplashViewModel(AccessCodeNotifier* session, Navigator* navigator, std::chrono::milliseconds decisionDelay,
+                    QObject* parent = nullptr);
 
-    int decisionDelay() const { return m_decisionDelayMs; }
     bool settingsLoaded() const { return m_settingsLoaded; }
     bool darkMode() const { return m_darkMode; }
-    void setDecisionDelay(int milliseconds);
 
     // Called once the page is shown; later calls do nothing.
     Q_INVOKABLE void start();
@@ -37,7 +35,6 @@ public:
     void componentComplete() override {}
 
 signals:
-    void decisionDelayChanged();
     void settingsChanged();
 
 private:
@@ -45,7 +42,7 @@ private:
 
     QPointer<AccessCodeNotifier> m_session;
     QPointer<Navigator> m_navigator;
-    int m_decisionDelayMs = kDefaultDecisionDelayMs;
+    std::chrono::milliseconds m_decisionDelay{0};
     bool m_started = false;
     bool m_settingsLoaded = true;
     bool m_darkMode = false;
