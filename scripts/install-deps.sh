@@ -14,6 +14,7 @@ packages=(
   libcpp-httplib-dev libssl-dev libbenchmark-dev
   fonts-dejavu-core fonts-roboto
   xvfb xauth
+  dbus gnome-keyring
 )
 
 missing=()
