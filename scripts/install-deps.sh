@@ -14,6 +14,8 @@ packages=(
   libcpp-httplib-dev libssl-dev libbenchmark-dev
   fonts-dejavu-core fonts-roboto
   xvfb xauth
+  # Qt Quick's own file dialog; a private Secret Service for the credential-store test
+  qml6-module-qt-labs-folderlistmodel dbus gnome-keyring
 )
 
 missing=()

@@ -88,6 +88,7 @@ AuthApiService* AppContext::authApiService()
 }
 
 // --- Session and navigation
+// Session and navigation
 AccessCodeNotifier* AppContext::accessCodeProvider()
 {
     if (!m_accessCode)
