@@ -7,6 +7,7 @@
 class QQmlEngine;
 class AuthApiService;
 class HttpExchange;
+class ProjectApiService;
 
 // The application-wide registry: owns every provider and state holder, creates each on
 // first use and keeps it for the life of the process.
@@ -29,6 +30,8 @@ public:
     // --- Server clients: one shared exchange, created on first use, for the server base URL.
     HttpExchange* httpExchange();
     AuthApiService* authApiService();
+    // The single project client; pages set its token before their first call.
+    ProjectApiService* projectApiService();
 
 private:
     PlatformAdapters m_adapters;
@@ -36,4 +39,5 @@ private:
     // --- Server clients
     HttpExchange* m_httpExchange = nullptr;
     AuthApiService* m_authApiService = nullptr;
+    ProjectApiService* m_projectApiService = nullptr;
 };
