@@ -23,7 +23,7 @@ struct Exchange {
             return;
         settled = true;
         auto completion = std::move(done);
-        if (hasContext && !context)
+        if (!completion || (hasContext && !context))
             return;
         completion(std::move(result));
     }
