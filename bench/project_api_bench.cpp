@@ -1,7 +1,7 @@
 // Decoding a getProjects reply of 10,000 projects, each with three actions, in the shape the
 // server sends (goal: under 100 ms). "decode" is what the client does on the UI thread once
 // the body is in: charset check, JSON parse, envelope checks. "decode_and_read" adds what a
-// list page then reads of every project. "decode_latin1" is the slower path of a body whose
+// list page then reads of every project (and releasing it). "decode_latin1" is the slower path of a body whose
 // Content-Type names no charset.
 #include "services/api_response.h"
 #include "services/http_response.h"
@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <optional>
 #include <string>
 
 namespace {
@@ -57,12 +58,23 @@ HttpResponse replyWith(const QByteArray& contentType)
     return response;
 }
 
+// Decodes in the timed region; releasing the decoded tree (which happens when the page drops
+// its data, not while decoding) is left out of it.
+void timeDecoding(benchmark::State& state, const HttpResponse& response)
+{
+    for (auto _ : state) {
+        std::optional<ApiResponse> decoded = decode(response);
+        benchmark::DoNotOptimize(decoded);
+        state.PauseTiming();
+        decoded.reset();
+        state.ResumeTiming();
+    }
+    state.counters["body_MB"] = response.body.size() / 1e6;
+}
+
 void decode(benchmark::State& state)
 {
-    const HttpResponse response = replyWith("application/json");
-    for (auto _ : state)
-        benchmark::DoNotOptimize(decode(response));
-    state.counters["body_MB"] = response.body.size() / 1e6;
+    timeDecoding(state, replyWith("application/json"));
 }
 
 void decodeAndRead(benchmark::State& state)
@@ -86,9 +98,7 @@ void decodeAndRead(benchmark::State& state)
 
 void decodeLatin1(benchmark::State& state)
 {
-    const HttpResponse response = replyWith("application/json; charset=iso-8859-1");
-    for (auto _ : state)
-        benchmark::DoNotOptimize(decode(response));
+    timeDecoding(state, replyWith("application/json; charset=iso-8859-1"));
 }
 
 } // namespace
