@@ -15,6 +15,11 @@
 #include "app/navigator.h"
 #include "providers/access_code_notifier.h"
 #include "widgets/toast_service.h"
+// --- Appearance and preference-backed settings ---
+#include "providers/app_settings_prefs_provider.h"
+#include "providers/theme_data_provider.h"
+#include "providers/theme_provider.h"
+// --- end appearance ---
 
 namespace {
 constexpr char kEngineProperty[] = "plenoraAppContext";
@@ -90,7 +95,7 @@ ProjectApiService* AppContext::projectApiService()
     return m_projectApiService;
 }
 
-// Session and navigation
+// --- Session and navigation
 AccessCodeNotifier* AppContext::accessCodeProvider()
 {
     if (!m_accessCode)
@@ -111,3 +116,26 @@ ToastService* AppContext::toastService()
         m_toasts = std::make_unique<ToastService>();
     return m_toasts.get();
 }
+
+// --- Appearance and preference-backed settings ---
+ThemeNotifier* AppContext::themeProvider()
+{
+    if (!m_themeNotifier)
+        m_themeNotifier = new ThemeNotifier(m_adapters.preferences, this);
+    return m_themeNotifier;
+}
+
+ThemeDataProvider* AppContext::themeDataProvider()
+{
+    if (!m_themeDataProvider)
+        m_themeDataProvider = new ThemeDataProvider(themeProvider(), this);
+    return m_themeDataProvider;
+}
+
+PrefsSettings::AppSettingsNotifier* AppContext::appSettingsPrefsProvider()
+{
+    if (!m_appSettingsPrefs)
+        m_appSettingsPrefs = new PrefsSettings::AppSettingsNotifier(m_adapters.preferences, this);
+    return m_appSettingsPrefs;
+}
+// --- end appearance ---
