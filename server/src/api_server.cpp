@@ -36,6 +36,16 @@ ApiServer::ApiServer(Store& store, const ServerClock& clock, PasswordHasher& has
     m_http.set_payload_max_length(maximumBodyBytes);
     m_http.set_keep_alive_max_count(keepAliveRequests);
     m_http.set_tcp_nodelay(true);
+    // The library's default also sets SO_REUSEPORT, which lets a second server bind the
+    // same port and silently take half the requests. A restart still binds at once.
+    m_http.set_socket_options([](socket_t socket) {
+        int on = 1;
+#ifdef _WIN32
+        setsockopt(socket, SOL_SOCKET, SO_EXCLUSIVEADDRUSE, reinterpret_cast<const char*>(&on), sizeof on);
+#else
+        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+#endif
+    });
     // Replies the library makes itself (unknown route, body too large, malformed request)
     // get the same envelope as the others.
     m_http.set_error_handler(httplib::Server::HandlerWithResponse(
