@@ -29,7 +29,7 @@ std::string messageForStatus(int status)
 } // namespace
 
 ApiServer::ApiServer(Store& store, const ServerClock& clock, PasswordHasher& hasher, Settings settings)
-    : m_routes(m_http, store), m_auth(store, hasher), m_hierarchy(store), m_dashboard(store, clock)
+    : m_cache(settings.replyCacheBytes), m_routes(m_http, store, m_cache), m_auth(store, hasher), m_hierarchy(store), m_dashboard(store, clock)
 {
     const int threads = settings.workerThreads;
     m_http.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
@@ -65,11 +65,24 @@ ApiServer::ApiServer(Store& store, const ServerClock& clock, PasswordHasher& has
 
 std::optional<int> ApiServer::bind(const std::string& host, int port)
 {
+    std::optional<int> bound;
     if (port == 0) {
-        const int bound = m_http.bind_to_any_port(host);
-        return bound > 0 ? std::optional<int>(bound) : std::nullopt;
+        const int any = m_http.bind_to_any_port(host);
+        if (any > 0)
+            bound = any;
+    } else if (m_http.bind_to_port(host, port)) {
+        bound = port;
     }
-    return m_http.bind_to_port(host, port) ? std::optional<int>(port) : std::nullopt;
+    if (bound)
+        m_http.widenBacklog();
+    return bound;
+}
+
+void ApiServer::HttpServer::widenBacklog()
+{
+    // Many clients connecting at once (a browser, several desktop clients, a load test)
+    // would otherwise see their connections dropped and retried a second later.
+    ::listen(svr_sock_, SOMAXCONN);
 }
 
 bool ApiServer::listen()

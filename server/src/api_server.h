@@ -4,6 +4,7 @@
 #include "dashboard_routes.h"
 #include "hierarchy_routes.h"
 #include "password_hasher.h"
+#include "reply_cache.h"
 #include "route_table.h"
 #include "server_clock.h"
 #include "store.h"
@@ -25,6 +26,8 @@ public:
         // Threads serving connections. A kept-alive connection holds its thread, so this
         // bounds how many clients are served at the same moment.
         int workerThreads = 64;
+        // Memory for reply bodies served again while the data is unchanged.
+        std::size_t replyCacheBytes = 64 * 1024 * 1024;
     };
 
     ApiServer(Store& store, const ServerClock& clock, PasswordHasher& hasher, Settings settings);
@@ -38,8 +41,15 @@ public:
     bool isRunning() const;
 
 private:
+    // Lets the listening socket queue more than the library's five pending connections.
+    class HttpServer : public httplib::Server {
+    public:
+        void widenBacklog();
+    };
+
     // The route objects are captured by the handlers, so they live as long as the server.
-    httplib::Server m_http;
+    HttpServer m_http;
+    ReplyCache m_cache;
     RouteTable m_routes;
     AuthRoutes m_auth;
     HierarchyRoutes m_hierarchy;

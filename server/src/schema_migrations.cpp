@@ -165,7 +165,61 @@ CREATE TRIGGER actions_recounted AFTER UPDATE OF completed ON actions WHEN OLD.c
 END;
 )sql";
 
-constexpr const char* migrations[] = {migration1};
+// A revision number per user, moved by every write beneath the user's projects, so that a
+// reply computed once can be served again until the data changes.
+constexpr const char* migration2 = R"sql(
+ALTER TABLE users ADD COLUMN data_revision INTEGER NOT NULL DEFAULT 0;
+
+CREATE TRIGGER projects_insert_revision AFTER INSERT ON projects BEGIN
+    UPDATE users SET data_revision = data_revision + 1 WHERE id = NEW.user_id;
+END;
+
+CREATE TRIGGER projects_update_revision AFTER UPDATE ON projects BEGIN
+    UPDATE users SET data_revision = data_revision + 1 WHERE id = NEW.user_id;
+END;
+
+CREATE TRIGGER projects_delete_revision AFTER DELETE ON projects BEGIN
+    UPDATE users SET data_revision = data_revision + 1 WHERE id = OLD.user_id;
+END;
+
+CREATE TRIGGER actions_insert_revision AFTER INSERT ON actions BEGIN
+    UPDATE users SET data_revision = data_revision + 1 WHERE id = NEW.user_id;
+END;
+
+CREATE TRIGGER actions_update_revision AFTER UPDATE ON actions BEGIN
+    UPDATE users SET data_revision = data_revision + 1 WHERE id = NEW.user_id;
+END;
+
+CREATE TRIGGER actions_delete_revision AFTER DELETE ON actions BEGIN
+    UPDATE users SET data_revision = data_revision + 1 WHERE id = OLD.user_id;
+END;
+
+CREATE TRIGGER sub_actions_insert_revision AFTER INSERT ON sub_actions BEGIN
+    UPDATE users SET data_revision = data_revision + 1 WHERE id = NEW.user_id;
+END;
+
+CREATE TRIGGER sub_actions_update_revision AFTER UPDATE ON sub_actions BEGIN
+    UPDATE users SET data_revision = data_revision + 1 WHERE id = NEW.user_id;
+END;
+
+CREATE TRIGGER sub_actions_delete_revision AFTER DELETE ON sub_actions BEGIN
+    UPDATE users SET data_revision = data_revision + 1 WHERE id = OLD.user_id;
+END;
+
+CREATE TRIGGER tasks_insert_revision AFTER INSERT ON tasks BEGIN
+    UPDATE users SET data_revision = data_revision + 1 WHERE id = NEW.user_id;
+END;
+
+CREATE TRIGGER tasks_update_revision AFTER UPDATE ON tasks BEGIN
+    UPDATE users SET data_revision = data_revision + 1 WHERE id = NEW.user_id;
+END;
+
+CREATE TRIGGER tasks_delete_revision AFTER DELETE ON tasks BEGIN
+    UPDATE users SET data_revision = data_revision + 1 WHERE id = OLD.user_id;
+END;
+)sql";
+
+constexpr const char* migrations[] = {migration1, migration2};
 
 int userVersion(SqliteConnection& connection)
 {

@@ -103,6 +103,7 @@ private slots:
         QTest::newRow("listen without port") << QStringList{"--listen", "127.0.0.1"};
         QTest::newRow("port out of range") << QStringList{"--listen", "127.0.0.1:70000"};
         QTest::newRow("db without path") << QStringList{"--db"};
+        QTest::newRow("negative reply cache") << QStringList{"--reply-cache", "-1"};
     }
 
     void badCommandLinesAreRefused()
