@@ -24,8 +24,8 @@ void RouteTable::cachedGet(const std::string& pattern, CacheKey cacheKey, UserHa
             const std::string key = std::to_string(user.id) + '\n' + request.path + '\n' + cacheKey();
             auto body = m_cache.find(key, user.dataRevision);
             if (!body) {
-                const Reply reply = handler(request, user);
-                body = std::make_shared<const std::string>(envelope(reply.status, reply.message, reply.data));
+                Reply reply = handler(request, user);
+                body = std::make_shared<const std::string>(envelope(reply.status, reply.message, std::move(reply.data)));
                 if (reply.status != 200) {
                     response.status = reply.status;
                     response.set_content(*body, "application/json");
@@ -59,8 +59,8 @@ void RouteTable::publicPost(const std::string& pattern, PublicHandler handler)
 {
     m_server.Post(pattern, [handler = std::move(handler)](const httplib::Request& request, httplib::Response& response) {
         answer(response, [&] {
-            const Reply reply = handler(request);
-            writeEnvelope(response, reply.status, reply.message, reply.data);
+            Reply reply = handler(request);
+            writeEnvelope(response, reply.status, reply.message, std::move(reply.data));
         });
     });
 }
@@ -69,8 +69,8 @@ httplib::Server::Handler RouteTable::withUser(UserHandler handler)
 {
     return [this, handler = std::move(handler)](const httplib::Request& request, httplib::Response& response) {
         answer(response, [&] {
-            const Reply reply = handler(request, authenticate(request));
-            writeEnvelope(response, reply.status, reply.message, reply.data);
+            Reply reply = handler(request, authenticate(request));
+            writeEnvelope(response, reply.status, reply.message, std::move(reply.data));
         });
     };
 }
@@ -101,20 +101,20 @@ std::int64_t RouteTable::pathId(const httplib::Request& request, const std::stri
     return id;
 }
 
-std::string RouteTable::envelope(int status, const std::string& message, const nlohmann::ordered_json& data)
+std::string RouteTable::envelope(int status, const std::string& message, nlohmann::ordered_json data)
 {
     nlohmann::ordered_json envelope = nlohmann::ordered_json::object();
     envelope["status"] = status;
     envelope["message"] = message;
-    envelope["data"] = data;
+    envelope["data"] = std::move(data);
     return envelope.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 void RouteTable::writeEnvelope(httplib::Response& response, int status, const std::string& message,
-                               const nlohmann::ordered_json& data)
+                               nlohmann::ordered_json data)
 {
     response.status = status;
-    response.set_content(envelope(status, message, data), "application/json");
+    response.set_content(envelope(status, message, std::move(data)), "application/json");
 }
 
 void RouteTable::answer(httplib::Response& response, const std::function<void()>& handler)

@@ -48,9 +48,9 @@ public:
     // number names nothing, so it gives the 404 with notFoundMessage.
     static std::int64_t pathId(const httplib::Request& request, const std::string& notFoundMessage);
 
-    static std::string envelope(int status, const std::string& message, const nlohmann::ordered_json& data);
+    static std::string envelope(int status, const std::string& message, nlohmann::ordered_json data);
     static void writeEnvelope(httplib::Response& response, int status, const std::string& message,
-                              const nlohmann::ordered_json& data);
+                              nlohmann::ordered_json data);
     // Runs a handler that fills the response; whatever it throws becomes an envelope.
     static void answer(httplib::Response& response, const std::function<void()>& handler);
 
