@@ -7,6 +7,9 @@ namespace {
 
 // How many requests one kept-alive connection may carry before the server closes it.
 constexpr std::size_t keepAliveRequests = 1000;
+// How long an idle connection is kept. Stopping the server waits for idle connections to
+// reach it, so it is kept short; reconnecting costs a client next to nothing.
+constexpr time_t keepAliveSeconds = 2;
 
 std::string messageForStatus(int status)
 {
@@ -35,6 +38,7 @@ ApiServer::ApiServer(Store& store, const ServerClock& clock, PasswordHasher& has
     m_http.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
     m_http.set_payload_max_length(maximumBodyBytes);
     m_http.set_keep_alive_max_count(keepAliveRequests);
+    m_http.set_keep_alive_timeout(keepAliveSeconds);
     m_http.set_tcp_nodelay(true);
     // The library's default also sets SO_REUSEPORT, which lets a second server bind the
     // same port and silently take half the requests. A restart still binds at once.
