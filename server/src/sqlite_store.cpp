@@ -678,6 +678,7 @@ DashboardCounts SqliteStore::dashboardCounts(std::int64_t userId, CalendarDate t
     SqliteTransaction transaction(*db, SqliteTransaction::Kind::Read);
     DashboardCounts counts;
     {
+        // A project counts as completed by the rule of progress_rules::projectCompleted.
         auto totals = db->statement(
             "SELECT count(*), coalesce(sum(action_count > 0 AND done_action_count = action_count), 0), "
             "coalesce(sum(task_count), 0), coalesce(sum(done_task_count), 0) FROM projects WHERE user_id = ?1");
