@@ -1,6 +1,5 @@
 #include "api_server.h"
 
-
 namespace plenora::server {
 
 namespace {
@@ -32,7 +31,11 @@ std::string messageForStatus(int status)
 } // namespace
 
 ApiServer::ApiServer(Store& store, const ServerClock& clock, PasswordHasher& hasher, Settings settings)
-    : m_cache(settings.replyCacheBytes), m_routes(m_http, store, m_cache), m_auth(store, hasher), m_hierarchy(store), m_dashboard(store, clock)
+    : m_cache(settings.replyCacheBytes)
+    , m_routes(m_http, store, m_cache)
+    , m_auth(store, hasher)
+    , m_hierarchy(store)
+    , m_dashboard(store, clock)
 {
     const int threads = settings.workerThreads;
     m_http.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };

@@ -11,6 +11,7 @@
 
 #include <httplib.h>
 
+#include <optional>
 #include <string>
 
 namespace plenora::server {
@@ -34,9 +35,10 @@ public:
 
     // Port 0 binds a free port. Gives the bound port, or nothing when binding fails.
     std::optional<int> bind(const std::string& host, int port);
-    // Serves until stop(); false when it could not serve at all.
+    // Serves until stop(), then returns once the requests under way are answered; false
+    // when it could not serve at all.
     bool listen();
-    // Stops accepting and returns once the requests under way are answered. Any thread.
+    // Stops accepting connections. Safe from any thread.
     void stop();
     bool isRunning() const;
 
