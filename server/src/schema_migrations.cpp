@@ -234,7 +234,7 @@ int SchemaMigrations::latestVersion()
     return static_cast<int>(std::size(migrations));
 }
 
-void SchemaMigrations::apply(SqliteConnection& connection)
+void SchemaMigrations::apply(SqliteConnection& connection, int targetVersion)
 {
     // WAL lets readers go on while one request writes; the mode is stored in the file.
     connection.execute("PRAGMA journal_mode = WAL");
@@ -243,7 +243,7 @@ void SchemaMigrations::apply(SqliteConnection& connection)
         const int version = userVersion(connection);
         if (version > latestVersion())
             throw SqliteError(0, "la base de données a été créée par une version plus récente du serveur");
-        for (int next = version + 1; next <= latestVersion(); ++next) {
+        for (int next = version + 1; next <= targetVersion; ++next) {
             connection.execute(migrations[next - 1]);
             connection.execute("PRAGMA user_version = " + std::to_string(next));
         }
