@@ -56,7 +56,8 @@ echo "== seeding 100 projects x 5 actions x 5 sub-actions x 4 tasks through the 
 start=$(date +%s.%N)
 token="$("$build_dir/server/plenora-server-seed" "$port" 100 5 5 4)"
 end=$(date +%s.%N)
-requests=$((1 + 100 + 500 + 2500 + 10000 + 10000 / 3 + 1))
+# registration, projects, actions, sub-actions, tasks, and the completion of one task in three
+requests=$((1 + 100 + 500 + 2500 + 10000 + (10000 + 2) / 3))
 awk -v s="$start" -v e="$end" -v n="$requests" \
   'BEGIN { printf "seeded in %.1f s (%d write requests, %.0f requests/s over 4 connections)\n", e - s, n, n / (e - s) }'
 printf "database: %s KiB\n" "$(( $(cat "$work_dir"/bench.db* | wc -c) / 1024 ))"
