@@ -4,7 +4,7 @@
 
 #include <QSet>
 
-DashboardStats DashboardStats::compute(const QList<Task>& tasks, const QList<Section>& sections)
+DashboardStats DashboardStats::compute(const QList<TaskPlacement>& tasks, const QList<Section>& sections)
 {
     QSet<qint64> doneSections;
     for (const Section& section : sections) {
@@ -13,7 +13,7 @@ DashboardStats DashboardStats::compute(const QList<Task>& tasks, const QList<Sec
     }
     DashboardStats stats;
     stats.totalTasks = tasks.size();
-    for (const Task& task : tasks) {
+    for (const TaskPlacement& task : tasks) {
         if (doneSections.contains(task.sectionId))
             ++stats.completedTasks;
     }

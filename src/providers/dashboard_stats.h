@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/models/section.h"
-#include "data/models/task.h"
+#include "data/models/task_placement.h"
 
 #include <QList>
 
@@ -12,7 +12,7 @@ struct DashboardStats {
     qint64 completedTasks = 0;
     int completionRate = 0; // whole percent, rounded down
 
-    static DashboardStats compute(const QList<Task>& tasks, const QList<Section>& sections);
+    static DashboardStats compute(const QList<TaskPlacement>& tasks, const QList<Section>& sections);
 
     bool operator==(const DashboardStats&) const = default;
 };

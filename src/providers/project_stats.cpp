@@ -9,7 +9,7 @@ int wholePercent(qint64 part, qint64 whole)
     return int(part * 100 / whole);
 }
 
-QHash<qint64, ProjectStats> ProjectStats::compute(const QList<Task>& tasks, const QList<Section>& sections,
+QHash<qint64, ProjectStats> ProjectStats::compute(const QList<TaskPlacement>& tasks, const QList<Section>& sections,
                                                   const QList<Project>& projects)
 {
     QSet<qint64> doneSections;
@@ -24,7 +24,7 @@ QHash<qint64, ProjectStats> ProjectStats::compute(const QList<Task>& tasks, cons
         if (project.id)
             stats.insert(*project.id, ProjectStats{});
     }
-    for (const Task& task : tasks) {
+    for (const TaskPlacement& task : tasks) {
         const auto entry = stats.find(task.projectId);
         if (entry == stats.end())
             continue;

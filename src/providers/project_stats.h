@@ -2,7 +2,7 @@
 
 #include "data/models/project.h"
 #include "data/models/section.h"
-#include "data/models/task.h"
+#include "data/models/task_placement.h"
 
 #include <QHash>
 #include <QList>
@@ -16,7 +16,7 @@ struct ProjectStats {
 
     // One entry per project (also for projects without tasks); tasks of unknown projects
     // are not counted anywhere.
-    static QHash<qint64, ProjectStats> compute(const QList<Task>& tasks, const QList<Section>& sections,
+    static QHash<qint64, ProjectStats> compute(const QList<TaskPlacement>& tasks, const QList<Section>& sections,
                                                const QList<Project>& projects);
 
     bool operator==(const ProjectStats&) const = default;

@@ -10,7 +10,7 @@ namespace {
 
 Result<ProjectStatsMap> readAndCount(SqliteConnection& connection)
 {
-    const Result<QList<Task>> tasks = TaskDao::selectAll(connection);
+    const Result<QList<TaskPlacement>> tasks = TaskDao::selectPlacements(connection);
     if (!tasks)
         return Error{tasks.error()};
     const Result<QList<Section>> sections = SectionDao::selectAll(connection);

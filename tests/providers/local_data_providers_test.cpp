@@ -171,16 +171,15 @@ private slots:
     void failingQueryIsHeldByTheProviderThatIssuedIt()
     {
         LocalStoreContext store;
-        // A version-8 file whose Task table predates the `labels` column.
-        QStringList fixture{"CREATE TABLE `Task` (`id` INTEGER PRIMARY KEY AUTOINCREMENT, `sectionId` INTEGER NOT NULL, "
-                            "`projectId` INTEGER NOT NULL, `title` TEXT NOT NULL, `description` TEXT NOT NULL, "
+        // A version-8 file whose Task table lacks the `sectionId` column the counts need.
+        QStringList fixture{"CREATE TABLE `Task` (`id` INTEGER PRIMARY KEY AUTOINCREMENT, `projectId` INTEGER NOT NULL, "
+                            "`title` TEXT NOT NULL, `description` TEXT NOT NULL, `labels` TEXT NOT NULL, "
                             "`notes` TEXT NOT NULL, `deadline` INTEGER, `position` INTEGER NOT NULL, "
                             "`createdAt` INTEGER NOT NULL, `updatedAt` INTEGER NOT NULL)",
-                            "INSERT INTO Task VALUES (1, 1, 1, 't', '', '', NULL, 0, 1, 1)"};
-        for (int i = 0; i < 8; ++i) {
-            const QString create = QString::fromUtf8(Schema::createStatements()[std::size_t(i)]);
-            if (!create.contains("`Task`"))
-                fixture << create;
+                            "INSERT INTO Task VALUES (1, 1, 't', '', '', '', NULL, 0, 1, 1)"};
+        for (const char* create : Schema::createStatements()) {
+            if (!QString::fromUtf8(create).contains("`Task`"))
+                fixture << QString::fromUtf8(create);
         }
         fixture << "PRAGMA user_version = 8";
         QVERIFY(QDir().mkpath(QFileInfo(store.databasePath()).path()));
@@ -190,7 +189,8 @@ private slots:
         QVERIFY_OK(readProvider(context.projectsProvider()));
         const auto stats = readProvider(context.projectStatsProvider());
         QVERIFY(!stats.ok());
-        QVERIFY2(stats.error().contains("la table « Task » n'a pas de colonne « labels »"), qPrintable(stats.error()));
+        QVERIFY2(stats.error().startsWith("Erreur de la base de données locale"), qPrintable(stats.error()));
+        QVERIFY2(stats.error().contains("sectionId"), qPrintable(stats.error()));
         QVERIFY(!readProvider(context.dashboardStatsProvider()).ok());
         QVERIFY(context.projectStatsProvider()->hasError());
     }

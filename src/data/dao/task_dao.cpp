@@ -9,11 +9,17 @@ constexpr char kInsert[] =
     "`notes`, `deadline`, `position`, `createdAt`, `updatedAt`) VALUES (:id, :sectionId, :projectId, "
     ":title, :description, :labels, :notes, :deadline, :position, :createdAt, :updatedAt)";
 constexpr char kDeleteAll[] = "DELETE FROM Task";
+constexpr char kSelectPlacements[] = "SELECT projectId, sectionId FROM Task";
 } // namespace
 
 Result<QList<Task>> TaskDao::selectAll(SqliteConnection& connection)
 {
     return RecordStatements::selectAll<Task>(connection, kSelectAll, QStringLiteral("Task"));
+}
+
+Result<QList<TaskPlacement>> TaskDao::selectPlacements(SqliteConnection& connection)
+{
+    return RecordStatements::selectAll<TaskPlacement>(connection, kSelectPlacements, QStringLiteral("Task"));
 }
 
 void TaskDao::getAllTasks(QObject* context, DatabaseConnection::Completion<QList<Task>> done) const

@@ -2,6 +2,7 @@
 
 #include "data/database/database_connection.h"
 #include "data/models/task.h"
+#include "data/models/task_placement.h"
 
 #include <QList>
 
@@ -20,6 +21,9 @@ public:
 
     // The query of getAllTasks, for work that already runs on the database thread.
     static Result<QList<Task>> selectAll(SqliteConnection& connection);
+    // The project and section of every task, in no particular order, for counting on the
+    // database thread.
+    static Result<QList<TaskPlacement>> selectPlacements(SqliteConnection& connection);
 
 private:
     DatabaseConnection& m_connection;
