@@ -1,5 +1,8 @@
 #include "app/app_context.h"
 
+#include "services/auth_api_service.h"
+#include "services/http_exchange.h"
+
 // --- Local database ---
 #include "data/database/database_connections.h"
 #include "providers/dashboard_stats_provider.h"
@@ -10,6 +13,21 @@
 // --- end local database ---
 
 #include <QQmlEngine>
+
+// Localisation
+#include "providers/locale_notifier.h"
+#include "providers/translation_lookup.h"
+#include "providers/translation_provider.h"
+#include "services/translation_service.h"
+// Session and navigation
+#include "app/navigator.h"
+#include "providers/access_code_notifier.h"
+#include "widgets/toast_service.h"
+// --- Appearance and preference-backed settings ---
+#include "providers/app_settings_prefs_provider.h"
+#include "providers/theme_data_provider.h"
+#include "providers/theme_provider.h"
+// --- end appearance ---
 
 namespace {
 constexpr char kEngineProperty[] = "plenoraAppContext";
@@ -31,6 +49,98 @@ AppContext* AppContext::of(const QQmlEngine* engine)
 {
     return qobject_cast<AppContext*>(engine->property(kEngineProperty).value<QObject*>());
 }
+
+// --- Localisation -----------------------------------------------------------------------
+
+TranslationService& AppContext::translationService()
+{
+    if (!m_translationService)
+        m_translationService = std::make_unique<TranslationService>();
+    return *m_translationService;
+}
+
+LocaleNotifier* AppContext::localeProvider()
+{
+    if (!m_localeNotifier)
+        m_localeNotifier = std::make_unique<LocaleNotifier>(preferences(), translationService());
+    return m_localeNotifier.get();
+}
+
+TranslationLookup* AppContext::translationsProvider()
+{
+    if (!m_translationLookup)
+        m_translationLookup = std::make_unique<TranslationLookup>(translationService(), *localeProvider());
+    return m_translationLookup.get();
+}
+
+AsyncProvider<void>* AppContext::translationServiceProvider()
+{
+    if (!m_translationServiceProvider)
+        m_translationServiceProvider = makeTranslationServiceProvider(preferences(), translationService());
+    return m_translationServiceProvider.get();
+}
+
+// --- Server clients ---------------------------------------------------------------------
+
+HttpExchange* AppContext::httpExchange()
+{
+    if (!m_httpExchange)
+        m_httpExchange = new HttpExchange(this);
+    return m_httpExchange;
+}
+
+AuthApiService* AppContext::authApiService()
+{
+    if (!m_authApiService)
+        m_authApiService = new AuthApiService(httpExchange(), m_adapters.serverBaseUrl, this);
+    return m_authApiService;
+}
+
+// --- Session and navigation
+// Session and navigation
+AccessCodeNotifier* AppContext::accessCodeProvider()
+{
+    if (!m_accessCode)
+        m_accessCode = std::make_unique<AccessCodeNotifier>(preferences(), credentials());
+    return m_accessCode.get();
+}
+
+Navigator* AppContext::navigator()
+{
+    if (!m_navigator)
+        m_navigator = std::make_unique<Navigator>(QStringLiteral("SplashScreen"));
+    return m_navigator.get();
+}
+
+ToastService* AppContext::toastService()
+{
+    if (!m_toasts)
+        m_toasts = std::make_unique<ToastService>();
+    return m_toasts.get();
+}
+
+// --- Appearance and preference-backed settings ---
+ThemeNotifier* AppContext::themeProvider()
+{
+    if (!m_themeNotifier)
+        m_themeNotifier = new ThemeNotifier(m_adapters.preferences, this);
+    return m_themeNotifier;
+}
+
+ThemeDataProvider* AppContext::themeDataProvider()
+{
+    if (!m_themeDataProvider)
+        m_themeDataProvider = new ThemeDataProvider(themeProvider(), this);
+    return m_themeDataProvider;
+}
+
+PrefsSettings::AppSettingsNotifier* AppContext::appSettingsPrefsProvider()
+{
+    if (!m_appSettingsPrefs)
+        m_appSettingsPrefs = new PrefsSettings::AppSettingsNotifier(m_adapters.preferences, this);
+    return m_appSettingsPrefs;
+}
+// --- end appearance ---
 
 // --- Local database ---------------------------------------------------------------------
 

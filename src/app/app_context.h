@@ -10,6 +10,26 @@
 #include <optional>
 
 class QQmlEngine;
+class AuthApiService;
+class HttpExchange;
+
+// Localisation
+template <typename T>
+class AsyncProvider;
+class LocaleNotifier;
+class TranslationLookup;
+class TranslationService;
+// Session and navigation
+class AccessCodeNotifier;
+class Navigator;
+class ToastService;
+// --- Appearance and preference-backed settings ---
+class ThemeNotifier;
+class ThemeDataProvider;
+namespace PrefsSettings {
+class AppSettingsNotifier;
+}
+// --- end appearance ---
 
 // --- Local database ---
 template <typename T>
@@ -43,6 +63,33 @@ public:
     void attachTo(QQmlEngine* engine);
     static AppContext* of(const QQmlEngine* engine);
 
+    // --- Localisation ---------------------------------------------------------------
+    // The one translation service of the application.
+    TranslationService& translationService();
+    // The state holder of the interface language.
+    LocaleNotifier* localeProvider();
+    // The label lookup that pages watch; the QML singleton I18n.
+    TranslationLookup* translationsProvider();
+    // Loads the stored language into the translation service; start-up awaits it.
+    AsyncProvider<void>* translationServiceProvider();
+    // --- Server clients: one shared exchange, created on first use, for the server base URL.
+    HttpExchange* httpExchange();
+    AuthApiService* authApiService();
+    // Session and navigation
+    AccessCodeNotifier* accessCodeProvider();
+    // The root page stack; its first page is the splash screen.
+    Navigator* navigator();
+    ToastService* toastService();
+
+    // --- Appearance and preference-backed settings ---
+    // The appearance state holder (themeProvider).
+    ThemeNotifier* themeProvider();
+    // The window theme built from it, animated for QML (themeDataProvider).
+    ThemeDataProvider* themeDataProvider();
+    // The preference-backed settings holder (appSettingsProvider of app_settings_prefs_provider).
+    PrefsSettings::AppSettingsNotifier* appSettingsPrefsProvider();
+    // --- end appearance ---
+
     // --- Local database (created on first use; the store lives in the adapters' data folder) ---
     DatabaseConnections& databaseConnections();
     AsyncProvider<std::shared_ptr<AppDatabase>>* databaseProvider();
@@ -56,6 +103,25 @@ public:
 
 private:
     PlatformAdapters m_adapters;
+
+    // --- Localisation (created on first use, in dependency order) -------------------
+    std::unique_ptr<TranslationService> m_translationService;
+    std::unique_ptr<LocaleNotifier> m_localeNotifier;
+    std::unique_ptr<TranslationLookup> m_translationLookup;
+    std::unique_ptr<AsyncProvider<void>> m_translationServiceProvider;
+    // --- Server clients
+    HttpExchange* m_httpExchange = nullptr;
+    AuthApiService* m_authApiService = nullptr;
+    // Session and navigation
+    std::unique_ptr<AccessCodeNotifier> m_accessCode;
+    std::unique_ptr<Navigator> m_navigator;
+    std::unique_ptr<ToastService> m_toasts;
+
+    // --- Appearance and preference-backed settings ---
+    ThemeNotifier* m_themeNotifier = nullptr;
+    ThemeDataProvider* m_themeDataProvider = nullptr;
+    PrefsSettings::AppSettingsNotifier* m_appSettingsPrefs = nullptr;
+    // --- end appearance ---
 
     // --- Local database ---
     std::unique_ptr<DatabaseConnections> m_databaseConnections;
