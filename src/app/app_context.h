@@ -2,14 +2,18 @@
 
 #include "app/platform_adapters.h"
 
+#include <QHash>
+#include <QList>
 #include <QObject>
 
 #include <chrono>
 #include <memory>
+#include <optional>
 
 class QQmlEngine;
 class AuthApiService;
 class HttpExchange;
+class ProjectApiService;
 
 // Localisation
 template <typename T>
@@ -28,6 +32,20 @@ namespace PrefsSettings {
 class AppSettingsNotifier;
 }
 // --- end appearance ---
+
+// --- Local database ---
+template <typename T>
+class AsyncProvider;
+class AppDatabase;
+class DatabaseConnections;
+struct DashboardStats;
+struct ProjectStats;
+struct AppSettings;
+struct Project;
+namespace DbSettings {
+class AppSettingsNotifier;
+}
+// --- end local database ---
 
 // The application-wide registry: owns every provider and state holder, creates each on
 // first use and keeps it for the life of the process.
@@ -56,9 +74,13 @@ public:
     TranslationLookup* translationsProvider();
     // Loads the stored language into the translation service; start-up awaits it.
     AsyncProvider<void>* translationServiceProvider();
+
     // --- Server clients: one shared exchange, created on first use, for the server base URL.
     HttpExchange* httpExchange();
     AuthApiService* authApiService();
+    // The single project client; pages set its token before their first call.
+    ProjectApiService* projectApiService();
+
     // Session and navigation
     AccessCodeNotifier* accessCodeProvider();
     // The root page stack; its first page is the splash screen.
@@ -77,6 +99,17 @@ public:
     PrefsSettings::AppSettingsNotifier* appSettingsPrefsProvider();
     // --- end appearance ---
 
+    // --- Local database (created on first use; the store lives in the adapters' data folder) ---
+    DatabaseConnections& databaseConnections();
+    AsyncProvider<std::shared_ptr<AppDatabase>>* databaseProvider();
+    AsyncProvider<QList<Project>>* projectsProvider();
+    AsyncProvider<QHash<qint64, ProjectStats>>* projectStatsProvider();
+    AsyncProvider<DashboardStats>* dashboardStatsProvider();
+    // The settings row of the store (the preference-backed settings are another provider).
+    AsyncProvider<std::optional<AppSettings>>* dbAppSettingsProvider();
+    DbSettings::AppSettingsNotifier* appSettingsNotifierProvider();
+    // --- end local database ---
+
 private:
     PlatformAdapters m_adapters;
 
@@ -85,9 +118,12 @@ private:
     std::unique_ptr<LocaleNotifier> m_localeNotifier;
     std::unique_ptr<TranslationLookup> m_translationLookup;
     std::unique_ptr<AsyncProvider<void>> m_translationServiceProvider;
+
     // --- Server clients
     HttpExchange* m_httpExchange = nullptr;
     AuthApiService* m_authApiService = nullptr;
+    ProjectApiService* m_projectApiService = nullptr;
+
     // Session and navigation
     std::unique_ptr<AccessCodeNotifier> m_accessCode;
     std::unique_ptr<Navigator> m_navigator;
@@ -99,4 +135,14 @@ private:
     ThemeDataProvider* m_themeDataProvider = nullptr;
     PrefsSettings::AppSettingsNotifier* m_appSettingsPrefs = nullptr;
     // --- end appearance ---
+
+    // --- Local database ---
+    std::unique_ptr<DatabaseConnections> m_databaseConnections;
+    std::unique_ptr<AsyncProvider<std::shared_ptr<AppDatabase>>> m_databaseProvider;
+    std::unique_ptr<AsyncProvider<QList<Project>>> m_projectsProvider;
+    std::unique_ptr<AsyncProvider<QHash<qint64, ProjectStats>>> m_projectStatsProvider;
+    std::unique_ptr<AsyncProvider<DashboardStats>> m_dashboardStatsProvider;
+    std::unique_ptr<AsyncProvider<std::optional<AppSettings>>> m_dbAppSettingsProvider;
+    std::unique_ptr<DbSettings::AppSettingsNotifier> m_dbAppSettingsNotifier;
+    // --- end local database ---
 };
