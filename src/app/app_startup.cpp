@@ -4,6 +4,8 @@
 #include "app/inactivity_feed.h"
 #include "app/navigator.h"
 #include "app/session_listener.h"
+#include "core/async_provider.h"
+#include "platform/qml_file_chooser.h"
 #include "providers/access_code_notifier.h"
 
 #include <QGuiApplication>
@@ -30,7 +32,10 @@ void AppStartup::configureApplication()
 
 void AppStartup::start(std::function<void(bool)> shown)
 {
-    showRootView(shown);
+    // The stored interface language goes into the translation service before anything is
+    // drawn, so the first frame is already in that language. (Qt carries the locale data used
+    // to format dates in its own library: there is nothing more to load.)
+    m_context->translationServiceProvider()->read(this, [this, shown](const Result<void>&) { showRootView(shown); });
 }
 
 QQuickWindow* AppStartup::window() const
@@ -44,6 +49,8 @@ void AppStartup::showRootView(const std::function<void(bool)>& shown)
 {
     m_engine = std::make_unique<QQmlApplicationEngine>();
     m_context->attachTo(m_engine.get());
+    if (auto* chooser = dynamic_cast<QmlFileChooser*>(m_context->adapters().fileChooser.get()))
+        chooser->setEngine(m_engine.get());
 
     // The root view's subscriptions live as long as the root view: locking and logging out
     // navigate from here, and any press or key in a window restarts the inactivity timer.

@@ -1,6 +1,9 @@
 #include "app/command_line.h"
 
 #include <QCommandLineParser>
+#include <QFileInfo>
+
+#include <algorithm>
 
 #include <cstdio>
 #include <optional>
@@ -51,9 +54,10 @@ CommandLine CommandLine::parse(const QStringList& arguments, const QString& serv
         result.m_text = parser.errorText();
         return result;
     }
-    if (parser.isSet(helpOption)) {
+    if (parser.isSet(helpOption) || parser.isSet(QStringLiteral("help-all"))) {
         result.m_outcome = Outcome::ShowHelp;
-        result.m_text = parser.helpText();
+        result.m_text = parser.helpText().replace(QStringLiteral("<executable_name>"),
+                                                  QFileInfo(arguments.value(0)).fileName());
         return result;
     }
     if (parser.isSet(versionOption)) {
@@ -82,6 +86,23 @@ CommandLine CommandLine::parse(const QStringList& arguments, const QString& serv
     result.m_options.configDir = parser.value(configDirOption);
     result.m_options.exitAfterFirstFrame = parser.isSet(exitAfterFirstFrameOption);
     return result;
+}
+
+bool CommandLine::asksForInformation(const QStringList& arguments)
+{
+    static const QStringList informationOptions{QStringLiteral("-h"), QStringLiteral("--help"),
+                                                QStringLiteral("-?"), QStringLiteral("--help-all"),
+                                                QStringLiteral("-v"), QStringLiteral("--version")};
+    return std::any_of(arguments.cbegin() + std::min<qsizetype>(1, arguments.size()), arguments.cend(),
+                       [](const QString& argument) { return informationOptions.contains(argument); });
+}
+
+QStringList CommandLine::arguments(int argc, char* argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return arguments;
 }
 
 int CommandLine::report() const

@@ -26,6 +26,10 @@ public:
     // `arguments` starts with the program name; `serverFromEnvironment` is the value of
     // PLENORA_SERVER_URL (empty when unset).
     static CommandLine parse(const QStringList& arguments, const QString& serverFromEnvironment);
+    // The arguments of main(), before any application object exists.
+    static QStringList arguments(int argc, char* argv[]);
+    // Whether the arguments ask for the help or the version, which need no window system.
+    static bool asksForInformation(const QStringList& arguments);
 
     Outcome outcome() const { return m_outcome; }
     // The help or version text, or the error, for the outcomes other than Run.

@@ -4,7 +4,7 @@
 #include "core/access_code_digest.h"
 #include "platform/file_preference_store.h"
 #include "providers/access_code_notifier.h"
-#include "support/fake_credential_store.h"
+#include "platform/memory_credential_store.h"
 #include "support/fake_http_server.h"
 #include "support/type_text.h"
 #include "widgets/toast_service.h"
@@ -68,7 +68,7 @@ private slots:
                   Reply::json(200, R"({"status":200,"message":"ok","data":{"token":"tok-e2e","user":{"name":"Ana"}}})"));
         QTemporaryDir config;
         QTemporaryDir data;
-        auto credentials = std::make_shared<FakeCredentialStore>();
+        auto credentials = std::make_shared<MemoryCredentialStore>();
         auto preferences = std::make_shared<FilePreferenceStore>(config.filePath(QStringLiteral("preferences.json")));
 
         PlatformAdapters adapters;
@@ -98,8 +98,14 @@ private slots:
 
         QTRY_VERIFY(showing(window, "dashboardScreen"));
         QCOMPARE(startup.context().toastService()->message(), QStringLiteral("Connexion réussie !"));
+        // The toast stays on screen over the page that replaced the login page.
+        auto* toast = window->findChild<QQuickItem*>(QStringLiteral("toast"));
+        QVERIFY(toast);
+        QTRY_VERIFY(toast->isVisible() && toast->opacity() == 1.0);
+        QCOMPARE(toast->findChild<QQuickItem*>(QStringLiteral("toastMessage"))->property("text").toString(),
+                 QStringLiteral("Connexion réussie !"));
         QCOMPARE(server.requests().at(0).jsonBody().value("email").toString(), QStringLiteral("ana@example.org"));
-        QCOMPARE(credentials->secret(AccessCodeNotifier::kApiTokenKey), QStringLiteral("tok-e2e"));
+        QCOMPARE(credentials->stored(AccessCodeNotifier::kApiTokenKey), QStringLiteral("tok-e2e"));
         FilePreferenceStore onDisk(preferences->filePath());
         QCOMPARE(onDisk.getString(AccessCodeNotifier::kUsernameKey).value(), QStringLiteral("Ana"));
         QVERIFY(!onDisk.contains(AccessCodeNotifier::kApiTokenKey));
@@ -122,7 +128,7 @@ private slots:
         session.logoutCompletely();
         QTRY_COMPARE(navigator.pages(), QStringList{"LoginScreen"});
         QTRY_VERIFY(showing(window, "loginScreen"));
-        QVERIFY(!credentials->secret(AccessCodeNotifier::kApiTokenKey));
+        QVERIFY(!credentials->stored(AccessCodeNotifier::kApiTokenKey));
         FilePreferenceStore afterLogout(preferences->filePath());
         QVERIFY(!afterLogout.contains(AccessCodeNotifier::kCodeHashKey));
         QVERIFY(!afterLogout.contains(AccessCodeNotifier::kEmailKey));

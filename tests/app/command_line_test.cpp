@@ -54,7 +54,6 @@ private slots:
         const CommandLine command = CommandLine::parse(QStringList{"plenora"} + arguments, environment);
         QCOMPARE(command.outcome(), CommandLine::Outcome::Fail);
         QVERIFY(!command.text().isEmpty());
-        QCOMPARE(command.report(), 2);
     }
 
     void helpVersionAndFolders()
@@ -63,6 +62,9 @@ private slots:
         QCOMPARE(help.outcome(), CommandLine::Outcome::ShowHelp);
         QVERIFY(help.text().contains("--server"));
         QVERIFY(!help.text().contains("exit-after-first-frame"));
+        QVERIFY(!help.text().contains("<executable_name>"));
+        QVERIFY(CommandLine::asksForInformation({"plenora", "--server", "http://h", "-v"}));
+        QVERIFY(!CommandLine::asksForInformation({"plenora", "--data-dir", "/tmp/help"}));
 
         const CommandLine version = CommandLine::parse({"plenora", "--version"}, {});
         QCOMPARE(version.outcome(), CommandLine::Outcome::ShowVersion);

@@ -159,7 +159,7 @@ private slots:
         QTRY_VERIFY(dialog->property("opened").toBool());
         harness.click(harness.find("confirmLogout"));
         QTRY_COMPARE(navigator.pages(), QStringList{"LoginScreen"});
-        QTRY_VERIFY(!harness.context.credentials->secret(AccessCodeNotifier::kApiTokenKey));
+        QTRY_VERIFY(!harness.context.credentials->stored(AccessCodeNotifier::kApiTokenKey));
     }
 };
 

@@ -50,7 +50,7 @@ struct LoginPage {
     {
         return context.preferences->contains(AccessCodeNotifier::kCodeHashKey)
             || context.preferences->contains(AccessCodeNotifier::kEmailKey)
-            || context.credentials->secret(AccessCodeNotifier::kApiTokenKey).has_value();
+            || context.credentials->stored(AccessCodeNotifier::kApiTokenKey).has_value();
     }
 
     std::optional<QString> stored(const char* key) const
@@ -149,7 +149,7 @@ private slots:
         QCOMPARE(page.server.requests().at(0).jsonBody().value("password").toString(), QStringLiteral(" pass "));
         QCOMPARE(page.stored(AccessCodeNotifier::kUsernameKey), username);
         QCOMPARE(page.stored(AccessCodeNotifier::kEmailKey), email.trimmed());
-        QCOMPARE(page.context.credentials->secret(AccessCodeNotifier::kApiTokenKey), token);
+        QCOMPARE(page.context.credentials->stored(AccessCodeNotifier::kApiTokenKey), token);
         QVERIFY(AccessCodeDigest::verify(QStringLiteral(" pass "), *page.stored(AccessCodeNotifier::kCodeHashKey)));
         QCOMPARE(page.context->accessCodeProvider()->state(), AccessCodeState(true, true, 0));
         FAKE_HTTP_VERIFY(page.server);

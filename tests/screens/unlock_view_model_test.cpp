@@ -145,7 +145,7 @@ private slots:
         QTest::qWait(20);
         QCOMPARE(app.context->navigator()->pages(), QStringList{"LoginScreen"});
         QCOMPARE(resets.count(), 1);
-        QVERIFY(!app.context.credentials->secret(AccessCodeNotifier::kApiTokenKey));
+        QVERIFY(!app.context.credentials->stored(AccessCodeNotifier::kApiTokenKey));
         QVERIFY(!app.context.preferences->contains(AccessCodeNotifier::kCodeHashKey));
     }
 };

@@ -2,14 +2,14 @@
 
 #include "app/app_context.h"
 #include "platform/memory_preference_store.h"
-#include "support/fake_credential_store.h"
+#include "platform/memory_credential_store.h"
 
 #include <memory>
 
 // A registry over in-memory stores and a manual clock, talking to `serverBaseUrl`.
 struct TestContext {
     std::shared_ptr<MemoryPreferenceStore> preferences = std::make_shared<MemoryPreferenceStore>();
-    std::shared_ptr<FakeCredentialStore> credentials = std::make_shared<FakeCredentialStore>();
+    std::shared_ptr<MemoryCredentialStore> credentials = std::make_shared<MemoryCredentialStore>();
     std::unique_ptr<AppContext> context;
 
     explicit TestContext(const QUrl& serverBaseUrl = QUrl(QStringLiteral("http://127.0.0.1:9")))

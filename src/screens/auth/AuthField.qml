@@ -69,6 +69,7 @@ TextField {
         height: 40
         x: field.width - width - 6
         anchors.verticalCenter: parent.verticalCenter
+        padding: 9
         focusPolicy: Qt.NoFocus
         onClicked: field.toggleHidden()
         contentItem: AppIcon {

@@ -10,9 +10,11 @@
 SplashViewModel::SplashViewModel(QObject* parent) : QObject(parent) {}
 
 SplashViewModel::SplashViewModel(AccessCodeNotifier* session, Navigator* navigator,
-                                 std::chrono::milliseconds decisionDelay, QObject* parent)
+                                 DbSettings::AppSettingsProvider* settings, std::chrono::milliseconds decisionDelay,
+                                 QObject* parent)
     : QObject(parent), m_session(session), m_navigator(navigator), m_decisionDelay(decisionDelay)
 {
+    watchSettings(settings);
 }
 
 void SplashViewModel::classBegin()
@@ -21,7 +23,35 @@ void SplashViewModel::classBegin()
         m_session = context->accessCodeProvider();
         m_navigator = context->navigator();
         m_decisionDelay = context->splashDelay();
+        watchSettings(context->dbAppSettingsProvider());
     }
+}
+
+void SplashViewModel::watchSettings(DbSettings::AppSettingsProvider* settings)
+{
+    m_settings = settings;
+    if (!settings)
+        return;
+    // Watching opens the local store while the splash screen shows; an invalidated record
+    // is read again.
+    connect(settings, &AsyncProviderBase::stateChanged, this, &SplashViewModel::showSettings);
+    connect(settings, &AsyncProviderBase::invalidated, this, [settings] { settings->ensureLoaded(); });
+    settings->ensureLoaded();
+    showSettings();
+}
+
+void SplashViewModel::showSettings()
+{
+    // Until the record is there (and when it cannot be read), the light gradient with a bare
+    // spinner; no record, or no flag, counts as light.
+    const std::optional<AppSettings>* record = m_settings ? m_settings->value() : nullptr;
+    const bool loaded = record != nullptr;
+    const bool dark = record && record->has_value() && (*record)->isDarkMode;
+    if (loaded == m_settingsLoaded && dark == m_darkMode)
+        return;
+    m_settingsLoaded = loaded;
+    m_darkMode = dark;
+    emit settingsChanged();
 }
 
 void SplashViewModel::start()

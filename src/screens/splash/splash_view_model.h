@@ -1,5 +1,7 @@
 #pragma once
 
+#include "providers/settings_provider.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QQmlParserStatus>
@@ -22,8 +24,8 @@ class SplashViewModel : public QObject, public QQmlParserStatus {
 
 public:
     explicit SplashViewModel(QObject* parent = nullptr);
-    SplashViewModel(AccessCodeNotifier* session, Navigator* navigator, std::chrono::milliseconds decisionDelay,
-                    QObject* parent = nullptr);
+    SplashViewModel(AccessCodeNotifier* session, Navigator* navigator, DbSettings::AppSettingsProvider* settings,
+                    std::chrono::milliseconds decisionDelay, QObject* parent = nullptr);
 
     bool settingsLoaded() const { return m_settingsLoaded; }
     bool darkMode() const { return m_darkMode; }
@@ -38,12 +40,15 @@ signals:
     void settingsChanged();
 
 private:
+    void watchSettings(DbSettings::AppSettingsProvider* settings);
+    void showSettings();
     void decide();
 
     QPointer<AccessCodeNotifier> m_session;
     QPointer<Navigator> m_navigator;
+    QPointer<DbSettings::AppSettingsProvider> m_settings;
     std::chrono::milliseconds m_decisionDelay{0};
     bool m_started = false;
-    bool m_settingsLoaded = true;
+    bool m_settingsLoaded = false;
     bool m_darkMode = false;
 };
