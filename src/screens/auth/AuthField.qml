@@ -53,12 +53,14 @@ TextField {
 
     Text {
         x: field.leftPadding
-        y: field.labelRaised ? 7 : (field.height - height) / 2
+        y: field.labelRaised ? 5 : (field.height - height) / 2
+        scale: field.labelRaised ? 0.75 : 1
+        transformOrigin: Item.Left
         text: field.label
-        font.pixelSize: field.labelRaised ? 12 : 16
+        font.pixelSize: 16
         color: field.activeFocus ? field.accent : Qt.rgba(field.ink.r, field.ink.g, field.ink.b, 0.6)
         Behavior on y { NumberAnimation { duration: 120 } }
-        Behavior on font.pixelSize { NumberAnimation { duration: 120 } }
+        Behavior on scale { NumberAnimation { duration: 120 } }
     }
 
     AbstractButton {

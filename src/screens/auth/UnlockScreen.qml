@@ -105,13 +105,20 @@ Item {
                     implicitHeight: header.height + form.implicitHeight + 56
                     radius: 24
                     color: page.surface
-                    clip: true
 
+                    // The header band follows the card's rounded top corners.
                     Rectangle {
                         id: header
                         width: parent.width
                         height: 104
+                        radius: card.radius
                         color: page.primary
+                        Rectangle {
+                            anchors.bottom: parent.bottom
+                            width: parent.width
+                            height: parent.radius
+                            color: parent.color
+                        }
                         Column {
                             anchors.centerIn: parent
                             spacing: 8
@@ -211,7 +218,7 @@ Item {
                             font.bold: true
                             font.letterSpacing: 4
                             inputMethodHints: Qt.ImhPreferNumbers
-                            focus: true
+                            Component.onCompleted: forceActiveFocus()
                             text: viewModel.code
                             onTextEdited: viewModel.code = text
                             onAccepted: viewModel.unlock()
@@ -267,25 +274,60 @@ Item {
             width: parent.width
             wrapMode: Text.Wrap
             text: I18n.tr.t("logout_confirm", "Voulez-vous vous déconnecter de votre compte ?")
+            color: Theme.onSurfaceVariant
+            font.pixelSize: 15
         }
 
-        footer: DialogButtonBox {
-            Button {
-                objectName: "cancelLogout"
-                text: I18n.tr.t("cancel", "Annuler")
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
-            }
-            Button {
-                id: confirmButton
-                objectName: "confirmLogout"
-                text: I18n.tr.t("logout", "Déconnexion")
-                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
-                palette.buttonText: "white"
-                background: Rectangle {
-                    implicitWidth: 110
-                    implicitHeight: 40
-                    radius: 8
-                    color: confirmButton.down ? Qt.darker(page.danger, 1.2) : page.danger
+        footer: Item {
+            implicitHeight: buttons.implicitHeight + 40
+            Row {
+                id: buttons
+                anchors.right: parent.right
+                anchors.rightMargin: 24
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 8
+
+                Button {
+                    id: cancelButton
+                    objectName: "cancelLogout"
+                    text: I18n.tr.t("cancel", "Annuler")
+                    flat: true
+                    onClicked: confirmLogout.reject()
+                    contentItem: Text {
+                        text: cancelButton.text
+                        color: page.primary
+                        font.pixelSize: 14
+                        font.weight: Font.DemiBold
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                    }
+                    background: Rectangle {
+                        implicitWidth: 96
+                        implicitHeight: 40
+                        radius: 20
+                        color: page.primary
+                        opacity: cancelButton.down ? 0.16 : (cancelButton.hovered ? 0.08 : 0)
+                    }
+                }
+                Button {
+                    id: confirmButton
+                    objectName: "confirmLogout"
+                    text: I18n.tr.t("logout", "Déconnexion")
+                    onClicked: confirmLogout.accept()
+                    contentItem: Text {
+                        text: confirmButton.text
+                        color: Theme.onError
+                        font.pixelSize: 14
+                        font.weight: Font.DemiBold
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                    }
+                    background: Rectangle {
+                        implicitWidth: 120
+                        implicitHeight: 40
+                        radius: 20
+                        color: confirmButton.down ? Qt.darker(page.danger, 1.2) : page.danger
+                    }
                 }
             }
         }
