@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Shapes
+import Plenora
 
 // One icon of the IconLibrary, stroked in `color` and scaled to `size`.
 Item {

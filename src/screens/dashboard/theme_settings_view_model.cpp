@@ -1,0 +1,127 @@
+#include "theme_settings_view_model.h"
+
+#include <QColor>
+#include <QVariantMap>
+
+namespace {
+
+const QStringList kLockLabels{
+    QStringLiteral("5 minutes"), QStringLiteral("10 minutes"), QStringLiteral("20 minutes"),
+    QStringLiteral("45 minutes"), QStringLiteral("1 heure"), QStringLiteral("24 heures"),
+    QStringLiteral("48 heures"), QStringLiteral("72 heures"), QStringLiteral("Jamais"),
+};
+
+} // namespace
+
+const QList<quint32>& ThemeSettingsViewModel::swatchColors()
+{
+    static const QList<quint32> colors{0xFF0052CC, 0xFF6554C0, 0xFF00B8D9, 0xFF36B37E,
+                                       0xFFFF5630, 0xFFFFAB00, 0xFFE91E63, 0xFF9C27B0};
+    return colors;
+}
+
+const QList<int>& ThemeSettingsViewModel::lockMinutes()
+{
+    static const QList<int> minutes{5, 10, 20, 45, 60, 1440, 2880, 4320, -1};
+    return minutes;
+}
+
+ThemeSettingsViewModel::ThemeSettingsViewModel(QObject* parent) : QObject(parent) {}
+
+void ThemeSettingsViewModel::setAppearance(bool dark, quint32 primaryColor)
+{
+    if (dark == m_dark && primaryColor == m_primaryColor)
+        return;
+    m_dark = dark;
+    m_primaryColor = primaryColor;
+    emit appearanceChanged();
+}
+
+void ThemeSettingsViewModel::setLanguages(const QList<Language>& available, const QString& currentCode)
+{
+    m_languages = available;
+    m_currentLanguage = currentCode;
+    emit languageChanged();
+}
+
+void ThemeSettingsViewModel::setLockTimeoutMinutes(int minutes)
+{
+    if (minutes == m_lockTimeoutMinutes)
+        return;
+    m_lockTimeoutMinutes = minutes;
+    emit lockTimeoutChanged();
+}
+
+QVariantList ThemeSettingsViewModel::swatches() const
+{
+    QVariantList list;
+    for (quint32 color : swatchColors())
+        list << QVariant::fromValue(QColor::fromRgba(color));
+    return list;
+}
+
+int ThemeSettingsViewModel::selectedSwatch() const
+{
+    return int(swatchColors().indexOf(m_primaryColor));
+}
+
+QVariantList ThemeSettingsViewModel::languages() const
+{
+    QVariantList list;
+    for (const Language& language : m_languages) {
+        list << QVariantMap{
+            {QStringLiteral("code"), language.code},
+            {QStringLiteral("name"), language.name},
+            {QStringLiteral("flag"), language.flag},
+            {QStringLiteral("current"), language.code == m_currentLanguage},
+        };
+    }
+    return list;
+}
+
+QStringList ThemeSettingsViewModel::lockChoices() const
+{
+    QStringList labels = kLockLabels;
+    if (!lockMinutes().contains(m_lockTimeoutMinutes))
+        labels << QStringLiteral("%1 minutes").arg(m_lockTimeoutMinutes);
+    return labels;
+}
+
+int ThemeSettingsViewModel::lockIndex() const
+{
+    const int index = int(lockMinutes().indexOf(m_lockTimeoutMinutes));
+    return index >= 0 ? index : int(kLockLabels.size());
+}
+
+void ThemeSettingsViewModel::chooseDarkMode(bool dark)
+{
+    if (m_operations.setDarkMode)
+        m_operations.setDarkMode(dark);
+}
+
+void ThemeSettingsViewModel::chooseSwatch(int index)
+{
+    if (index < 0 || index >= swatchColors().size() || !m_operations.setPrimaryColor)
+        return;
+    m_operations.setPrimaryColor(swatchColors()[index]);
+}
+
+void ThemeSettingsViewModel::chooseLanguage(const QString& code)
+{
+    if (m_operations.setLocale)
+        m_operations.setLocale(code);
+}
+
+void ThemeSettingsViewModel::chooseLockDelay(int index)
+{
+    if (index < 0 || index >= lockMinutes().size() || !m_operations.setLockTimeout)
+        return;
+    m_operations.setLockTimeout(lockMinutes()[index]);
+}
+
+void ThemeSettingsViewModel::resetToDefaults()
+{
+    if (!m_operations.resetToDefaults)
+        return;
+    m_operations.resetToDefaults(this, [this] { emit resetCompleted(); });
+}

@@ -1,0 +1,59 @@
+#include "modern_nav_bar_view_model.h"
+
+#include "user_identity.h"
+
+ModernNavBarViewModel::ModernNavBarViewModel(QObject* parent) : QObject(parent) {}
+
+void ModernNavBarViewModel::setSettingsRecord(const std::optional<SettingsRecord>& record)
+{
+    const bool same = record.has_value() == m_record.has_value()
+                      && (!record || (record->primaryColor == m_record->primaryColor && record->logoPath == m_record->logoPath));
+    if (same)
+        return;
+    m_record = record;
+    emit settingsChanged();
+}
+
+void ModernNavBarViewModel::setDisplayUsername(const QString& name)
+{
+    if (name == m_displayUsername)
+        return;
+    m_displayUsername = name;
+    emit identityChanged();
+}
+
+void ModernNavBarViewModel::setSessionUser(const QString& username, const QString& email)
+{
+    if (username == m_sessionUsername && email == m_sessionEmail)
+        return;
+    m_sessionUsername = username;
+    m_sessionEmail = email;
+    emit identityChanged();
+}
+
+QColor ModernNavBarViewModel::settingsAccent() const
+{
+    return m_record ? QColor::fromRgba(m_record->primaryColor) : QColor();
+}
+
+QUrl ModernNavBarViewModel::logoSource() const
+{
+    if (!m_record || m_record->logoPath.isEmpty())
+        return {};
+    return QUrl::fromLocalFile(m_record->logoPath);
+}
+
+QString ModernNavBarViewModel::userName() const
+{
+    return UserIdentity::displayName(m_displayUsername, m_sessionUsername);
+}
+
+QString ModernNavBarViewModel::email() const
+{
+    return m_sessionEmail.isEmpty() ? kPlaceholderEmail : m_sessionEmail;
+}
+
+QString ModernNavBarViewModel::avatarLetter() const
+{
+    return UserIdentity::avatarLetter(userName());
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QColor>
+#include <QObject>
+#include <QUrl>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+// What the top bar shows besides its title: the accent colour and logo of the database
+// settings record, and the user block (name, e-mail, avatar letter).
+class ModernNavBarViewModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    // Invalid until the settings record has loaded and exists; the bar then uses the theme's primary.
+    Q_PROPERTY(QColor settingsAccent READ settingsAccent NOTIFY settingsChanged)
+    Q_PROPERTY(QUrl logoSource READ logoSource NOTIFY settingsChanged)
+    Q_PROPERTY(QString userName READ userName NOTIFY identityChanged)
+    Q_PROPERTY(QString email READ email NOTIFY identityChanged)
+    Q_PROPERTY(QString avatarLetter READ avatarLetter NOTIFY identityChanged)
+
+public:
+    static inline const QString kPlaceholderEmail = QStringLiteral("utilisateur@plenora.app");
+
+    explicit ModernNavBarViewModel(QObject* parent = nullptr);
+
+    // The database settings record's accent colour (ARGB) and logo path, or none.
+    struct SettingsRecord {
+        quint32 primaryColor = 0;
+        QString logoPath;
+    };
+    void setSettingsRecord(const std::optional<SettingsRecord>& record);
+    void setDisplayUsername(const QString& name);
+    void setSessionUser(const QString& username, const QString& email);
+
+    QColor settingsAccent() const;
+    QUrl logoSource() const;
+    QString userName() const;
+    QString email() const;
+    QString avatarLetter() const;
+
+signals:
+    void settingsChanged();
+    void identityChanged();
+
+private:
+    std::optional<SettingsRecord> m_record;
+    QString m_displayUsername;
+    QString m_sessionUsername;
+    QString m_sessionEmail;
+};
