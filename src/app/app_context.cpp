@@ -1,6 +1,19 @@
 #include "app/app_context.h"
 
+#include "services/auth_api_service.h"
+#include "services/http_exchange.h"
+
 #include <QQmlEngine>
+
+// Localisation
+#include "providers/locale_notifier.h"
+#include "providers/translation_lookup.h"
+#include "providers/translation_provider.h"
+#include "services/translation_service.h"
+// Session and navigation
+#include "app/navigator.h"
+#include "providers/access_code_notifier.h"
+#include "widgets/toast_service.h"
 
 namespace {
 constexpr char kEngineProperty[] = "plenoraAppContext";
@@ -21,4 +34,68 @@ void AppContext::attachTo(QQmlEngine* engine)
 AppContext* AppContext::of(const QQmlEngine* engine)
 {
     return qobject_cast<AppContext*>(engine->property(kEngineProperty).value<QObject*>());
+}
+
+// --- Localisation -----------------------------------------------------------------------
+
+TranslationService& AppContext::translationService()
+{
+    if (!m_translationService)
+        m_translationService = std::make_unique<TranslationService>();
+    return *m_translationService;
+}
+
+LocaleNotifier* AppContext::localeProvider()
+{
+    if (!m_localeNotifier)
+        m_localeNotifier = std::make_unique<LocaleNotifier>(preferences(), translationService());
+    return m_localeNotifier.get();
+}
+
+TranslationLookup* AppContext::translationsProvider()
+{
+    if (!m_translationLookup)
+        m_translationLookup = std::make_unique<TranslationLookup>(translationService(), *localeProvider());
+    return m_translationLookup.get();
+}
+
+AsyncProvider<void>* AppContext::translationServiceProvider()
+{
+    if (!m_translationServiceProvider)
+        m_translationServiceProvider = makeTranslationServiceProvider(preferences(), translationService());
+    return m_translationServiceProvider.get();
+// --- Server clients ---------------------------------------------------------------------
+
+HttpExchange* AppContext::httpExchange()
+{
+    if (!m_httpExchange)
+        m_httpExchange = new HttpExchange(this);
+    return m_httpExchange;
+}
+
+AuthApiService* AppContext::authApiService()
+{
+    if (!m_authApiService)
+        m_authApiService = new AuthApiService(httpExchange(), m_adapters.serverBaseUrl, this);
+    return m_authApiService;
+// Session and navigation
+AccessCodeNotifier* AppContext::accessCodeProvider()
+{
+    if (!m_accessCode)
+        m_accessCode = std::make_unique<AccessCodeNotifier>(preferences(), credentials());
+    return m_accessCode.get();
+}
+
+Navigator* AppContext::navigator()
+{
+    if (!m_navigator)
+        m_navigator = std::make_unique<Navigator>(QStringLiteral("SplashScreen"));
+    return m_navigator.get();
+}
+
+ToastService* AppContext::toastService()
+{
+    if (!m_toasts)
+        m_toasts = std::make_unique<ToastService>();
+    return m_toasts.get();
 }

@@ -4,7 +4,22 @@
 
 #include <QObject>
 
+#include <memory>
+
 class QQmlEngine;
+class AuthApiService;
+class HttpExchange;
+
+// Localisation
+template <typename T>
+class AsyncProvider;
+class LocaleNotifier;
+class TranslationLookup;
+class TranslationService;
+// Session and navigation
+class AccessCodeNotifier;
+class Navigator;
+class ToastService;
 
 // The application-wide registry: owns every provider and state holder, creates each on
 // first use and keeps it for the life of the process.
@@ -24,6 +39,37 @@ public:
     void attachTo(QQmlEngine* engine);
     static AppContext* of(const QQmlEngine* engine);
 
+    // --- Localisation ---------------------------------------------------------------
+    // The one translation service of the application.
+    TranslationService& translationService();
+    // The state holder of the interface language.
+    LocaleNotifier* localeProvider();
+    // The label lookup that pages watch; the QML singleton I18n.
+    TranslationLookup* translationsProvider();
+    // Loads the stored language into the translation service; start-up awaits it.
+    AsyncProvider<void>* translationServiceProvider();
+    // --- Server clients: one shared exchange, created on first use, for the server base URL.
+    HttpExchange* httpExchange();
+    AuthApiService* authApiService();
+    // Session and navigation
+    AccessCodeNotifier* accessCodeProvider();
+    // The root page stack; its first page is the splash screen.
+    Navigator* navigator();
+    ToastService* toastService();
+
 private:
     PlatformAdapters m_adapters;
+
+    // --- Localisation (created on first use, in dependency order) -------------------
+    std::unique_ptr<TranslationService> m_translationService;
+    std::unique_ptr<LocaleNotifier> m_localeNotifier;
+    std::unique_ptr<TranslationLookup> m_translationLookup;
+    std::unique_ptr<AsyncProvider<void>> m_translationServiceProvider;
+    // --- Server clients
+    HttpExchange* m_httpExchange = nullptr;
+    AuthApiService* m_authApiService = nullptr;
+    // Session and navigation
+    std::unique_ptr<AccessCodeNotifier> m_accessCode;
+    std::unique_ptr<Navigator> m_navigator;
+    std::unique_ptr<ToastService> m_toasts;
 };

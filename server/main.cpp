@@ -1,0 +1,82 @@
+#include "api_server.h"
+#include "password_hasher.h"
+#include "server_clock.h"
+#include "server_options.h"
+#include "sqlite_store.h"
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <thread>
+#include <vector>
+
+using namespace plenora::server;
+
+namespace {
+
+volatile std::sig_atomic_t stopRequested = 0;
+
+void requestStop(int)
+{
+    stopRequested = 1;
+}
+
+constexpr int databaseConnections = 8;
+
+std::string urlHost(const std::string& host)
+{
+    return host.find(':') != std::string::npos ? "[" + host + "]" : host;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    std::string error;
+    const auto options = ServerOptions::parse(std::vector<std::string>(argv + 1, argv + argc), error);
+    if (!options) {
+        std::cerr << "plenora-server : " << error << "\n\n" << ServerOptions::helpText();
+        return 2;
+    }
+    if (options->showHelp) {
+        std::cout << ServerOptions::helpText();
+        return 0;
+    }
+
+    SystemServerClock clock;
+    std::unique_ptr<SqliteStore> store;
+    try {
+        const auto folder = std::filesystem::path(options->databasePath).parent_path();
+        if (!folder.empty())
+            std::filesystem::create_directories(folder);
+        store = std::make_unique<SqliteStore>(options->databasePath, clock, databaseConnections);
+    } catch (const std::exception& failure) {
+        std::cerr << "plenora-server : impossible d'ouvrir la base " << options->databasePath << " : "
+                  << failure.what() << "\n";
+        return 1;
+    }
+
+    PasswordHasher hasher;
+    ApiServer server(*store, clock, hasher, ApiServer::Settings{});
+    const auto port = server.bind(options->host, options->port);
+    if (!port) {
+        std::cerr << "plenora-server : impossible d'écouter sur " << urlHost(options->host) << ":" << options->port
+                  << "\n";
+        return 1;
+    }
+
+    std::signal(SIGINT, requestStop);
+    std::signal(SIGTERM, requestStop);
+    std::thread serving([&server] { server.listen(); });
+    std::cout << "plenora-server listening on http://" << urlHost(options->host) << ":" << *port << std::endl;
+
+    // The signal handler only raises a flag; stopping the server is not safe inside it.
+    while (!stopRequested)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    server.stop();
+    serving.join();
+    return 0;
+}

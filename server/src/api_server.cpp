@@ -1,0 +1,80 @@
+#include "api_server.h"
+
+
+namespace plenora::server {
+
+namespace {
+
+// How many requests one kept-alive connection may carry before the server closes it.
+constexpr std::size_t keepAliveRequests = 1000;
+
+std::string messageForStatus(int status)
+{
+    switch (status) {
+    case 400:
+        return "Requête invalide.";
+    case 404:
+        return "Ressource introuvable.";
+    case 405:
+        return "Méthode non autorisée.";
+    case 413:
+        return "Le corps de la requête dépasse la taille maximale autorisée (1 Mio).";
+    case 414:
+        return "L'adresse demandée est trop longue.";
+    default:
+        return status >= 500 ? "Erreur interne du serveur." : "Requête refusée.";
+    }
+}
+
+} // namespace
+
+ApiServer::ApiServer(Store& store, const ServerClock& clock, PasswordHasher& hasher, Settings settings)
+    : m_routes(m_http, store), m_auth(store, hasher), m_hierarchy(store), m_dashboard(store, clock)
+{
+    const int threads = settings.workerThreads;
+    m_http.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
+    m_http.set_payload_max_length(maximumBodyBytes);
+    m_http.set_keep_alive_max_count(keepAliveRequests);
+    m_http.set_tcp_nodelay(true);
+    // Replies the library makes itself (unknown route, body too large, malformed request)
+    // get the same envelope as the others.
+    m_http.set_error_handler(httplib::Server::HandlerWithResponse(
+        [](const httplib::Request&, httplib::Response& response) {
+            if (!response.body.empty())
+                return httplib::Server::HandlerResponse::Unhandled;
+            RouteTable::writeEnvelope(response, response.status, messageForStatus(response.status), nullptr);
+            return httplib::Server::HandlerResponse::Handled;
+        }));
+    m_http.set_exception_handler([](const httplib::Request&, httplib::Response& response, std::exception_ptr) {
+        RouteTable::writeEnvelope(response, 500, messageForStatus(500), nullptr);
+    });
+    m_auth.install(m_routes);
+    m_hierarchy.install(m_routes);
+    m_dashboard.install(m_routes);
+}
+
+std::optional<int> ApiServer::bind(const std::string& host, int port)
+{
+    if (port == 0) {
+        const int bound = m_http.bind_to_any_port(host);
+        return bound > 0 ? std::optional<int>(bound) : std::nullopt;
+    }
+    return m_http.bind_to_port(host, port) ? std::optional<int>(port) : std::nullopt;
+}
+
+bool ApiServer::listen()
+{
+    return m_http.listen_after_bind();
+}
+
+void ApiServer::stop()
+{
+    m_http.stop();
+}
+
+bool ApiServer::isRunning() const
+{
+    return m_http.is_running();
+}
+
+} // namespace plenora::server

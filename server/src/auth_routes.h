@@ -1,0 +1,25 @@
+#pragma once
+
+#include "password_hasher.h"
+#include "route_table.h"
+#include "store.h"
+
+namespace plenora::server {
+
+// POST /api/auth/register and /api/auth/login: accounts and the bearer tokens they get.
+class AuthRoutes {
+public:
+    AuthRoutes(Store& store, PasswordHasher& hasher) : m_store(store), m_hasher(hasher) {}
+
+    void install(RouteTable& routes);
+
+private:
+    Reply registerUser(const httplib::Request& request);
+    Reply login(const httplib::Request& request);
+    nlohmann::ordered_json session(const User& user);
+
+    Store& m_store;
+    PasswordHasher& m_hasher;
+};
+
+} // namespace plenora::server

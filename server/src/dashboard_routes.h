@@ -1,0 +1,25 @@
+#pragma once
+
+#include "route_table.h"
+#include "server_clock.h"
+#include "store.h"
+
+namespace plenora::server {
+
+// The dashboard's counts and due tasks, and the calendar of tasks by due date.
+class DashboardRoutes {
+public:
+    DashboardRoutes(Store& store, const ServerClock& clock) : m_store(store), m_clock(clock) {}
+
+    void install(RouteTable& routes);
+
+private:
+    Reply stats(const User& user);
+    Reply upcoming(const User& user);
+    Reply calendar(const httplib::Request& request, const User& user);
+
+    Store& m_store;
+    const ServerClock& m_clock;
+};
+
+} // namespace plenora::server

@@ -1,0 +1,67 @@
+#include "request_body.h"
+
+#include "api_error.h"
+
+namespace plenora::server {
+
+namespace {
+
+// Deep enough for any body this server reads; stops a hostile body from nesting arrays a
+// million levels deep.
+constexpr int maximumDepth = 16;
+
+class TooDeep : public std::exception {
+};
+
+std::string wrongType(const std::string& key)
+{
+    return "Le champ « " + key + " » doit être une chaîne de caractères.";
+}
+
+} // namespace
+
+RequestBody RequestBody::parse(std::string_view text)
+{
+    if (text.find_first_not_of(" \t\r\n") == std::string_view::npos)
+        return RequestBody(nlohmann::json::object());
+    nlohmann::json object;
+    try {
+        object = nlohmann::json::parse(text.begin(), text.end(),
+                                       [](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+                                           if (depth > maximumDepth)
+                                               throw TooDeep();
+                                           return true;
+                                       });
+    } catch (const nlohmann::json::exception&) {
+        throw ApiError::badRequest("Le corps de la requête n'est pas un JSON valide.");
+    } catch (const TooDeep&) {
+        throw ApiError::badRequest("Le corps de la requête est trop profondément imbriqué.");
+    }
+    if (!object.is_object())
+        throw ApiError::badRequest("Le corps de la requête doit être un objet JSON.");
+    return RequestBody(std::move(object));
+}
+
+std::optional<std::string> RequestBody::text(const std::string& key) const
+{
+    const auto found = m_object.find(key);
+    if (found == m_object.end() || found->is_null())
+        return std::nullopt;
+    if (!found->is_string())
+        throw ApiError::badRequest(wrongType(key));
+    return found->get<std::string>();
+}
+
+std::optional<std::string> RequestBody::clearableText(const std::string& key) const
+{
+    const auto found = m_object.find(key);
+    if (found == m_object.end())
+        return std::nullopt;
+    if (found->is_null())
+        return std::string();
+    if (!found->is_string())
+        throw ApiError::badRequest(wrongType(key));
+    return found->get<std::string>();
+}
+
+} // namespace plenora::server

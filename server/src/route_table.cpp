@@ -1,0 +1,102 @@
+#include "route_table.h"
+
+#include "access_token.h"
+#include "api_error.h"
+#include "sqlite_error.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+
+namespace plenora::server {
+
+void RouteTable::get(const std::string& pattern, UserHandler handler)
+{
+    m_server.Get(pattern, withUser(std::move(handler)));
+}
+
+void RouteTable::post(const std::string& pattern, UserHandler handler)
+{
+    m_server.Post(pattern, withUser(std::move(handler)));
+}
+
+void RouteTable::put(const std::string& pattern, UserHandler handler)
+{
+    m_server.Put(pattern, withUser(std::move(handler)));
+}
+
+void RouteTable::remove(const std::string& pattern, UserHandler handler)
+{
+    m_server.Delete(pattern, withUser(std::move(handler)));
+}
+
+void RouteTable::publicPost(const std::string& pattern, PublicHandler handler)
+{
+    m_server.Post(pattern, [handler = std::move(handler)](const httplib::Request& request, httplib::Response& response) {
+        answer(response, [&] { return handler(request); });
+    });
+}
+
+httplib::Server::Handler RouteTable::withUser(UserHandler handler)
+{
+    return [this, handler = std::move(handler)](const httplib::Request& request, httplib::Response& response) {
+        answer(response, [&] { return handler(request, authenticate(request)); });
+    };
+}
+
+User RouteTable::authenticate(const httplib::Request& request)
+{
+    static const std::string scheme = "Bearer ";
+    const std::string header = request.get_header_value("Authorization");
+    const bool bearer = header.size() > scheme.size()
+        && std::equal(scheme.begin(), scheme.end(), header.begin(),
+                      [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b)); });
+    const std::string_view token = bearer ? std::string_view(header).substr(scheme.size()) : std::string_view();
+    if (AccessToken::isWellFormed(token)) {
+        if (auto user = m_store.userByAccessToken(AccessToken::digest(token)))
+            return std::move(*user);
+    }
+    throw ApiError::unauthorized("Authentification requise : jeton d'accès absent ou invalide.");
+}
+
+std::int64_t RouteTable::pathId(const httplib::Request& request, const std::string& notFoundMessage)
+{
+    const std::string text = request.matches.size() > 1 ? request.matches[1].str() : std::string();
+    std::int64_t id = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), id);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || id <= 0
+        || text.front() == '+' || text.front() == '-')
+        throw ApiError::notFound(notFoundMessage);
+    return id;
+}
+
+void RouteTable::writeEnvelope(httplib::Response& response, int status, const std::string& message,
+                               const nlohmann::ordered_json& data)
+{
+    nlohmann::ordered_json envelope = nlohmann::ordered_json::object();
+    envelope["status"] = status;
+    envelope["message"] = message;
+    envelope["data"] = data;
+    response.status = status;
+    response.set_content(envelope.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace),
+                         "application/json");
+}
+
+void RouteTable::answer(httplib::Response& response, const std::function<Reply()>& handler)
+{
+    try {
+        const Reply reply = handler();
+        writeEnvelope(response, reply.status, reply.message, reply.data);
+    } catch (const ApiError& error) {
+        writeEnvelope(response, error.status(), error.what(), error.data());
+    } catch (const SqliteError& error) {
+        if (error.isBusy())
+            writeEnvelope(response, 503, "Le serveur est momentanément occupé, veuillez réessayer.", nullptr);
+        else
+            writeEnvelope(response, 500, "Erreur interne du serveur.", nullptr);
+    } catch (const std::exception&) {
+        writeEnvelope(response, 500, "Erreur interne du serveur.", nullptr);
+    }
+}
+
+} // namespace plenora::server

@@ -1,0 +1,203 @@
+#include "schema_migrations.h"
+
+#include "sqlite_error.h"
+
+#include <iterator>
+#include <string>
+
+namespace plenora::server {
+
+namespace {
+
+// Every row below a project carries the ids of its ancestors and of its owner, so that
+// ownership is one indexed comparison and the counters are kept by plain triggers.
+// The counters feed progress and status without scanning the tasks on every read.
+constexpr const char* migration1 = R"sql(
+CREATE TABLE users (
+    id INTEGER PRIMARY KEY,
+    name TEXT NOT NULL,
+    email TEXT NOT NULL UNIQUE,
+    password_hash TEXT NOT NULL,
+    created_at TEXT NOT NULL
+);
+
+CREATE TABLE access_tokens (
+    token_hash BLOB PRIMARY KEY,
+    user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    created_at TEXT NOT NULL
+) WITHOUT ROWID;
+
+CREATE TABLE projects (
+    id INTEGER PRIMARY KEY,
+    user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    name TEXT NOT NULL,
+    description TEXT,
+    type TEXT NOT NULL,
+    color TEXT NOT NULL,
+    estimated_end_date TEXT,
+    action_count INTEGER NOT NULL DEFAULT 0,
+    done_action_count INTEGER NOT NULL DEFAULT 0,
+    done_sub_action_count INTEGER NOT NULL DEFAULT 0,
+    task_count INTEGER NOT NULL DEFAULT 0,
+    done_task_count INTEGER NOT NULL DEFAULT 0,
+    created_at TEXT NOT NULL,
+    updated_at TEXT NOT NULL
+);
+CREATE INDEX projects_by_user ON projects(user_id, created_at);
+
+CREATE TABLE actions (
+    id INTEGER PRIMARY KEY,
+    project_id INTEGER NOT NULL REFERENCES projects(id) ON DELETE CASCADE,
+    user_id INTEGER NOT NULL,
+    name TEXT NOT NULL,
+    description TEXT,
+    color TEXT NOT NULL,
+    completed INTEGER NOT NULL DEFAULT 0 CHECK (completed IN (0, 1)),
+    sub_action_count INTEGER NOT NULL DEFAULT 0,
+    done_sub_action_count INTEGER NOT NULL DEFAULT 0,
+    task_count INTEGER NOT NULL DEFAULT 0,
+    done_task_count INTEGER NOT NULL DEFAULT 0,
+    created_at TEXT NOT NULL,
+    updated_at TEXT NOT NULL
+);
+CREATE INDEX actions_by_project ON actions(project_id);
+CREATE INDEX actions_by_user ON actions(user_id, project_id);
+
+CREATE TABLE sub_actions (
+    id INTEGER PRIMARY KEY,
+    action_id INTEGER NOT NULL REFERENCES actions(id) ON DELETE CASCADE,
+    project_id INTEGER NOT NULL,
+    user_id INTEGER NOT NULL,
+    name TEXT NOT NULL,
+    description TEXT,
+    color TEXT NOT NULL,
+    completed INTEGER NOT NULL DEFAULT 0 CHECK (completed IN (0, 1)),
+    task_count INTEGER NOT NULL DEFAULT 0,
+    done_task_count INTEGER NOT NULL DEFAULT 0,
+    created_at TEXT NOT NULL,
+    updated_at TEXT NOT NULL
+);
+CREATE INDEX sub_actions_by_action ON sub_actions(action_id);
+
+CREATE TABLE tasks (
+    id INTEGER PRIMARY KEY,
+    sub_action_id INTEGER NOT NULL REFERENCES sub_actions(id) ON DELETE CASCADE,
+    action_id INTEGER NOT NULL,
+    project_id INTEGER NOT NULL,
+    user_id INTEGER NOT NULL,
+    name TEXT NOT NULL,
+    description TEXT,
+    color TEXT NOT NULL,
+    due_date TEXT,
+    completed INTEGER NOT NULL DEFAULT 0 CHECK (completed IN (0, 1)),
+    created_at TEXT NOT NULL,
+    updated_at TEXT NOT NULL
+);
+CREATE INDEX tasks_by_sub_action ON tasks(sub_action_id);
+CREATE INDEX tasks_by_action ON tasks(action_id);
+CREATE INDEX tasks_by_due_date ON tasks(user_id, due_date);
+CREATE INDEX tasks_open_by_due_date ON tasks(user_id, completed, due_date);
+
+CREATE TRIGGER tasks_counted AFTER INSERT ON tasks BEGIN
+    UPDATE sub_actions SET task_count = task_count + 1, done_task_count = done_task_count + NEW.completed
+        WHERE id = NEW.sub_action_id;
+    UPDATE actions SET task_count = task_count + 1, done_task_count = done_task_count + NEW.completed
+        WHERE id = NEW.action_id;
+    UPDATE projects SET task_count = task_count + 1, done_task_count = done_task_count + NEW.completed
+        WHERE id = NEW.project_id;
+END;
+
+CREATE TRIGGER tasks_uncounted AFTER DELETE ON tasks BEGIN
+    UPDATE sub_actions SET task_count = task_count - 1, done_task_count = done_task_count - OLD.completed
+        WHERE id = OLD.sub_action_id;
+    UPDATE actions SET task_count = task_count - 1, done_task_count = done_task_count - OLD.completed
+        WHERE id = OLD.action_id;
+    UPDATE projects SET task_count = task_count - 1, done_task_count = done_task_count - OLD.completed
+        WHERE id = OLD.project_id;
+END;
+
+CREATE TRIGGER tasks_recounted AFTER UPDATE OF completed ON tasks WHEN OLD.completed <> NEW.completed BEGIN
+    UPDATE sub_actions SET done_task_count = done_task_count + NEW.completed - OLD.completed
+        WHERE id = NEW.sub_action_id;
+    UPDATE actions SET done_task_count = done_task_count + NEW.completed - OLD.completed
+        WHERE id = NEW.action_id;
+    UPDATE projects SET done_task_count = done_task_count + NEW.completed - OLD.completed
+        WHERE id = NEW.project_id;
+END;
+
+CREATE TRIGGER sub_actions_counted AFTER INSERT ON sub_actions BEGIN
+    UPDATE actions SET sub_action_count = sub_action_count + 1,
+                       done_sub_action_count = done_sub_action_count + NEW.completed
+        WHERE id = NEW.action_id;
+    UPDATE projects SET done_sub_action_count = done_sub_action_count + NEW.completed
+        WHERE id = NEW.project_id;
+END;
+
+CREATE TRIGGER sub_actions_uncounted AFTER DELETE ON sub_actions BEGIN
+    UPDATE actions SET sub_action_count = sub_action_count - 1,
+                       done_sub_action_count = done_sub_action_count - OLD.completed
+        WHERE id = OLD.action_id;
+    UPDATE projects SET done_sub_action_count = done_sub_action_count - OLD.completed
+        WHERE id = OLD.project_id;
+END;
+
+CREATE TRIGGER sub_actions_recounted AFTER UPDATE OF completed ON sub_actions
+WHEN OLD.completed <> NEW.completed BEGIN
+    UPDATE actions SET done_sub_action_count = done_sub_action_count + NEW.completed - OLD.completed
+        WHERE id = NEW.action_id;
+    UPDATE projects SET done_sub_action_count = done_sub_action_count + NEW.completed - OLD.completed
+        WHERE id = NEW.project_id;
+END;
+
+CREATE TRIGGER actions_counted AFTER INSERT ON actions BEGIN
+    UPDATE projects SET action_count = action_count + 1, done_action_count = done_action_count + NEW.completed
+        WHERE id = NEW.project_id;
+END;
+
+CREATE TRIGGER actions_uncounted AFTER DELETE ON actions BEGIN
+    UPDATE projects SET action_count = action_count - 1, done_action_count = done_action_count - OLD.completed
+        WHERE id = OLD.project_id;
+END;
+
+CREATE TRIGGER actions_recounted AFTER UPDATE OF completed ON actions WHEN OLD.completed <> NEW.completed BEGIN
+    UPDATE projects SET done_action_count = done_action_count + NEW.completed - OLD.completed
+        WHERE id = NEW.project_id;
+END;
+)sql";
+
+constexpr const char* migrations[] = {migration1};
+
+int userVersion(SqliteConnection& connection)
+{
+    auto query = connection.statement("PRAGMA user_version");
+    return query.step() ? static_cast<int>(query.integer(0)) : 0;
+}
+
+} // namespace
+
+int SchemaMigrations::latestVersion()
+{
+    return static_cast<int>(std::size(migrations));
+}
+
+void SchemaMigrations::apply(SqliteConnection& connection)
+{
+    // WAL lets readers go on while one request writes; the mode is stored in the file.
+    connection.execute("PRAGMA journal_mode = WAL");
+    connection.execute("BEGIN EXCLUSIVE");
+    try {
+        const int version = userVersion(connection);
+        if (version > latestVersion())
+            throw SqliteError(0, "la base de données a été créée par une version plus récente du serveur");
+        for (int next = version + 1; next <= latestVersion(); ++next) {
+            connection.execute(migrations[next - 1]);
+            connection.execute("PRAGMA user_version = " + std::to_string(next));
+        }
+        connection.execute("COMMIT");
+    } catch (...) {
+        connection.execute("ROLLBACK");
+        throw;
+    }
+}
+
+} // namespace plenora::server

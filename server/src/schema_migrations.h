@@ -1,0 +1,16 @@
+#pragma once
+
+#include "sqlite_connection.h"
+
+namespace plenora::server {
+
+// Brings a database file to the current schema: each numbered migration runs once, in
+// order, and PRAGMA user_version records the last one applied.
+class SchemaMigrations {
+public:
+    static int latestVersion();
+    // Throws SqliteError when the file is not a database or was written by a newer server.
+    static void apply(SqliteConnection& connection);
+};
+
+} // namespace plenora::server

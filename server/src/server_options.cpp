@@ -1,0 +1,117 @@
+#include "server_options.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <filesystem>
+
+namespace plenora::server {
+
+namespace {
+
+constexpr const char* databaseFileName = "plenora-server.db";
+
+std::filesystem::path dataFolder()
+{
+    const auto fromEnvironment = [](const char* name) -> std::filesystem::path {
+        const char* value = std::getenv(name);
+        return value && *value ? std::filesystem::path(value) : std::filesystem::path();
+    };
+#if defined(_WIN32)
+    return fromEnvironment("LOCALAPPDATA");
+#elif defined(__APPLE__)
+    const auto home = fromEnvironment("HOME");
+    return home.empty() ? home : home / "Library" / "Application Support";
+#else
+    const auto xdg = fromEnvironment("XDG_DATA_HOME");
+    if (!xdg.empty())
+        return xdg;
+    const auto home = fromEnvironment("HOME");
+    return home.empty() ? home : home / ".local" / "share";
+#endif
+}
+
+} // namespace
+
+std::optional<std::pair<std::string, int>> ServerOptions::parseListenAddress(const std::string& text)
+{
+    std::string host;
+    std::string portText;
+    if (!text.empty() && text.front() == '[') {
+        const auto close = text.find("]:");
+        if (close == std::string::npos)
+            return std::nullopt;
+        host = text.substr(1, close - 1);
+        portText = text.substr(close + 2);
+    } else {
+        const auto colon = text.rfind(':');
+        if (colon == std::string::npos || text.find(':') != colon)
+            return std::nullopt;
+        host = text.substr(0, colon);
+        portText = text.substr(colon + 1);
+    }
+    int port = -1;
+    const auto [end, error] = std::from_chars(portText.data(), portText.data() + portText.size(), port);
+    if (host.empty() || portText.empty() || error != std::errc() || end != portText.data() + portText.size()
+        || port < 0 || port > 65535)
+        return std::nullopt;
+    return std::make_pair(host, port);
+}
+
+std::optional<ServerOptions> ServerOptions::parse(const std::vector<std::string>& arguments, std::string& error)
+{
+    ServerOptions options;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        const bool hasValue = i + 1 < arguments.size();
+        if (argument == "--help" || argument == "-h") {
+            options.showHelp = true;
+        } else if (argument == "--listen") {
+            const auto address = hasValue ? parseListenAddress(arguments[++i]) : std::nullopt;
+            if (!address) {
+                error = "--listen attend une adresse HÔTE:PORT, par exemple 127.0.0.1:8080.";
+                return std::nullopt;
+            }
+            options.host = address->first;
+            options.port = address->second;
+        } else if (argument == "--db") {
+            if (!hasValue || arguments[i + 1].empty()) {
+                error = "--db attend le chemin du fichier de base de données.";
+                return std::nullopt;
+            }
+            options.databasePath = arguments[++i];
+        } else {
+            error = "Option inconnue : " + argument;
+            return std::nullopt;
+        }
+    }
+    if (options.databasePath.empty())
+        options.databasePath = defaultDatabasePath();
+    return options;
+}
+
+std::string ServerOptions::defaultDatabasePath()
+{
+    const auto folder = dataFolder();
+    if (folder.empty())
+        return databaseFileName;
+    return (folder / "plenora-server" / databaseFileName).string();
+}
+
+std::string ServerOptions::helpText()
+{
+    return "Utilisation : plenora-server [--listen HÔTE:PORT] [--db CHEMIN]\n"
+           "\n"
+           "Service REST de Plenora : comptes, projets, actions, sous-actions, tâches,\n"
+           "tableau de bord et calendrier, sous /api.\n"
+           "\n"
+           "  --listen HÔTE:PORT  adresse d'écoute (défaut : 127.0.0.1:8080) ;\n"
+           "                      le port 0 choisit un port libre\n"
+           "  --db CHEMIN         fichier SQLite, créé au premier démarrage\n"
+           "                      (défaut : " + defaultDatabasePath() + ")\n"
+           "  --help              affiche cette aide\n"
+           "\n"
+           "Une fois prêt, le serveur écrit « plenora-server listening on http://HÔTE:PORT ».\n"
+           "SIGINT ou SIGTERM l'arrêtent proprement.\n";
+}
+
+} // namespace plenora::server

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace plenora::server {
+
+// The command line of plenora-server.
+struct ServerOptions {
+    std::string host = "127.0.0.1";
+    int port = 8080;
+    std::string databasePath;
+    bool showHelp = false;
+
+    // Fills databasePath with defaultDatabasePath() when --db is not given. On a bad
+    // command line gives nothing and a French explanation in error.
+    static std::optional<ServerOptions> parse(const std::vector<std::string>& arguments, std::string& error);
+    static std::string helpText();
+    // The per-user data folder of the platform, e.g. ~/.local/share/plenora-server/ on
+    // Linux, %LOCALAPPDATA%\plenora-server\ on Windows, ~/Library/Application Support/
+    // plenora-server/ on macOS; the working folder when none is known.
+    static std::string defaultDatabasePath();
+    // "HOST:PORT", with IPv6 hosts in brackets: "[::1]:8080".
+    static std::optional<std::pair<std::string, int>> parseListenAddress(const std::string& text);
+};
+
+} // namespace plenora::server

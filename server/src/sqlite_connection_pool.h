@@ -1,0 +1,43 @@
+#pragma once
+
+#include "sqlite_connection.h"
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace plenora::server {
+
+// A fixed set of connections to one database file, shared by the request threads: a
+// thread leases one for the length of a request and hands it back.
+class SqliteConnectionPool {
+public:
+    SqliteConnectionPool(const std::string& path, int size);
+
+    class Lease {
+    public:
+        Lease(SqliteConnectionPool& pool, std::unique_ptr<SqliteConnection> connection);
+        ~Lease();
+        Lease(const Lease&) = delete;
+        Lease& operator=(const Lease&) = delete;
+
+        SqliteConnection& operator*() const { return *m_connection; }
+        SqliteConnection* operator->() const { return m_connection.get(); }
+
+    private:
+        SqliteConnectionPool& m_pool;
+        std::unique_ptr<SqliteConnection> m_connection;
+    };
+
+    // Waits until a connection is free.
+    Lease acquire();
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_released;
+    std::vector<std::unique_ptr<SqliteConnection>> m_idle;
+};
+
+} // namespace plenora::server

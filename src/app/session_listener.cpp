@@ -1,0 +1,20 @@
+#include "app/session_listener.h"
+
+#include "app/navigator.h"
+#include "providers/access_code_notifier.h"
+
+SessionListener::SessionListener(AccessCodeNotifier& session, Navigator& navigator, QObject* parent)
+    : QObject(parent), m_navigator(&navigator)
+{
+    connect(&session, &AccessCodeNotifier::stateChanged, this, &SessionListener::onStateChanged);
+}
+
+void SessionListener::onStateChanged(const AccessCodeState& previous, const AccessCodeState& next)
+{
+    if (!m_navigator)
+        return;
+    if (previous.isLoggedInToApi() && !next.isLoggedInToApi())
+        m_navigator->resetTo(QStringLiteral("/login"));
+    else if (previous.isAuthenticated() && !next.isAuthenticated() && next.isLoggedInToApi())
+        m_navigator->resetTo(QStringLiteral("/unlock"));
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QObject>
+
+#include <chrono>
+
+// A one-shot timer for long waits (minutes up to a year, beyond QTimer's range).
+// The session's inactivity lock uses it; tests hand in a timer they fire by hand.
+class OneShotTimer : public QObject {
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    // Starts (or restarts) the timer: timeout() is emitted once, `interval` from now.
+    virtual void start(std::chrono::milliseconds interval) = 0;
+    virtual void stop() = 0;
+    virtual bool isActive() const = 0;
+
+signals:
+    void timeout();
+};

@@ -1,0 +1,110 @@
+#include "data/database/row_reader.h"
+
+#include "data/database/sqlite_statement.h"
+
+#include <cstring>
+
+RowReader::RowReader(const SqliteStatement& statement, QString table)
+    : m_statement(statement), m_table(std::move(table))
+{
+    const int count = statement.columnCount();
+    m_columnNames.reserve(std::size_t(count));
+    for (int i = 0; i < count; ++i)
+        m_columnNames.push_back(statement.columnName(i).toStdString());
+}
+
+void RowReader::beginRow()
+{
+    m_lookupPosition = 0;
+}
+
+int RowReader::indexOf(const char* column)
+{
+    const std::size_t position = m_lookupPosition++;
+    if (position < m_lookups.size() && m_lookups[position].first == column)
+        return m_lookups[position].second;
+
+    int index = -1;
+    for (std::size_t i = 0; i < m_columnNames.size(); ++i) {
+        if (std::strcmp(m_columnNames[i].c_str(), column) == 0) {
+            index = int(i);
+            break;
+        }
+    }
+    if (position < m_lookups.size())
+        m_lookups[position] = {column, index};
+    else if (position == m_lookups.size())
+        m_lookups.emplace_back(column, index);
+    if (index < 0)
+        fail(QStringLiteral("la table « %1 » n'a pas de colonne « %2 »").arg(m_table, QString::fromUtf8(column)));
+    return index;
+}
+
+void RowReader::fail(QString message)
+{
+    if (!m_error)
+        m_error = Error{std::move(message)};
+}
+
+std::optional<qint64> RowReader::readInteger(const char* column, bool required)
+{
+    const int index = indexOf(column);
+    if (index < 0 || m_error)
+        return std::nullopt;
+    switch (m_statement.columnType(index)) {
+    case SqliteStatement::ColumnType::Integer:
+        return m_statement.columnInteger(index);
+    case SqliteStatement::ColumnType::Null:
+        if (required)
+            fail(QStringLiteral("la colonne « %1 » de la table « %2 » est vide").arg(QString::fromUtf8(column), m_table));
+        return std::nullopt;
+    default:
+        fail(QStringLiteral("la colonne « %1 » de la table « %2 » ne contient pas un nombre entier")
+                 .arg(QString::fromUtf8(column), m_table));
+        return std::nullopt;
+    }
+}
+
+std::optional<QString> RowReader::readText(const char* column, bool required)
+{
+    const int index = indexOf(column);
+    if (index < 0 || m_error)
+        return std::nullopt;
+    switch (m_statement.columnType(index)) {
+    case SqliteStatement::ColumnType::Null:
+        if (required)
+            fail(QStringLiteral("la colonne « %1 » de la table « %2 » est vide").arg(QString::fromUtf8(column), m_table));
+        return std::nullopt;
+    case SqliteStatement::ColumnType::Blob:
+        fail(QStringLiteral("la colonne « %1 » de la table « %2 » ne contient pas un texte")
+                 .arg(QString::fromUtf8(column), m_table));
+        return std::nullopt;
+    default:
+        return m_statement.columnText(index);
+    }
+}
+
+qint64 RowReader::integer(const char* column)
+{
+    return readInteger(column, true).value_or(0);
+}
+
+std::optional<qint64> RowReader::optionalInteger(const char* column)
+{
+    return readInteger(column, false);
+}
+
+bool RowReader::boolean(const char* column)
+{
+    return integer(column) != 0;
+}
+
+QString RowReader::text(const char* column)
+{
+    return readText(column, true).value_or(QString());
+}
+
+std::optional<QString> RowReader::optionalText(const char* column)
+{
+    return readText(column, false);
+}

@@ -1,0 +1,82 @@
+#include "data/database/sqlite_connection.h"
+
+#include "data/database/sqlite_error.h"
+
+#include <sqlite3.h>
+
+#include <utility>
+
+Result<SqliteConnection> SqliteConnection::open(const QString& path, int busyTimeoutMs)
+{
+    sqlite3* db = nullptr;
+    const QByteArray utf8Path = path.toUtf8();
+    const int resultCode = sqlite3_open_v2(utf8Path.constData(), &db,
+                                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
+    if (resultCode != SQLITE_OK) {
+        const QString message = describeSqliteError(db, resultCode);
+        sqlite3_close(db);
+        return Error{message};
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, busyTimeoutMs);
+    return SqliteConnection(db);
+}
+
+SqliteConnection::SqliteConnection(SqliteConnection&& other) noexcept : m_db(std::exchange(other.m_db, nullptr)) {}
+
+SqliteConnection& SqliteConnection::operator=(SqliteConnection&& other) noexcept
+{
+    if (this != &other) {
+        sqlite3_close(m_db);
+        m_db = std::exchange(other.m_db, nullptr);
+    }
+    return *this;
+}
+
+SqliteConnection::~SqliteConnection()
+{
+    // Every statement is finalised by its owner before the connection goes away.
+    sqlite3_close(m_db);
+}
+
+Result<void> SqliteConnection::execute(const char* sql)
+{
+    const int resultCode = sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr);
+    if (resultCode != SQLITE_OK)
+        return Error{describeSqliteError(m_db, resultCode)};
+    return {};
+}
+
+Result<SqliteStatement> SqliteConnection::prepare(const char* sql)
+{
+    sqlite3_stmt* statement = nullptr;
+    const int resultCode = sqlite3_prepare_v2(m_db, sql, -1, &statement, nullptr);
+    if (resultCode != SQLITE_OK) {
+        sqlite3_finalize(statement);
+        return Error{describeSqliteError(m_db, resultCode)};
+    }
+    return SqliteStatement(m_db, statement);
+}
+
+Result<qint64> SqliteConnection::queryInteger(const char* sql)
+{
+    Result<SqliteStatement> statement = prepare(sql);
+    if (!statement)
+        return Error{statement.error()};
+    const Result<bool> row = statement.value().step();
+    if (!row)
+        return Error{row.error()};
+    if (!row.value())
+        return Error{describeSqliteError(SQLITE_ERROR, QStringLiteral("aucune ligne"))};
+    return statement.value().columnInteger(0);
+}
+
+qint64 SqliteConnection::lastInsertRowId() const
+{
+    return sqlite3_last_insert_rowid(m_db);
+}
+
+bool SqliteConnection::inTransaction() const
+{
+    return sqlite3_get_autocommit(m_db) == 0;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "core/result.h"
+#include "data/database/sqlite_statement.h"
+
+#include <QString>
+
+struct sqlite3;
+
+// One open SQLite connection, closed when the object goes away. It is used by one thread
+// at a time (the database worker), so it carries no locking of its own.
+class SqliteConnection {
+public:
+    // Opens the file for reading and writing, creating it when it is missing. A connection
+    // that is already locked by another program waits up to `busyTimeoutMs` before failing.
+    static Result<SqliteConnection> open(const QString& path, int busyTimeoutMs);
+
+    SqliteConnection(SqliteConnection&& other) noexcept;
+    SqliteConnection& operator=(SqliteConnection&& other) noexcept;
+    SqliteConnection(const SqliteConnection&) = delete;
+    SqliteConnection& operator=(const SqliteConnection&) = delete;
+    ~SqliteConnection();
+
+    // Runs one statement (or a fixed script) that takes no parameters.
+    Result<void> execute(const char* sql);
+    Result<SqliteStatement> prepare(const char* sql);
+    // Runs a statement whose first column of its first row is an integer (e.g. a pragma).
+    Result<qint64> queryInteger(const char* sql);
+
+    qint64 lastInsertRowId() const;
+    bool inTransaction() const;
+
+private:
+    explicit SqliteConnection(sqlite3* db) : m_db(db) {}
+
+    sqlite3* m_db = nullptr;
+};

@@ -1,0 +1,148 @@
+#include "data/database/sqlite_statement.h"
+
+#include "data/database/sqlite_error.h"
+
+#include <sqlite3.h>
+
+#include <string>
+#include <utility>
+
+SqliteStatement::SqliteStatement(SqliteStatement&& other) noexcept
+    : m_db(std::exchange(other.m_db, nullptr)),
+      m_statement(std::exchange(other.m_statement, nullptr)),
+      m_bindError(std::move(other.m_bindError))
+{
+}
+
+SqliteStatement& SqliteStatement::operator=(SqliteStatement&& other) noexcept
+{
+    if (this != &other) {
+        sqlite3_finalize(m_statement);
+        m_db = std::exchange(other.m_db, nullptr);
+        m_statement = std::exchange(other.m_statement, nullptr);
+        m_bindError = std::move(other.m_bindError);
+    }
+    return *this;
+}
+
+SqliteStatement::~SqliteStatement()
+{
+    sqlite3_finalize(m_statement);
+}
+
+int SqliteStatement::parameterIndex(const char* name)
+{
+    const std::string parameter = std::string(":") + name;
+    const int index = sqlite3_bind_parameter_index(m_statement, parameter.c_str());
+    if (index == 0 && !m_bindError)
+        m_bindError = Error{describeSqliteError(SQLITE_RANGE, QStringLiteral("paramètre inconnu :%1").arg(QString::fromUtf8(name)))};
+    return index;
+}
+
+void SqliteStatement::recordBindResult(int resultCode)
+{
+    if (resultCode != SQLITE_OK && !m_bindError)
+        m_bindError = Error{describeSqliteError(m_db, resultCode)};
+}
+
+void SqliteStatement::bindNull(const char* name)
+{
+    if (const int index = parameterIndex(name))
+        recordBindResult(sqlite3_bind_null(m_statement, index));
+}
+
+void SqliteStatement::bindInteger(const char* name, qint64 value)
+{
+    if (const int index = parameterIndex(name))
+        recordBindResult(sqlite3_bind_int64(m_statement, index, value));
+}
+
+void SqliteStatement::bindInteger(const char* name, std::optional<qint64> value)
+{
+    if (value)
+        bindInteger(name, *value);
+    else
+        bindNull(name);
+}
+
+void SqliteStatement::bindBoolean(const char* name, bool value)
+{
+    bindInteger(name, qint64(value ? 1 : 0));
+}
+
+void SqliteStatement::bindText(const char* name, const QString& value)
+{
+    if (const int index = parameterIndex(name)) {
+        const QByteArray utf8 = value.toUtf8();
+        recordBindResult(sqlite3_bind_text(m_statement, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT));
+    }
+}
+
+void SqliteStatement::bindText(const char* name, const std::optional<QString>& value)
+{
+    if (value)
+        bindText(name, *value);
+    else
+        bindNull(name);
+}
+
+Result<bool> SqliteStatement::step()
+{
+    if (m_bindError)
+        return *m_bindError;
+    const int resultCode = sqlite3_step(m_statement);
+    if (resultCode == SQLITE_ROW)
+        return true;
+    if (resultCode == SQLITE_DONE)
+        return false;
+    return Error{describeSqliteError(m_db, resultCode)};
+}
+
+Result<void> SqliteStatement::run()
+{
+    for (;;) {
+        const Result<bool> stepped = step();
+        if (!stepped)
+            return Error{stepped.error()};
+        if (!stepped.value())
+            return {};
+    }
+}
+
+int SqliteStatement::columnCount() const
+{
+    return sqlite3_column_count(m_statement);
+}
+
+QString SqliteStatement::columnName(int column) const
+{
+    return QString::fromUtf8(sqlite3_column_name(m_statement, column));
+}
+
+SqliteStatement::ColumnType SqliteStatement::columnType(int column) const
+{
+    switch (sqlite3_column_type(m_statement, column)) {
+    case SQLITE_INTEGER:
+        return ColumnType::Integer;
+    case SQLITE_FLOAT:
+        return ColumnType::Float;
+    case SQLITE_TEXT:
+        return ColumnType::Text;
+    case SQLITE_BLOB:
+        return ColumnType::Blob;
+    default:
+        return ColumnType::Null;
+    }
+}
+
+qint64 SqliteStatement::columnInteger(int column) const
+{
+    return sqlite3_column_int64(m_statement, column);
+}
+
+QString SqliteStatement::columnText(int column) const
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
+    const int size = sqlite3_column_bytes(m_statement, column);
+    return QString::fromUtf8(text, size);
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "core/result.h"
+
+#include <QString>
+
+#include <optional>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// One prepared statement, finalised when the object goes away. Parameters are bound by
+// their name in the SQL text (":name"); a bind that fails is reported by the next step().
+class SqliteStatement {
+public:
+    enum class ColumnType { Integer, Float, Text, Blob, Null };
+
+    SqliteStatement(sqlite3* db, sqlite3_stmt* statement) : m_db(db), m_statement(statement) {}
+    SqliteStatement(SqliteStatement&& other) noexcept;
+    SqliteStatement& operator=(SqliteStatement&& other) noexcept;
+    SqliteStatement(const SqliteStatement&) = delete;
+    SqliteStatement& operator=(const SqliteStatement&) = delete;
+    ~SqliteStatement();
+
+    void bindNull(const char* name);
+    void bindInteger(const char* name, qint64 value);
+    void bindInteger(const char* name, std::optional<qint64> value);
+    void bindBoolean(const char* name, bool value);
+    void bindText(const char* name, const QString& value);
+    void bindText(const char* name, const std::optional<QString>& value);
+
+    // Advances to the next row: true when a row is available, false when the statement is done.
+    Result<bool> step();
+    // Runs a statement that returns no rows.
+    Result<void> run();
+
+    int columnCount() const;
+    QString columnName(int column) const;
+    ColumnType columnType(int column) const;
+    qint64 columnInteger(int column) const;
+    QString columnText(int column) const;
+
+private:
+    int parameterIndex(const char* name);
+    void recordBindResult(int resultCode);
+
+    sqlite3* m_db = nullptr;
+    sqlite3_stmt* m_statement = nullptr;
+    std::optional<Error> m_bindError;
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "core/result.h"
+
+#include <QString>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <optional>
+
+class RowReader;
+class SqliteStatement;
+
+// One recorded change of a task (table `TaskHistory`); stored and copied, never interpreted.
+struct TaskHistory {
+    std::optional<qint64> id;
+    qint64 taskId = 0;
+    QString changeType;
+    QString oldValue;
+    QString newValue;
+    qint64 timestamp = 0; // an instant used only for ordering
+
+    static TaskHistory fromRow(RowReader& row);
+    void bindTo(SqliteStatement& statement) const;
+
+    // Every member but `id` is required.
+    static Result<TaskHistory> fromJson(const nlohmann::ordered_json& json);
+    nlohmann::ordered_json toJson() const;
+
+    bool operator==(const TaskHistory&) const = default;
+};

@@ -1,0 +1,51 @@
+#include "providers/translation_lookup.h"
+
+#include "app/app_context.h"
+#include "providers/locale_notifier.h"
+#include "services/translation_service.h"
+
+#include <QJSEngine>
+#include <QQmlEngine>
+#include <QVariantMap>
+
+TranslationLookup::TranslationLookup(const TranslationService& service, LocaleNotifier& locale, QObject* parent)
+    : QObject(parent), m_service(service), m_locale(locale), m_translator(service, this)
+{
+    QJSEngine::setObjectOwnership(&m_translator, QJSEngine::CppOwnership);
+    connect(&m_locale, &LocaleNotifier::stateChanged, this, &TranslationLookup::languageChanged);
+}
+
+TranslationLookup* TranslationLookup::create(QQmlEngine* qml, QJSEngine*)
+{
+    TranslationLookup* lookup = AppContext::of(qml)->translationsProvider();
+    QJSEngine::setObjectOwnership(lookup, QJSEngine::CppOwnership);
+    return lookup;
+}
+
+QString TranslationLookup::t(QStringView key) const
+{
+    return m_service.t(key);
+}
+
+QString TranslationLookup::t(QStringView key, const QString& fallback) const
+{
+    return m_service.t(key, fallback);
+}
+
+QString TranslationLookup::language() const
+{
+    return m_locale.state();
+}
+
+QVariantList TranslationLookup::availableLanguages()
+{
+    QVariantList languages;
+    for (const LanguageOption& option : TranslationService::availableLanguages()) {
+        languages.append(QVariantMap{
+            {QStringLiteral("code"), option.code},
+            {QStringLiteral("name"), option.name},
+            {QStringLiteral("flag"), option.flag},
+        });
+    }
+    return languages;
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "providers/translator.h"
+
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+class LocaleNotifier;
+class QJSEngine;
+class QQmlEngine;
+class TranslationService;
+
+// translationsProvider: the label lookup that pages watch. languageChanged fires on every
+// change of the language state; a C++ view model connects to it and refreshes its texts,
+// QML translates through `I18n.tr` (see Translator) and is refreshed by the binding engine.
+class TranslationLookup : public QObject {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(I18n)
+    QML_SINGLETON
+    // The current language code.
+    Q_PROPERTY(QString language READ language NOTIFY languageChanged)
+    // The lookup for QML; reading it makes a binding depend on the language.
+    Q_PROPERTY(Translator* tr READ translator NOTIFY languageChanged)
+    // The languages the interface offers, French first: maps with "code", "name", "flag".
+    Q_PROPERTY(QVariantList availableLanguages READ availableLanguages CONSTANT)
+
+public:
+    TranslationLookup(const TranslationService& service, LocaleNotifier& locale, QObject* parent = nullptr);
+
+    static TranslationLookup* create(QQmlEngine* qml, QJSEngine* js);
+
+    QString t(QStringView key) const;
+    QString t(QStringView key, const QString& fallback) const;
+
+    QString language() const;
+    Translator* translator() { return &m_translator; }
+    static QVariantList availableLanguages();
+
+signals:
+    void languageChanged();
+
+private:
+    const TranslationService& m_service;
+    LocaleNotifier& m_locale;
+    Translator m_translator;
+};

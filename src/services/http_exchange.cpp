@@ -1,0 +1,166 @@
+#include "services/http_exchange.h"
+
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+// The state of one exchange, shared by the handlers of its reply.
+struct Exchange {
+    QPointer<QObject> context;
+    bool hasContext = false;
+    HttpExchange::Completion done;
+    QByteArray body;
+    bool settled = false;
+
+    void settle(Result<HttpResponse> result)
+    {
+        if (settled)
+            return;
+        settled = true;
+        auto completion = std::move(done);
+        if (hasContext && !context)
+            return;
+        completion(std::move(result));
+    }
+};
+
+QString hostOf(const QUrl& url)
+{
+    return url.port() >= 0 ? QStringLiteral("%1:%2").arg(url.host()).arg(url.port()) : url.host();
+}
+
+QString oneLine(QString text)
+{
+    return text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' ')).trimmed();
+}
+
+QString describeFailure(const QNetworkReply& reply)
+{
+    const QString host = hostOf(reply.request().url());
+    switch (reply.error()) {
+    case QNetworkReply::ConnectionRefusedError:
+        return QStringLiteral("connexion refusée par %1").arg(host);
+    case QNetworkReply::RemoteHostClosedError:
+        return QStringLiteral("le serveur %1 a fermé la connexion").arg(host);
+    case QNetworkReply::HostNotFoundError:
+        return QStringLiteral("serveur %1 introuvable").arg(host);
+    case QNetworkReply::TimeoutError:
+        return QStringLiteral("le serveur %1 ne répond pas").arg(host);
+    case QNetworkReply::SslHandshakeFailedError:
+        return QStringLiteral("échec de la connexion sécurisée avec %1 (%2)").arg(host, oneLine(reply.errorString()));
+    case QNetworkReply::TooManyRedirectsError:
+    case QNetworkReply::InsecureRedirectError:
+        return QStringLiteral("redirection refusée (%1)").arg(oneLine(reply.errorString()));
+    default:
+        return oneLine(reply.errorString());
+    }
+}
+
+// Errors that mean no complete response arrived. The others that QNetworkReply reports
+// (content, server and authentication errors) only repeat a 4xx/5xx status whose body is
+// complete and is the server's answer.
+bool isTransportFailure(QNetworkReply::NetworkError error)
+{
+    if (error == QNetworkReply::NoError)
+        return false;
+    if (error < QNetworkReply::ProxyConnectionRefusedError)
+        return true; // network layer: refused, closed, timed out, TLS, redirects, ...
+    if (error <= QNetworkReply::UnknownProxyError)
+        return true;
+    return error == QNetworkReply::ProtocolUnknownError || error == QNetworkReply::ProtocolFailure;
+}
+
+QString durationText(std::chrono::milliseconds limit)
+{
+    if (limit.count() % 1000 == 0)
+        return QStringLiteral("%1 secondes").arg(limit.count() / 1000);
+    return QStringLiteral("%1 ms").arg(limit.count());
+}
+
+QString tooLargeMessage(qint64 maxBytes)
+{
+    if (maxBytes % (1024 * 1024) == 0)
+        return QStringLiteral("réponse du serveur trop volumineuse (plus de %1 Mio)").arg(maxBytes / (1024 * 1024));
+    return QStringLiteral("réponse du serveur trop volumineuse (plus de %1 octets)").arg(maxBytes);
+}
+
+} // namespace
+
+HttpExchange::HttpExchange(QObject* parent) : QObject(parent)
+{
+    m_network.setParent(this);
+    m_network.setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
+}
+
+HttpExchange::~HttpExchange() = default;
+
+void HttpExchange::send(const HttpRequest& request, QObject* context, Completion done)
+{
+    auto exchange = std::make_shared<Exchange>();
+    exchange->context = context;
+    exchange->hasContext = context != nullptr;
+    exchange->done = std::move(done);
+
+    QNetworkRequest networkRequest(request.url);
+    for (const auto& [name, value] : request.headers)
+        networkRequest.setRawHeader(name, value);
+    QNetworkReply* reply = request.body ? m_network.sendCustomRequest(networkRequest, request.method, *request.body)
+                                        : m_network.sendCustomRequest(networkRequest, request.method);
+
+    const qint64 maxBytes = m_maxBodyBytes;
+    const std::chrono::milliseconds limit = m_timeLimit;
+    // Settling first and aborting after keeps the `finished` that abort() emits from
+    // reporting the cancellation as a second outcome.
+    auto fail = [exchange, reply](const QString& message) {
+        exchange->body.clear();
+        exchange->settle(Error{message});
+        reply->abort();
+    };
+
+    auto* timer = new QTimer(reply);
+    timer->setSingleShot(true);
+    timer->setTimerType(Qt::PreciseTimer);
+    connect(timer, &QTimer::timeout, reply, [fail, limit] {
+        fail(QStringLiteral("pas de réponse complète du serveur en %1").arg(durationText(limit)));
+    });
+    connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, fail, maxBytes] {
+        const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (announced.isValid() && announced.toLongLong() > maxBytes)
+            fail(tooLargeMessage(maxBytes));
+    });
+    connect(reply, &QNetworkReply::readyRead, reply, [exchange, reply, fail, maxBytes] {
+        if (exchange->settled)
+            return;
+        if (exchange->body.size() + reply->bytesAvailable() > maxBytes) {
+            fail(tooLargeMessage(maxBytes));
+            return;
+        }
+        exchange->body += reply->readAll();
+    });
+    connect(reply, &QNetworkReply::finished, reply, [exchange, reply, maxBytes] {
+        reply->deleteLater();
+        if (exchange->settled)
+            return;
+        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        if (!status.isValid() || isTransportFailure(reply->error())) {
+            exchange->settle(Error{describeFailure(*reply)});
+            return;
+        }
+        if (exchange->body.size() + reply->bytesAvailable() > maxBytes) {
+            exchange->settle(Error{tooLargeMessage(maxBytes)});
+            return;
+        }
+        exchange->body += reply->readAll();
+        HttpResponse response;
+        response.statusCode = status.toInt();
+        response.contentType = reply->rawHeader("Content-Type");
+        response.body = std::move(exchange->body);
+        exchange->settle(std::move(response));
+    });
+    timer->start(limit);
+}

@@ -1,0 +1,155 @@
+#include "services/http_response.h"
+
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QStringDecoder>
+
+#include <algorithm>
+
+namespace {
+
+enum class BodyEncoding { Utf8, Latin1, Ascii, Utf16, Utf16LE, Utf16BE };
+
+QByteArray unquoted(QByteArray value)
+{
+    value = value.trimmed();
+    if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"'))
+        value = value.mid(1, value.size() - 2);
+    return value;
+}
+
+std::optional<BodyEncoding> encodingNamed(const QByteArray& charset)
+{
+    const QByteArray name = charset.toLower();
+    if (name == "utf-8" || name == "utf8")
+        return BodyEncoding::Utf8;
+    static const QByteArray latin1Names[] = {"iso-8859-1", "iso_8859-1", "iso8859-1", "latin1", "latin-1", "l1",
+                                             "iso-ir-100", "cp819", "ibm819", "csisolatin1", "iso_8859-1:1987"};
+    if (std::find(std::begin(latin1Names), std::end(latin1Names), name) != std::end(latin1Names))
+        return BodyEncoding::Latin1;
+    static const QByteArray asciiNames[] = {"us-ascii", "ascii", "us", "iso646-us", "ansi_x3.4-1968",
+                                            "iso-ir-6", "cp367", "ibm367", "csascii"};
+    if (std::find(std::begin(asciiNames), std::end(asciiNames), name) != std::end(asciiNames))
+        return BodyEncoding::Ascii;
+    if (name == "utf-16")
+        return BodyEncoding::Utf16;
+    if (name == "utf-16le")
+        return BodyEncoding::Utf16LE;
+    if (name == "utf-16be")
+        return BodyEncoding::Utf16BE;
+    return std::nullopt;
+}
+
+BodyEncoding encodingOf(const QByteArray& contentType)
+{
+    const QList<QByteArray> parts = contentType.split(';');
+    const QByteArray mediaType = parts.value(0).trimmed().toLower();
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        const QByteArray parameter = parts[i].trimmed();
+        const qsizetype equals = parameter.indexOf('=');
+        if (equals < 0 || parameter.left(equals).trimmed().toLower() != "charset")
+            continue;
+        return encodingNamed(unquoted(parameter.mid(equals + 1))).value_or(BodyEncoding::Latin1);
+    }
+    return mediaType == "application/json" ? BodyEncoding::Utf8 : BodyEncoding::Latin1;
+}
+
+QString invalidTextMessage(const char* encodingName)
+{
+    return QStringLiteral("réponse illisible: le corps n'est pas un texte %1 valide").arg(QLatin1String(encodingName));
+}
+
+Result<QString> decodeUtf16(const QByteArray& body, BodyEncoding encoding)
+{
+    QByteArrayView bytes(body);
+    QStringConverter::Encoding byteOrder = QStringConverter::Utf16BE;
+    if (encoding == BodyEncoding::Utf16LE) {
+        byteOrder = QStringConverter::Utf16LE;
+    } else if (encoding == BodyEncoding::Utf16) {
+        // Without a byte-order mark UTF-16 is big-endian.
+        if (bytes.startsWith("\xFF\xFE")) {
+            byteOrder = QStringConverter::Utf16LE;
+            bytes = bytes.sliced(2);
+        } else if (bytes.startsWith("\xFE\xFF")) {
+            bytes = bytes.sliced(2);
+        }
+    }
+    QStringDecoder decoder(byteOrder, QStringConverter::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError() || bytes.size() % 2 != 0)
+        return Error{invalidTextMessage("UTF-16")};
+    return text;
+}
+
+bool isAscii(const QByteArray& bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// The body as UTF-8 bytes, ready for the JSON reader, validated in its own encoding.
+Result<QByteArray> utf8Body(const HttpResponse& response)
+{
+    switch (encodingOf(response.contentType)) {
+    case BodyEncoding::Utf8:
+        if (!QByteArrayView(response.body).isValidUtf8())
+            return Error{invalidTextMessage("UTF-8")};
+        return response.body;
+    case BodyEncoding::Ascii:
+        if (!isAscii(response.body))
+            return Error{invalidTextMessage("US-ASCII")};
+        return response.body;
+    case BodyEncoding::Latin1:
+        return QString::fromLatin1(response.body).toUtf8();
+    case BodyEncoding::Utf16:
+    case BodyEncoding::Utf16LE:
+    case BodyEncoding::Utf16BE:
+        break;
+    }
+    Result<QString> text = response.text();
+    if (!text)
+        return Error{text.error()};
+    return text.value().toUtf8();
+}
+
+} // namespace
+
+Result<QString> HttpResponse::text() const
+{
+    const BodyEncoding encoding = encodingOf(contentType);
+    switch (encoding) {
+    case BodyEncoding::Utf8:
+        if (!QByteArrayView(body).isValidUtf8())
+            return Error{invalidTextMessage("UTF-8")};
+        return QString::fromUtf8(body);
+    case BodyEncoding::Ascii:
+        if (!isAscii(body))
+            return Error{invalidTextMessage("US-ASCII")};
+        return QString::fromLatin1(body);
+    case BodyEncoding::Latin1:
+        return QString::fromLatin1(body);
+    case BodyEncoding::Utf16:
+    case BodyEncoding::Utf16LE:
+    case BodyEncoding::Utf16BE:
+        return decodeUtf16(body, encoding);
+    }
+    return QString();
+}
+
+Result<QJsonObject> HttpResponse::jsonObject() const
+{
+    // UTF-8 and ASCII bodies go to the JSON reader as they are: no detour through UTF-16.
+    const Result<QByteArray> utf8 = utf8Body(*this);
+    if (!utf8)
+        return Error{utf8.error()};
+    if (utf8.value().trimmed().isEmpty())
+        return Error{QStringLiteral("réponse illisible: corps vide")};
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(utf8.value(), &parseError);
+    if (parseError.error != QJsonParseError::NoError)
+        return Error{QStringLiteral("réponse illisible: JSON invalide à la position %1 (%2)")
+                         .arg(parseError.offset)
+                         .arg(parseError.errorString())};
+    if (!document.isObject())
+        return Error{QStringLiteral("réponse illisible: le JSON n'est pas un objet")};
+    return document.object();
+}

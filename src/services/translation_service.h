@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+// One language the interface offers: its code, its own name and its flag (a pair of
+// regional-indicator characters).
+struct LanguageOption {
+    QString code;
+    QString name;
+    QString flag;
+    bool operator==(const LanguageOption&) const = default;
+};
+
+// The built-in French and English label tables and the current interface language.
+//
+// The tables are fixed at build time: every text lives in static storage and t() hands it
+// out as a QString over that storage, so a lookup neither allocates nor touches a
+// reference count. The registry owns the one instance of the application; the language
+// state holder puts the user's language into it.
+class TranslationService {
+public:
+    static constexpr int kKeyCount = 155;
+
+    TranslationService();
+
+    // The code t() translates into. Any text is accepted; a code without a table makes
+    // t() use the French table.
+    const QString& currentLanguage() const { return m_currentLanguage; }
+    void setCurrentLanguage(const QString& code);
+
+    // The text of `key` in the current language; the key itself when the table has no
+    // such key. The French table never stands in for a key missing from another table.
+    QString t(QStringView key) const;
+    // Same, but returns `fallback` unchanged (even when empty) when the table lacks `key`.
+    QString t(QStringView key, const QString& fallback) const;
+
+    // The languages the interface offers, French first. A fresh list on every call.
+    static QList<LanguageOption> availableLanguages();
+
+    // Every key of the tables, in table order (both tables share it).
+    static QList<QStringView> keys();
+
+private:
+    int m_table = 0;
+    QString m_currentLanguage;
+};

@@ -1,0 +1,269 @@
+#include "app/inactivity_feed.h"
+#include "app/navigator.h"
+#include "app/session_listener.h"
+#include "screens/splash/splash_view_model.h"
+#include "support/session_fixture.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWheelEvent>
+#include <QWindow>
+
+namespace {
+
+const QString kCode = QStringLiteral("pass word");
+const QString kToken = QStringLiteral("tok");
+
+// Stands for a QML dialog: anything with a close() the navigator can call.
+class FakePopup : public QObject {
+    Q_OBJECT
+
+public:
+    bool closed = false;
+    Q_INVOKABLE void close() { closed = true; }
+};
+
+// A window that records the input events that reach it.
+class RecordingWindow : public QWindow {
+public:
+    RecordingWindow() { resize(100, 100); }
+    QList<QEvent::Type> received;
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->isInputEvent())
+            received << event->type();
+        return QWindow::event(event);
+    }
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(std::optional<QString>)
+
+class NavigationTest : public QObject {
+    Q_OBJECT
+
+    // An unlocked user on the shell with a page pushed over it, the listener connected.
+    struct UnlockedShell : SessionFixture {
+        Navigator navigator{QStringLiteral("SplashScreen")};
+        std::unique_ptr<SessionListener> listener;
+
+        UnlockedShell()
+        {
+            start();
+            listener = std::make_unique<SessionListener>(*notifier, navigator);
+            if (!registerUser(kToken, kCode))
+                qFatal("could not log in");
+            navigator.replace(QStringLiteral("DashboardScreen"));
+            navigator.push(QStringLiteral("ProfileScreen"));
+        }
+    };
+
+private slots:
+    void lockWithADialogOpenLeavesOnlyTheUnlockPage()
+    {
+        UnlockedShell shell;
+        FakePopup dialog;
+        FakePopup closedMenu;
+        shell.navigator.registerPopup(&dialog);
+        shell.navigator.registerPopup(&closedMenu);
+        shell.navigator.unregisterPopup(&closedMenu);
+        QSignalSpy resets(&shell.navigator, &Navigator::reset);
+
+        shell.timer->fire();
+
+        QCOMPARE(shell.navigator.pages(), QStringList{"UnlockScreen"});
+        QCOMPARE(resets.count(), 1);
+        QVERIFY(dialog.closed);
+        QVERIFY(!closedMenu.closed);
+        QCOMPARE(shell.navigator.openPopupCount(), 0);
+    }
+
+    void fullLogoutWhileUnlockedGoesToLoginOnly()
+    {
+        UnlockedShell shell;
+        QSignalSpy resets(&shell.navigator, &Navigator::reset);
+
+        shell.logout();
+
+        QCOMPARE(resets.count(), 1);
+        QCOMPARE(resets.first().first().toString(), QStringLiteral("LoginScreen"));
+        QCOMPARE(shell.navigator.pages(), QStringList{"LoginScreen"});
+        // Nothing to go back to.
+        shell.navigator.pop();
+        QCOMPARE(shell.navigator.pages(), QStringList{"LoginScreen"});
+    }
+
+    void listenerRules_data()
+    {
+        QTest::addColumn<AccessCodeState>("previous");
+        QTest::addColumn<AccessCodeState>("next");
+        QTest::addColumn<QString>("expected");
+
+        const AccessCodeState loggedOut(false, false, 0);
+        const AccessCodeState locked(false, true, 0);
+        const AccessCodeState unlocked(true, true, 0);
+        QTest::newRow("logout while unlocked") << unlocked << loggedOut << "LoginScreen";
+        QTest::newRow("logout while locked") << locked << loggedOut << "LoginScreen";
+        QTest::newRow("lock") << unlocked << locked << "UnlockScreen";
+        QTest::newRow("lock while locked") << locked << locked << "";
+        QTest::newRow("wrong code") << locked << AccessCodeState(false, true, 1) << "";
+        QTest::newRow("unlock") << locked << unlocked << "";
+        QTest::newRow("login") << loggedOut << unlocked << "";
+        QTest::newRow("logout while logged out") << loggedOut << loggedOut << "";
+        QTest::newRow("unlocked without token (odd)") << unlocked << AccessCodeState(false, false, 3) << "LoginScreen";
+    }
+
+    void listenerRules()
+    {
+        QFETCH(AccessCodeState, previous);
+        QFETCH(AccessCodeState, next);
+        QFETCH(QString, expected);
+
+        SessionFixture session;
+        session.start();
+        Navigator navigator(QStringLiteral("DashboardScreen"));
+        SessionListener listener(*session.notifier, navigator);
+        emit session.notifier->stateChanged(previous, next);
+
+        QCOMPARE(navigator.pages(), QStringList{expected.isEmpty() ? QStringLiteral("DashboardScreen") : expected});
+    }
+
+    void splashRoutesByTheStoredSession_data()
+    {
+        QTest::addColumn<std::optional<QString>>("token");
+        QTest::addColumn<bool>("unlockedFirst");
+        QTest::addColumn<QString>("expected");
+
+        QTest::newRow("no token") << std::optional<QString>() << false << "LoginScreen";
+        QTest::newRow("empty token") << std::optional<QString>(QString()) << false << "LoginScreen";
+        QTest::newRow("token") << std::optional<QString>(kToken) << false << "UnlockScreen";
+        QTest::newRow("token, already unlocked") << std::optional<QString>(kToken) << true << "DashboardScreen";
+    }
+
+    void splashRoutesByTheStoredSession()
+    {
+        QFETCH(std::optional<QString>, token);
+        QFETCH(bool, unlockedFirst);
+        QFETCH(QString, expected);
+
+        SessionFixture session;
+        session.start();
+        if (unlockedFirst)
+            QVERIFY(session.registerUser(kToken, kCode));
+        if (token)
+            session.credentials.seed(AccessCodeNotifier::kApiTokenKey, *token);
+        Navigator navigator(QStringLiteral("SplashScreen"));
+        SplashViewModel splash(session.notifier.get(), &navigator);
+        splash.setDecisionDelay(150);
+
+        splash.start();
+        SessionFixture::settle();
+        QCOMPARE(navigator.currentPage(), QStringLiteral("SplashScreen"));
+        QTRY_COMPARE(navigator.pages(), QStringList{expected});
+    }
+
+    void splashRemovedBeforeTheDelayDecidesNothing()
+    {
+        SessionFixture session;
+        session.start();
+        Navigator navigator(QStringLiteral("SplashScreen"));
+        auto splash = std::make_unique<SplashViewModel>(session.notifier.get(), &navigator);
+        splash->setDecisionDelay(10);
+        splash->start();
+        splash.reset();
+        QTest::qWait(50);
+        QCOMPARE(navigator.pages(), QStringList{"SplashScreen"});
+    }
+
+    void inactivityFeed_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("restarts");
+
+        QTest::newRow("primary press") << int(QEvent::MouseButtonPress) << true;
+        QTest::newRow("primary release (tap)") << int(QEvent::MouseButtonRelease) << true;
+        QTest::newRow("key press") << int(QEvent::KeyPress) << true;
+        QTest::newRow("secondary press") << -int(QEvent::MouseButtonPress) << false;
+        QTest::newRow("pointer move") << int(QEvent::MouseMove) << false;
+        QTest::newRow("wheel") << int(QEvent::Wheel) << false;
+    }
+
+    void inactivityFeed()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, restarts);
+
+        SessionFixture session;
+        session.start();
+        QVERIFY(session.registerUser(kToken, kCode));
+        InactivityFeed feed(*session.notifier);
+        qApp->installEventFilter(&feed);
+        RecordingWindow window;
+        const QPointF at(10, 10);
+        const int startsBefore = session.timer->starts();
+
+        std::unique_ptr<QEvent> event;
+        switch (QEvent::Type(std::abs(kind))) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseMove: {
+            const Qt::MouseButton button = kind < 0 ? Qt::RightButton
+                                                    : (kind == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton);
+            event = std::make_unique<QMouseEvent>(QEvent::Type(std::abs(kind)), at, at, at, button, button,
+                                                  Qt::NoModifier);
+            break;
+        }
+        case QEvent::KeyPress:
+            event = std::make_unique<QKeyEvent>(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+            break;
+        default:
+            event = std::make_unique<QWheelEvent>(at, at, QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                                                  Qt::NoScrollPhase, false);
+            break;
+        }
+        QCoreApplication::sendEvent(&window, event.get());
+        qApp->removeEventFilter(&feed);
+
+        QCOMPARE(session.timer->starts() - startsBefore, restarts ? 1 : 0);
+        QVERIFY(window.received.contains(event->type())); // never consumed
+    }
+
+    void pressesWhileLockedLeaveTheTimerAlone()
+    {
+        SessionFixture session;
+        session.credentials.seed(AccessCodeNotifier::kApiTokenKey, kToken);
+        session.start();
+        InactivityFeed feed(*session.notifier);
+        qApp->installEventFilter(&feed);
+        RecordingWindow window;
+        QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+        QTest::keyClick(&window, Qt::Key_A);
+        qApp->removeEventFilter(&feed);
+        QCOMPARE(session.timer->starts(), 0);
+    }
+
+    void navigatorOperations()
+    {
+        Navigator navigator(QStringLiteral("SplashScreen"));
+        navigator.replace(QStringLiteral("DashboardScreen"));
+        navigator.push(QStringLiteral("ProjectDetailScreen"), {{"projectId", 7}});
+        QCOMPARE(navigator.pages(), (QStringList{"DashboardScreen", "ProjectDetailScreen"}));
+        QCOMPARE(navigator.stack().last().properties.value("projectId").toInt(), 7);
+        navigator.pop();
+        QCOMPARE(navigator.pages(), QStringList{"DashboardScreen"});
+
+        navigator.resetTo(QStringLiteral("/nowhere"));
+        QCOMPARE(navigator.pages(), QStringList{"DashboardScreen"});
+        navigator.resetTo(QStringLiteral("/translations"));
+        QCOMPARE(navigator.pages(), QStringList{"TranslationManagementScreen"});
+    }
+};
+
+QTEST_MAIN(NavigationTest)
+#include "navigation_test.moc"

@@ -1,0 +1,190 @@
+// Accounts and bearer tokens: registration, its validation, login, and the 401 of every
+// protected route without a valid token.
+#include "test_server.h"
+
+#include <QTest>
+
+#include <sqlite3.h>
+
+#include <regex>
+
+using nlohmann::json;
+
+namespace {
+
+json registration(const std::string& name, const std::string& email, const std::string& password,
+                  const std::string& confirmation)
+{
+    return {{"name", name}, {"email", email}, {"password", password}, {"password_confirmation", confirmation}};
+}
+
+// Every value of one column of the test database, read behind the server's back.
+std::vector<std::string> columnValues(const std::string& path, const std::string& sql)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr);
+    std::vector<std::string> values;
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement, 0));
+        values.emplace_back(bytes, static_cast<std::size_t>(sqlite3_column_bytes(statement, 0)));
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return values;
+}
+
+} // namespace
+
+class ServerAuthTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void registerGivesUserAndWorkingToken()
+    {
+        TestServer server;
+        const auto reply =
+            server.post("/api/auth/register", registration("Alice Martin", " Alice@Example.COM ", "motdepasse", "motdepasse"));
+        QCOMPARE(reply.status, 201);
+        QCOMPARE_JSON(reply.body["status"], 201);
+        QVERIFY(reply.body["message"].is_string());
+        const auto& user = reply.data()["user"];
+        QVERIFY(user["id"].is_number_integer());
+        QCOMPARE_JSON(user["name"], "Alice Martin");
+        QCOMPARE_JSON(user["email"], "alice@example.com");
+        const auto token = reply.data()["token"].get<std::string>();
+        QVERIFY(std::regex_match(token, std::regex("[0-9a-f]{64}")));
+        QCOMPARE(server.get("/api/projects", token).status, 200);
+    }
+
+    void loginGivesAnotherWorkingToken()
+    {
+        TestServer server;
+        const auto first = server.registerUser("Alice", "alice@example.com");
+        const auto reply = server.post("/api/auth/login", {{"email", "ALICE@example.com"}, {"password", "motdepasse"}});
+        QCOMPARE(reply.status, 200);
+        QCOMPARE_JSON(reply.data()["user"]["name"], "Alice");
+        const auto second = reply.data()["token"].get<std::string>();
+        QVERIFY(second != first);
+        QCOMPARE(server.get("/api/projects", first).status, 200);
+        QCOMPARE(server.get("/api/projects", second).status, 200);
+    }
+
+    void invalidRegistrationIsRefused_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("confirmation");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("e-mail without @") << "Bob" << "bob.example.com" << "motdepasse" << "motdepasse" << "email";
+        QTest::newRow("e-mail without domain") << "Bob" << "bob@" << "motdepasse" << "motdepasse" << "email";
+        QTest::newRow("e-mail with a space") << "Bob" << "bob @example.com" << "motdepasse" << "motdepasse" << "email";
+        QTest::newRow("duplicate e-mail, other case") << "Bob" << "ALICE@example.com" << "autre-secret" << "autre-secret"
+                                                      << "email";
+        QTest::newRow("password of 7 characters") << "Bob" << "bob@example.com" << "abcdefg" << "abcdefg" << "password";
+        QTest::newRow("confirmation differs") << "Bob" << "bob@example.com" << "motdepasse" << "motdepasses"
+                                              << "password_confirmation";
+        QTest::newRow("blank name") << "   " << "bob@example.com" << "motdepasse" << "motdepasse" << "name";
+    }
+
+    void invalidRegistrationIsRefused()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, email);
+        QFETCH(QString, password);
+        QFETCH(QString, confirmation);
+        QFETCH(QString, field);
+        TestServer server;
+        server.registerUser("Alice", "alice@example.com");
+        const auto reply = server.post("/api/auth/register", registration(name.toStdString(), email.toStdString(),
+                                                                          password.toStdString(),
+                                                                          confirmation.toStdString()));
+        QCOMPARE(reply.status, 422);
+        const auto& errors = reply.data()["errors"];
+        QVERIFY2(errors.is_object(), reply.text.c_str());
+        QVERIFY2(errors[field.toStdString()].is_array() && !errors[field.toStdString()].empty(), reply.text.c_str());
+        QVERIFY(errors[field.toStdString()][0].is_string());
+        // Nothing was created: the account cannot log in.
+        const auto login = server.post("/api/auth/login", {{"email", email.toStdString()}, {"password", password.toStdString()}});
+        QVERIFY(login.status == 401 || login.status == 422);
+    }
+
+    void passwordLengthCountsCharacters()
+    {
+        TestServer server;
+        const auto reply =
+            server.post("/api/auth/register", registration("Zoé", "zoe@example.com", "éééééééé", "éééééééé"));
+        QCOMPARE(reply.status, 201);
+    }
+
+    void wrongPasswordAndUnknownEmailLookTheSame()
+    {
+        TestServer server;
+        server.registerUser("Alice", "alice@example.com");
+        const auto wrongPassword = server.post("/api/auth/login", {{"email", "alice@example.com"}, {"password", "mauvais-mot"}});
+        const auto unknownEmail = server.post("/api/auth/login", {{"email", "nobody@example.com"}, {"password", "motdepasse"}});
+        QCOMPARE(wrongPassword.status, 401);
+        QCOMPARE(unknownEmail.status, 401);
+        QCOMPARE_JSON(wrongPassword.body, unknownEmail.body);
+        QVERIFY(!wrongPassword.body["message"].get<std::string>().empty());
+    }
+
+    void loginWithoutMembersIsAValidationError()
+    {
+        TestServer server;
+        const auto reply = server.post("/api/auth/login", json::object());
+        QCOMPARE(reply.status, 422);
+        QVERIFY(reply.data()["errors"].contains("email"));
+        QVERIFY(reply.data()["errors"].contains("password"));
+    }
+
+    void protectedRoutesNeedAValidBearerToken_data()
+    {
+        QTest::addColumn<QString>("authorization");
+        QTest::newRow("no header") << QString();
+        QTest::newRow("scheme only") << "Bearer ";
+        QTest::newRow("unknown token") << "Bearer " + QString(64, QLatin1Char('a'));
+        QTest::newRow("malformed token") << "Bearer ' OR 1=1 --";
+        QTest::newRow("basic scheme") << "Basic YWxpY2U6bW90ZGVwYXNzZQ==";
+    }
+
+    void protectedRoutesNeedAValidBearerToken()
+    {
+        QFETCH(QString, authorization);
+        TestServer server;
+        const auto token = server.registerUser("Alice", "alice@example.com");
+        const auto projectId = server.createProject(token, {{"name", "Secret"}});
+        httplib::Headers headers;
+        if (!authorization.isEmpty())
+            headers.emplace("Authorization", authorization.toStdString());
+        const std::string project = "/api/projects/" + std::to_string(projectId);
+        for (const auto& [method, path] : std::vector<std::pair<std::string, std::string>>{
+                 {"GET", "/api/projects"}, {"GET", project}, {"DELETE", project}, {"PUT", project},
+                 {"GET", "/api/dashboard/stats"}, {"GET", "/api/dashboard/upcoming"}}) {
+            const auto reply = server.sendWithHeaders(method, path, method == "PUT" ? R"({"name":"x"})" : "", headers);
+            QCOMPARE(reply.status, 401);
+            QCOMPARE_JSON(reply.body["status"], 401);
+            QVERIFY(reply.body.contains("data"));
+        }
+        QCOMPARE_JSON(server.get(project, token).data()["project"]["name"], "Secret");
+    }
+
+    void secretsAreStoredOnlyAsHashes()
+    {
+        TestServer server;
+        const auto token = server.registerUser("Alice", "alice@example.com");
+        const auto hashes = columnValues(server.databasePath(), "SELECT password_hash FROM users");
+        QCOMPARE(hashes.size(), std::size_t{1});
+        QVERIFY(hashes[0].rfind("$argon2id$", 0) == 0);
+        QVERIFY(hashes[0].find("motdepasse") == std::string::npos);
+        const auto tokens = columnValues(server.databasePath(), "SELECT token_hash FROM access_tokens");
+        QCOMPARE(tokens.size(), std::size_t{1});
+        QCOMPARE(tokens[0].size(), std::size_t{32});
+        QVERIFY(tokens[0].find(token) == std::string::npos);
+    }
+};
+
+QTEST_GUILESS_MAIN(ServerAuthTest)
+#include "server_auth_test.moc"

@@ -1,0 +1,183 @@
+#include "services/auth_api_service.h"
+#include "services/http_exchange.h"
+#include "support/fake_http_server.h"
+
+#include <QTcpServer>
+#include <QTest>
+
+#include <optional>
+
+using namespace std::chrono_literals;
+using Reply = FakeHttpServer::Reply;
+
+namespace {
+
+const QString kPrefix = QStringLiteral("Erreur de connexion au serveur: ");
+
+std::optional<AuthResult> login(AuthApiService& auth, const QString& email = QStringLiteral("ana@example.org"),
+                                const QString& password = QStringLiteral("secret"))
+{
+    std::optional<AuthResult> outcome;
+    auth.login(email, password, nullptr, [&](const AuthResult& result) { outcome = result; });
+    if (!QTest::qWaitFor([&] { return outcome.has_value(); }, 5000))
+        return std::nullopt;
+    return outcome;
+}
+
+} // namespace
+
+class AuthApiServiceTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void loginPostsTheCredentialsAsJson()
+    {
+        FakeHttpServer server;
+        server.on("POST", "/api/auth/login", Reply::json(200, R"({"data":{"token":"t"}})"));
+        HttpExchange http;
+        AuthApiService auth(&http, server.baseUrl());
+
+        QVERIFY(login(auth, QStringLiteral("ana@example.org"), QStringLiteral(" pass wörd ")));
+
+        const FakeHttpServer::Request& request = server.requests().at(0);
+        QCOMPARE(request.header("Content-Type"), QByteArray("application/json"));
+        QCOMPARE(request.header("Accept"), QByteArray("application/json"));
+        QVERIFY(!request.hasHeader("Authorization"));
+        QCOMPARE(request.jsonKeysInOrder(), (QStringList{"email", "password"}));
+        QCOMPARE(request.jsonBody().value("email").toString(), QStringLiteral("ana@example.org"));
+        QCOMPARE(request.jsonBody().value("password").toString(), QStringLiteral(" pass wörd "));
+        FAKE_HTTP_VERIFY(server);
+    }
+
+    void registerPostsTheFourMembersInOrder()
+    {
+        FakeHttpServer server;
+        // A base address given with a trailing slash still reaches /api/auth/register.
+        server.on("POST", "/api/auth/register", Reply::json(201, R"({"message":"Compte créé"})"));
+        HttpExchange http;
+        AuthApiService auth(&http, QUrl(server.baseUrl().toString() + QLatin1Char('/')));
+
+        std::optional<AuthResult> outcome;
+        auth.registerAccount(QStringLiteral("ana@example.org"), QStringLiteral("Ana"), QStringLiteral("abcd"),
+                             QStringLiteral("abcd"), nullptr, [&](const AuthResult& result) { outcome = result; });
+        QTRY_VERIFY(outcome.has_value());
+
+        QVERIFY(outcome->success);
+        QCOMPARE(outcome->message, QStringLiteral("Compte créé"));
+        const FakeHttpServer::Request& request = server.requests().at(0);
+        QCOMPARE(request.jsonKeysInOrder(), (QStringList{"name", "email", "password", "password_confirmation"}));
+        QCOMPARE(request.jsonBody().value("name").toString(), QStringLiteral("Ana"));
+        QCOMPARE(request.jsonBody().value("password_confirmation").toString(), QStringLiteral("abcd"));
+        FAKE_HTTP_VERIFY(server);
+    }
+
+    void repliesBecomeResults_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("success");
+        QTest::addColumn<QString>("message"); // a message starting with the prefix: only the prefix is checked
+        QTest::addColumn<QString>("userName");
+        QTest::addColumn<QString>("token");
+
+        const QByteArray json = "application/json";
+        const QString failure = kPrefix;
+        QTest::newRow("login accepted") << 200 << json
+                                        << QByteArray(R"({"status":200,"message":"Bienvenue","data":{"user":{"name":"Ana"},"token":"abc"}})")
+                                        << true << "Bienvenue" << "Ana" << "abc";
+        QTest::newRow("401 with only a message") << 401 << json << QByteArray(R"({"message":"Identifiants invalides"})")
+                                                 << false << "Identifiants invalides" << "" << "";
+        QTest::newRow("200 without data") << 200 << json << QByteArray(R"({"status":200})") << true << "" << "" << "";
+        QTest::newRow("status as a string") << 200 << json << QByteArray(R"({"status":"success","data":{"token":"t"}})")
+                                            << false << failure << "" << "";
+        QTest::newRow("status with a fraction") << 200 << json << QByteArray(R"({"status":200.5})") << false << failure << "" << "";
+        QTest::newRow("422 field errors are dropped")
+            << 422 << json << QByteArray(R"({"message":"Données invalides","data":{"errors":{"email":["pris"]}}})")
+            << false << "Données invalides" << "" << "";
+        QTest::newRow("field errors not an object") << 422 << json << QByteArray(R"({"message":"x","data":{"errors":["pris"]}})")
+                                                    << false << failure << "" << "";
+        QTest::newRow("500 html page") << 500 << QByteArray("text/html") << QByteArray("<html><body>Erreur</body></html>")
+                                       << false << failure << "" << "";
+        QTest::newRow("data not an object counts as absent") << 200 << json << QByteArray(R"({"data":[1]})")
+                                                             << true << "" << "" << "";
+        QTest::newRow("null members count as absent")
+            << 200 << json << QByteArray(R"({"status":null,"message":null,"data":{"user":null,"token":null,"errors":null}})")
+            << true << "" << "" << "";
+        QTest::newRow("token not a string") << 200 << json << QByteArray(R"({"data":{"token":42}})") << false << failure << "" << "";
+        QTest::newRow("user not an object") << 200 << json << QByteArray(R"({"data":{"user":"Ana"}})") << false << failure << "" << "";
+        QTest::newRow("message not a string") << 400 << json << QByteArray(R"({"message":{"fr":"non"}})") << false << failure << "" << "";
+        QTest::newRow("top level an array") << 200 << json << QByteArray("[]") << false << failure << "" << "";
+        QTest::newRow("empty body") << 200 << json << QByteArray() << false << failure << "" << "";
+        QTest::newRow("invalid utf-8") << 200 << json << QByteArray("{\"message\":\"T\xE2" "che\"}") << false << failure << "" << "";
+        QTest::newRow("utf-8 without charset") << 200 << json << QByteArray("{\"message\":\"T\xC3\xA2" "che\"}")
+                                               << true << "Tâche" << "" << "";
+        QTest::newRow("latin1 charset") << 200 << QByteArray("application/json; charset=ISO-8859-1")
+                                        << QByteArray("{\"message\":\"T\xE2" "che\"}") << true << "Tâche" << "" << "";
+    }
+
+    void repliesBecomeResults()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, contentType);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, success);
+        QFETCH(QString, message);
+        QFETCH(QString, userName);
+        QFETCH(QString, token);
+
+        FakeHttpServer server;
+        server.on("POST", "/api/auth/login", Reply::raw(status, contentType, body));
+        HttpExchange http;
+        AuthApiService auth(&http, server.baseUrl());
+        const std::optional<AuthResult> result = login(auth);
+        QVERIFY(result.has_value());
+
+        QCOMPARE(result->success, success);
+        if (message == kPrefix) {
+            QVERIFY2(result->message.startsWith(kPrefix) && result->message.size() > kPrefix.size(),
+                     qPrintable(result->message));
+            QVERIFY(!result->user && !result->token);
+        } else {
+            QCOMPARE(result->message, message);
+        }
+        QCOMPARE(result->user.has_value(), !userName.isEmpty());
+        if (result->user)
+            QCOMPARE(result->user->value("name").toString(), userName);
+        QCOMPARE(result->token.has_value(), !token.isEmpty());
+        if (result->token)
+            QCOMPARE(*result->token, token);
+        FAKE_HTTP_VERIFY(server);
+    }
+
+    void anUnreachableServerIsAConnectionFailure()
+    {
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost, 0));
+        const QUrl base(QStringLiteral("http://127.0.0.1:%1").arg(closed.serverPort()));
+        closed.close();
+        HttpExchange http;
+        AuthApiService auth(&http, base);
+        const std::optional<AuthResult> result = login(auth);
+        QVERIFY(result.has_value());
+        QVERIFY(!result->success);
+        QVERIFY2(result->message.startsWith(kPrefix + QStringLiteral("connexion refusée")), qPrintable(result->message));
+    }
+
+    void aServerThatNeverAnswersFailsAtTheTimeLimit()
+    {
+        FakeHttpServer server;
+        server.on("POST", "/api/auth/login", Reply::neverAnswer());
+        HttpExchange http;
+        http.setTimeLimit(200ms);
+        AuthApiService auth(&http, server.baseUrl());
+        const std::optional<AuthResult> result = login(auth);
+        QVERIFY(result.has_value());
+        QVERIFY(!result->success);
+        QVERIFY2(result->message.startsWith(kPrefix + QStringLiteral("pas de réponse complète")), qPrintable(result->message));
+        FAKE_HTTP_VERIFY(server);
+    }
+};
+
+QTEST_GUILESS_MAIN(AuthApiServiceTest)
+#include "auth_api_service_test.moc"
