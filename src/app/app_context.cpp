@@ -64,6 +64,8 @@ AsyncProvider<void>* AppContext::translationServiceProvider()
     if (!m_translationServiceProvider)
         m_translationServiceProvider = makeTranslationServiceProvider(preferences(), translationService());
     return m_translationServiceProvider.get();
+}
+
 // --- Server clients ---------------------------------------------------------------------
 
 HttpExchange* AppContext::httpExchange()
@@ -78,6 +80,8 @@ AuthApiService* AppContext::authApiService()
     if (!m_authApiService)
         m_authApiService = new AuthApiService(httpExchange(), m_adapters.serverBaseUrl, this);
     return m_authApiService;
+}
+
 // Session and navigation
 AccessCodeNotifier* AppContext::accessCodeProvider()
 {

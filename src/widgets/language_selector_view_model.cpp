@@ -1,5 +1,10 @@
 #include "language_selector_view_model.h"
 
+#include "app/app_context.h"
+#include "providers/locale_notifier.h"
+
+#include <QQmlEngine>
+
 const QList<LanguageSelectorViewModel::Item>& LanguageSelectorViewModel::items()
 {
     static const QList<Item> fixed{
@@ -10,6 +15,18 @@ const QList<LanguageSelectorViewModel::Item>& LanguageSelectorViewModel::items()
 }
 
 LanguageSelectorViewModel::LanguageSelectorViewModel(QObject* parent) : QObject(parent) {}
+
+void LanguageSelectorViewModel::componentComplete()
+{
+    if (AppContext* context = AppContext::of(qmlEngine(this)))
+        attach(*context);
+}
+
+void LanguageSelectorViewModel::attach(AppContext& context)
+{
+    LocaleNotifier* locale = context.localeProvider();
+    m_setInterfaceLocale = [locale](const QString& code) { locale->setLocale(code); };
+}
 
 void LanguageSelectorViewModel::setRecordLocale(const std::optional<QString>& locale)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QQmlParserStatus>
 #include <QString>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
@@ -8,11 +9,14 @@
 #include <functional>
 #include <optional>
 
+class AppContext;
+
 // The compact language chooser: it edits the language of the database settings record and
 // switches the interface language with it. It shows nothing while there is no record.
-class LanguageSelectorViewModel : public QObject {
+class LanguageSelectorViewModel : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(bool available READ available NOTIFY changed)
     // Index of the record's language among the two items (French, English), or -1.
     Q_PROPERTY(int currentIndex READ currentIndex NOTIFY changed)
@@ -31,6 +35,10 @@ public:
 
     explicit LanguageSelectorViewModel(QObject* parent = nullptr);
 
+    // Follows the database settings record and writes through its holder; switches the
+    // interface language through the language state holder.
+    void attach(AppContext& context);
+
     // The record's language, or none while the record is loading, failed or absent.
     void setRecordLocale(const std::optional<QString>& locale);
     // Writes the record's language; switches the interface language.
@@ -43,6 +51,9 @@ public:
 
     // Chooses the item at `index`; an index out of range is ignored.
     Q_INVOKABLE void choose(int index);
+
+    void classBegin() override {}
+    void componentComplete() override;
 
 signals:
     void changed();

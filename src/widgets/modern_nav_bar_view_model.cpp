@@ -1,8 +1,26 @@
 #include "modern_nav_bar_view_model.h"
 
+#include "app/app_context.h"
+#include "providers/access_code_notifier.h"
 #include "user_identity.h"
 
+#include <QQmlEngine>
+
 ModernNavBarViewModel::ModernNavBarViewModel(QObject* parent) : QObject(parent) {}
+
+void ModernNavBarViewModel::componentComplete()
+{
+    if (AppContext* context = AppContext::of(qmlEngine(this)))
+        attach(*context);
+}
+
+void ModernNavBarViewModel::attach(AppContext& context)
+{
+    AccessCodeNotifier* session = context.accessCodeProvider();
+    session->getUserInfo(this, [this](const UserInfo& user) {
+        setSessionUser(user.username.value_or(QString()), user.email.value_or(QString()));
+    });
+}
 
 void ModernNavBarViewModel::setSettingsRecord(const std::optional<SettingsRecord>& record)
 {

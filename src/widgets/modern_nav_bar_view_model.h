@@ -2,16 +2,20 @@
 
 #include <QColor>
 #include <QObject>
+#include <QQmlParserStatus>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
+class AppContext;
+
 // What the top bar shows besides its title: the accent colour and logo of the database
 // settings record, and the user block (name, e-mail, avatar letter).
-class ModernNavBarViewModel : public QObject {
+class ModernNavBarViewModel : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
     // Invalid until the settings record has loaded and exists; the bar then uses the theme's primary.
     Q_PROPERTY(QColor settingsAccent READ settingsAccent NOTIFY settingsChanged)
     Q_PROPERTY(QUrl logoSource READ logoSource NOTIFY settingsChanged)
@@ -29,6 +33,9 @@ public:
         quint32 primaryColor = 0;
         QString logoPath;
     };
+    // Follows the settings stores and reads the stored user from the session state holder.
+    void attach(AppContext& context);
+
     void setSettingsRecord(const std::optional<SettingsRecord>& record);
     void setDisplayUsername(const QString& name);
     void setSessionUser(const QString& username, const QString& email);
@@ -38,6 +45,9 @@ public:
     QString userName() const;
     QString email() const;
     QString avatarLetter() const;
+
+    void classBegin() override {}
+    void componentComplete() override;
 
 signals:
     void settingsChanged();

@@ -1,5 +1,10 @@
 #include "dashboard_view_model.h"
 
+#include "app/app_context.h"
+#include "providers/translation_lookup.h"
+
+#include <QQmlEngine>
+
 #include <array>
 
 namespace {
@@ -48,6 +53,19 @@ void DashboardViewModel::select(int index)
     m_currentIndex = index;
     rebuildTexts();
     emit currentIndexChanged();
+}
+
+void DashboardViewModel::componentComplete()
+{
+    if (AppContext* context = AppContext::of(qmlEngine(this)))
+        attach(*context);
+}
+
+void DashboardViewModel::attach(AppContext& context)
+{
+    TranslationLookup* lookup = context.translationsProvider();
+    setTranslate([lookup](const QString& key, const QString& fallback) { return lookup->t(key, fallback); });
+    connect(lookup, &TranslationLookup::languageChanged, this, &DashboardViewModel::retranslate);
 }
 
 void DashboardViewModel::setTranslate(Translate translate)

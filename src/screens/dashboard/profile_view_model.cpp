@@ -1,8 +1,29 @@
 #include "profile_view_model.h"
 
+#include "app/app_context.h"
+#include "providers/access_code_notifier.h"
 #include "user_identity.h"
 
+#include <QQmlEngine>
+
 ProfileViewModel::ProfileViewModel(QObject* parent) : QObject(parent) {}
+
+void ProfileViewModel::componentComplete()
+{
+    if (AppContext* context = AppContext::of(qmlEngine(this)))
+        attach(*context);
+}
+
+void ProfileViewModel::attach(AppContext& context)
+{
+    AccessCodeNotifier* session = context.accessCodeProvider();
+    setChangeCode([session](const QString& current, const QString& next, QObject* guard, ChangeCodeDone done) {
+        session->changeCode(current, next, guard, [done = std::move(done)](bool changed) { done(changed); });
+    });
+    session->getUserInfo(this, [this](const UserInfo& user) {
+        setSessionUser(user.username.value_or(QString()), user.email.value_or(QString()));
+    });
+}
 
 void ProfileViewModel::setDisplayUsername(const QString& name)
 {

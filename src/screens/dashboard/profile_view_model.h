@@ -3,16 +3,20 @@
 #include "core/result.h"
 
 #include <QObject>
+#include <QQmlParserStatus>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
 
+class AppContext;
+
 // The account page: who is signed in, and the form that changes the local access code.
 // Messages of the checks are fixed French texts.
-class ProfileViewModel : public QObject {
+class ProfileViewModel : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(QString userName READ userName NOTIFY identityChanged)
     Q_PROPERTY(QString email READ email NOTIFY identityChanged)
     Q_PROPERTY(QString avatarLetter READ avatarLetter NOTIFY identityChanged)
@@ -34,6 +38,9 @@ public:
     static constexpr int kMinimumCodeLength = 4;
 
     explicit ProfileViewModel(QObject* parent = nullptr);
+
+    // Changes the code through the session state holder and reads the stored user from it.
+    void attach(AppContext& context);
 
     void setChangeCode(ChangeCode changeCode) { m_changeCode = std::move(changeCode); }
     // Identity inputs: the display name of the settings, and the session's stored user.
@@ -58,6 +65,9 @@ public:
     // Closes the form, drops the error and empties the fields; a success message stays.
     Q_INVOKABLE void cancel();
     Q_INVOKABLE void save();
+
+    void classBegin() override {}
+    void componentComplete() override;
 
 signals:
     void identityChanged();

@@ -1,6 +1,10 @@
 #include "theme_settings_view_model.h"
 
+#include "app/app_context.h"
+#include "providers/locale_notifier.h"
+
 #include <QColor>
+#include <QQmlEngine>
 #include <QVariantMap>
 
 namespace {
@@ -28,6 +32,21 @@ const QList<int>& ThemeSettingsViewModel::lockMinutes()
 
 ThemeSettingsViewModel::ThemeSettingsViewModel(QObject* parent) : QObject(parent) {}
 
+void ThemeSettingsViewModel::componentComplete()
+{
+    if (AppContext* context = AppContext::of(qmlEngine(this)))
+        attach(*context);
+}
+
+void ThemeSettingsViewModel::attach(AppContext& context)
+{
+    LocaleNotifier* locale = context.localeProvider();
+    m_operations.setLocale = [locale](const QString& code) { locale->setLocale(code); };
+    setLanguages(TranslationService::availableLanguages(), locale->state());
+    connect(locale, &LocaleNotifier::stateChanged, this,
+            [this](const QString&, const QString& next) { setLanguages(m_languages, next); });
+}
+
 void ThemeSettingsViewModel::setAppearance(bool dark, quint32 primaryColor)
 {
     if (dark == m_dark && primaryColor == m_primaryColor)
@@ -37,7 +56,7 @@ void ThemeSettingsViewModel::setAppearance(bool dark, quint32 primaryColor)
     emit appearanceChanged();
 }
 
-void ThemeSettingsViewModel::setLanguages(const QList<Language>& available, const QString& currentCode)
+void ThemeSettingsViewModel::setLanguages(const QList<LanguageOption>& available, const QString& currentCode)
 {
     m_languages = available;
     m_currentLanguage = currentCode;
@@ -68,7 +87,7 @@ int ThemeSettingsViewModel::selectedSwatch() const
 QVariantList ThemeSettingsViewModel::languages() const
 {
     QVariantList list;
-    for (const Language& language : m_languages) {
+    for (const LanguageOption& language : m_languages) {
         list << QVariantMap{
             {QStringLiteral("code"), language.code},
             {QStringLiteral("name"), language.name},

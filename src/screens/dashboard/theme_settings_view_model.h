@@ -1,18 +1,24 @@
 #pragma once
 
+#include "services/translation_service.h"
+
 #include <QObject>
+#include <QQmlParserStatus>
 #include <QStringList>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
 
+class AppContext;
+
 // The theme settings page: dark mode, the eight primary-colour swatches, the interface
 // language, the auto-lock delay and the reset of the appearance. Every choice is applied
 // at once through the state holders; the page keeps no state of its own.
-class ThemeSettingsViewModel : public QObject {
+class ThemeSettingsViewModel : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(bool darkMode READ darkMode NOTIFY appearanceChanged)
     // Colours of the swatches, in display order.
     Q_PROPERTY(QVariantList swatches READ swatches CONSTANT)
@@ -24,11 +30,6 @@ class ThemeSettingsViewModel : public QObject {
     Q_PROPERTY(int lockIndex READ lockIndex NOTIFY lockTimeoutChanged)
 
 public:
-    struct Language {
-        QString code;
-        QString name;
-        QString flag;
-    };
     struct Operations {
         std::function<void(bool dark)> setDarkMode;
         std::function<void(quint32 argb)> setPrimaryColor;
@@ -44,9 +45,12 @@ public:
 
     explicit ThemeSettingsViewModel(QObject* parent = nullptr);
 
+    // Follows the appearance, settings and language state holders and applies choices through them.
+    void attach(AppContext& context);
+
     void setOperations(Operations operations) { m_operations = std::move(operations); }
     void setAppearance(bool dark, quint32 primaryColor);
-    void setLanguages(const QList<Language>& available, const QString& currentCode);
+    void setLanguages(const QList<LanguageOption>& available, const QString& currentCode);
     void setLockTimeoutMinutes(int minutes);
 
     bool darkMode() const { return m_dark; }
@@ -64,6 +68,9 @@ public:
     Q_INVOKABLE void chooseLockDelay(int index);
     Q_INVOKABLE void resetToDefaults();
 
+    void classBegin() override {}
+    void componentComplete() override;
+
 signals:
     void appearanceChanged();
     void languageChanged();
@@ -75,7 +82,7 @@ private:
     Operations m_operations;
     bool m_dark = false;
     quint32 m_primaryColor = 0;
-    QList<Language> m_languages;
+    QList<LanguageOption> m_languages;
     QString m_currentLanguage;
     int m_lockTimeoutMinutes = 20;
 };

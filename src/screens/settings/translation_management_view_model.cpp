@@ -1,10 +1,34 @@
 #include "translation_management_view_model.h"
 
+#include "app/app_context.h"
+#include "providers/locale_notifier.h"
+#include "providers/translation_lookup.h"
+
+#include <QQmlEngine>
 #include <QVariantMap>
 
 TranslationManagementViewModel::TranslationManagementViewModel(QObject* parent) : QObject(parent) {}
 
-void TranslationManagementViewModel::setLanguages(const QList<Language>& available, const QString& currentCode)
+void TranslationManagementViewModel::componentComplete()
+{
+    if (AppContext* context = AppContext::of(qmlEngine(this)))
+        attach(*context);
+}
+
+void TranslationManagementViewModel::attach(AppContext& context)
+{
+    LocaleNotifier* locale = context.localeProvider();
+    TranslationLookup* lookup = context.translationsProvider();
+    setTranslate([lookup](const QString& key, const QString& fallback) { return lookup->t(key, fallback); });
+    setSetLocale([locale](const QString& code, QObject*, std::function<void(bool)> done) {
+        done(locale->setLocale(code).ok());
+    });
+    setLanguages(TranslationService::availableLanguages(), locale->state());
+    connect(locale, &LocaleNotifier::stateChanged, this,
+            [this](const QString&, const QString& next) { setLanguages(m_languages, next); });
+}
+
+void TranslationManagementViewModel::setLanguages(const QList<LanguageOption>& available, const QString& currentCode)
 {
     m_languages = available;
     m_currentCode = currentCode;
@@ -14,7 +38,7 @@ void TranslationManagementViewModel::setLanguages(const QList<Language>& availab
 QVariantList TranslationManagementViewModel::languages() const
 {
     QVariantList list;
-    for (const Language& language : m_languages) {
+    for (const LanguageOption& language : m_languages) {
         list << QVariantMap{
             {QStringLiteral("code"), language.code},
             {QStringLiteral("name"), language.name},
@@ -30,7 +54,7 @@ void TranslationManagementViewModel::choose(const QString& code)
     if (!m_setLocale)
         return;
     QString name = code;
-    for (const Language& language : m_languages)
+    for (const LanguageOption& language : m_languages)
         if (language.code == code)
             name = language.name;
     m_setLocale(code, this, [this, name](bool applied) {
