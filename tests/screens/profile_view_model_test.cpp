@@ -1,4 +1,6 @@
+#include "providers/access_code_notifier.h"
 #include "screens/dashboard/profile_view_model.h"
+#include "support/registry_fixture.h"
 
 #include <QTest>
 
@@ -140,6 +142,46 @@ private slots:
         profile.setDisplayUsername("élodie");
         QCOMPARE(profile.userName(), QStringLiteral("élodie"));
         QCOMPARE(profile.avatarLetter(), QStringLiteral("É"));
+    }
+
+    // The page against the real session holder: the stored user shows, a wrong current code
+    // counts as a failed unlock, a right one replaces the code that unlocks.
+    void changeCodeThroughTheSession()
+    {
+        RegistryFixture registry;
+        AccessCodeNotifier* session = registry.context.accessCodeProvider();
+        RegistryFixture::settle();
+        std::optional<bool> registered;
+        session->registerUser("tok", "pass word", "ana@example.org", "ana", nullptr, [&](bool ok) { registered = ok; });
+        QVERIFY(QTest::qWaitFor([&] { return registered.has_value(); }, 10000));
+        QVERIFY(*registered);
+
+        ProfileViewModel profile;
+        profile.attach(registry.context);
+        QTRY_COMPARE(profile.userName(), QStringLiteral("ana"));
+        QCOMPARE(profile.email(), QStringLiteral("ana@example.org"));
+
+        fill(profile, "wrong", "abcd", "abcd");
+        profile.save();
+        QTRY_VERIFY_WITH_TIMEOUT(!profile.busy(), 10000);
+        QCOMPARE(profile.errorMessage(), QStringLiteral("Code actuel incorrect"));
+        QCOMPARE(session->failedAttempts(), 1);
+
+        profile.setCurrentCode("pass word");
+        profile.save();
+        QTRY_VERIFY_WITH_TIMEOUT(!profile.busy(), 10000);
+        QCOMPARE(profile.successMessage(), QStringLiteral("Code changé avec succès !"));
+        QCOMPARE(session->failedAttempts(), 0);
+
+        auto validate = [&](const QString& code) {
+            std::optional<bool> valid;
+            session->validateCode(code, nullptr, [&](bool ok) { valid = ok; });
+            if (!QTest::qWaitFor([&] { return valid.has_value(); }, 10000))
+                return false;
+            return *valid;
+        };
+        QVERIFY(validate("abcd"));
+        QVERIFY(!validate("pass word"));
     }
 };
 
