@@ -14,6 +14,11 @@
 #include "app/navigator.h"
 #include "providers/access_code_notifier.h"
 #include "widgets/toast_service.h"
+// --- Appearance and preference-backed settings ---
+#include "providers/app_settings_prefs_provider.h"
+#include "providers/theme_data_provider.h"
+#include "providers/theme_provider.h"
+// --- end appearance ---
 
 namespace {
 constexpr char kEngineProperty[] = "plenoraAppContext";
@@ -82,7 +87,7 @@ AuthApiService* AppContext::authApiService()
     return m_authApiService;
 }
 
-// Session and navigation
+// --- Session and navigation
 AccessCodeNotifier* AppContext::accessCodeProvider()
 {
     if (!m_accessCode)
@@ -103,3 +108,26 @@ ToastService* AppContext::toastService()
         m_toasts = std::make_unique<ToastService>();
     return m_toasts.get();
 }
+
+// --- Appearance and preference-backed settings ---
+ThemeNotifier* AppContext::themeProvider()
+{
+    if (!m_themeNotifier)
+        m_themeNotifier = new ThemeNotifier(m_adapters.preferences, this);
+    return m_themeNotifier;
+}
+
+ThemeDataProvider* AppContext::themeDataProvider()
+{
+    if (!m_themeDataProvider)
+        m_themeDataProvider = new ThemeDataProvider(themeProvider(), this);
+    return m_themeDataProvider;
+}
+
+PrefsSettings::AppSettingsNotifier* AppContext::appSettingsPrefsProvider()
+{
+    if (!m_appSettingsPrefs)
+        m_appSettingsPrefs = new PrefsSettings::AppSettingsNotifier(m_adapters.preferences, this);
+    return m_appSettingsPrefs;
+}
+// --- end appearance ---

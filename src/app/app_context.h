@@ -20,6 +20,13 @@ class TranslationService;
 class AccessCodeNotifier;
 class Navigator;
 class ToastService;
+// --- Appearance and preference-backed settings ---
+class ThemeNotifier;
+class ThemeDataProvider;
+namespace PrefsSettings {
+class AppSettingsNotifier;
+}
+// --- end appearance ---
 
 // The application-wide registry: owns every provider and state holder, creates each on
 // first use and keeps it for the life of the process.
@@ -57,6 +64,15 @@ public:
     Navigator* navigator();
     ToastService* toastService();
 
+    // --- Appearance and preference-backed settings ---
+    // The appearance state holder (themeProvider).
+    ThemeNotifier* themeProvider();
+    // The window theme built from it, animated for QML (themeDataProvider).
+    ThemeDataProvider* themeDataProvider();
+    // The preference-backed settings holder (appSettingsProvider of app_settings_prefs_provider).
+    PrefsSettings::AppSettingsNotifier* appSettingsPrefsProvider();
+    // --- end appearance ---
+
 private:
     PlatformAdapters m_adapters;
 
@@ -72,4 +88,10 @@ private:
     std::unique_ptr<AccessCodeNotifier> m_accessCode;
     std::unique_ptr<Navigator> m_navigator;
     std::unique_ptr<ToastService> m_toasts;
+
+    // --- Appearance and preference-backed settings ---
+    ThemeNotifier* m_themeNotifier = nullptr;
+    ThemeDataProvider* m_themeDataProvider = nullptr;
+    PrefsSettings::AppSettingsNotifier* m_appSettingsPrefs = nullptr;
+    // --- end appearance ---
 };

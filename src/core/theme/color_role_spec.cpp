@@ -13,7 +13,7 @@ constexpr double kText = 7.0;          // text and icons on their container or a
 constexpr double kAccent = 4.5;        // accents on the surface, secondary text
 constexpr double kOnBackground = 3.0;  // text on the legacy background role
 constexpr double kOutline = 3.0;       // outlines against the surface
-constexpr double kContainer = 1.0;     // containers only need to differ from the accent
+constexpr double kNoMinimum = 1.0;     // containers and faint outlines
 
 ColorRoleSpec surfaceRole(P palette, double light, double dark)
 {
@@ -62,10 +62,10 @@ void addAccent(std::array<ColorRoleSpec, kColorRoleCount>& specs, P palette, R a
 
     specs[std::size_t(role(0))] = pairedRole(palette, 40, 80, kAccent, containerPair);
     specs[std::size_t(role(1))] = onRole(palette, 100, 20, accent, kText);
-    specs[std::size_t(role(2))] = pairedRole(palette, 90, 30, kContainer, containerPair);
+    specs[std::size_t(role(2))] = pairedRole(palette, 90, 30, kNoMinimum, containerPair);
     specs[std::size_t(role(3))] = onRole(palette, 10, 90, container, kText);
-    specs[std::size_t(role(4))] = pairedRole(palette, 90, 90, kContainer, fixedPair);
-    specs[std::size_t(role(5))] = pairedRole(palette, 80, 80, kContainer, fixedPair);
+    specs[std::size_t(role(4))] = pairedRole(palette, 90, 90, kNoMinimum, fixedPair);
+    specs[std::size_t(role(5))] = pairedRole(palette, 80, 80, kNoMinimum, fixedPair);
     specs[std::size_t(role(6))] = onFixedRole(palette, 10, fixedDim, fixed, kText);
     specs[std::size_t(role(7))] = onFixedRole(palette, 30, fixedDim, fixed, kAccent);
 }
@@ -84,7 +84,7 @@ std::array<ColorRoleSpec, kColorRoleCount> buildTonalSpotSpecs()
     const ToneDeltaPair errorPair{R::ErrorContainer, R::Error, 10.0, TonePolarity::Nearer, false};
     specs[std::size_t(R::Error)] = pairedRole(P::Error, 40, 80, kAccent, errorPair);
     specs[std::size_t(R::OnError)] = onRole(P::Error, 100, 20, R::Error, kText);
-    specs[std::size_t(R::ErrorContainer)] = pairedRole(P::Error, 90, 30, kContainer, errorPair);
+    specs[std::size_t(R::ErrorContainer)] = pairedRole(P::Error, 90, 30, kNoMinimum, errorPair);
     specs[std::size_t(R::OnErrorContainer)] = onRole(P::Error, 10, 90, R::ErrorContainer, kText);
 
     specs[std::size_t(R::Background)] = surfaceRole(P::Neutral, 98, 6);
@@ -101,7 +101,7 @@ std::array<ColorRoleSpec, kColorRoleCount> buildTonalSpotSpecs()
     specs[std::size_t(R::SurfaceVariant)] = surfaceRole(P::NeutralVariant, 90, 30);
     specs[std::size_t(R::OnSurfaceVariant)] = onSurfaceRole(P::NeutralVariant, 30, 80, kAccent);
     specs[std::size_t(R::Outline)] = onSurfaceRole(P::NeutralVariant, 50, 60, kOutline);
-    specs[std::size_t(R::OutlineVariant)] = onSurfaceRole(P::NeutralVariant, 80, 30, kContainer);
+    specs[std::size_t(R::OutlineVariant)] = onSurfaceRole(P::NeutralVariant, 80, 30, kNoMinimum);
     specs[std::size_t(R::Shadow)] = plainRole(P::Neutral, 0, 0);
     specs[std::size_t(R::Scrim)] = plainRole(P::Neutral, 0, 0);
     specs[std::size_t(R::InverseSurface)] = plainRole(P::Neutral, 20, 90);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 namespace material {
 
@@ -160,10 +161,29 @@ Argb DynamicScheme::argb(ColorRole role) const
 
 ColorScheme DynamicScheme::colorScheme() const
 {
+    // Several roles share a tone of a palette (a container and its fixed role, the light
+    // surfaces): each palette tone is solved once.
+    struct Solved {
+        PaletteKind palette;
+        double tone;
+        Argb argb;
+    };
+    std::vector<Solved> solved;
+    solved.reserve(kColorRoleCount);
     ColorScheme scheme;
     scheme.setDark(m_isDark);
-    for (std::size_t i = 0; i < kColorRoleCount; ++i)
-        scheme.set(ColorRole(i), argb(ColorRole(i)));
+    for (std::size_t i = 0; i < kColorRoleCount; ++i) {
+        const ColorRole role = ColorRole(i);
+        const PaletteKind kind = tonalSpotRoleSpec(role).palette;
+        const double roleTone = tone(role);
+        const auto known = std::find_if(solved.begin(), solved.end(), [&](const Solved& entry) {
+            return entry.palette == kind && entry.tone == roleTone;
+        });
+        const Argb argb = known != solved.end() ? known->argb : palette(kind).tone(roleTone);
+        if (known == solved.end())
+            solved.push_back({kind, roleTone, argb});
+        scheme.set(role, argb);
+    }
     return scheme;
 }
 
