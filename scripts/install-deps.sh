@@ -12,7 +12,7 @@ packages=(
   qml6-module-qt-labs-platform qml6-module-qtqml qml6-module-qtqml-models
   nlohmann-json3-dev libsqlite3-dev sqlite3 qtkeychain-qt6-dev libsodium-dev
   libcpp-httplib-dev libssl-dev libbenchmark-dev
-  fonts-dejavu-core fonts-roboto
+  fonts-dejavu-core fonts-roboto fonts-noto-color-emoji
   xvfb xauth
 )
 

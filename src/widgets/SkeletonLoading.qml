@@ -9,7 +9,7 @@ Flickable {
     id: root
 
     property int kind: SkeletonType.List
-    property bool dark: false
+    property bool dark: Theme.isDark
     readonly property int cardCount: kind === SkeletonType.Grid ? 4 : 5
 
     contentHeight: column.implicitHeight + 32

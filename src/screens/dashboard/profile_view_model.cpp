@@ -2,6 +2,7 @@
 
 #include "app/app_context.h"
 #include "providers/access_code_notifier.h"
+#include "providers/app_settings_prefs_provider.h"
 #include "user_identity.h"
 
 #include <QQmlEngine>
@@ -23,6 +24,12 @@ void ProfileViewModel::attach(AppContext& context)
     session->getUserInfo(this, [this](const UserInfo& user) {
         setSessionUser(user.username.value_or(QString()), user.email.value_or(QString()));
     });
+    PrefsSettings::AppSettingsNotifier* settings = context.appSettingsPrefsProvider();
+    setDisplayUsername(settings->state().displayUsernameOrEmpty());
+    connect(settings, &PrefsSettings::AppSettingsNotifier::stateChanged, this,
+            [this](const PrefsSettings::AppSettingsState&, const PrefsSettings::AppSettingsState& next) {
+                setDisplayUsername(next.displayUsernameOrEmpty());
+            });
 }
 
 void ProfileViewModel::setDisplayUsername(const QString& name)

@@ -1,7 +1,9 @@
 #include "theme_settings_view_model.h"
 
 #include "app/app_context.h"
+#include "providers/app_settings_prefs_provider.h"
 #include "providers/locale_notifier.h"
+#include "providers/theme_provider.h"
 
 #include <QColor>
 #include <QQmlEngine>
@@ -40,8 +42,27 @@ void ThemeSettingsViewModel::componentComplete()
 
 void ThemeSettingsViewModel::attach(AppContext& context)
 {
+    ThemeNotifier* theme = context.themeProvider();
+    PrefsSettings::AppSettingsNotifier* settings = context.appSettingsPrefsProvider();
     LocaleNotifier* locale = context.localeProvider();
-    m_operations.setLocale = [locale](const QString& code) { locale->setLocale(code); };
+    m_operations = {
+        [theme](bool dark) { theme->setDarkMode(dark); },
+        [theme](quint32 argb) { theme->setPrimaryColor(QColor::fromRgba(argb)); },
+        [locale](const QString& code) { locale->setLocale(code); },
+        [settings](int minutes) { settings->setLockTimeout(minutes); },
+        [theme](QObject*, std::function<void()> done) {
+            theme->resetToDefaults();
+            done();
+        },
+    };
+    setAppearance(theme->state().isDarkMode, theme->state().primaryColorValue);
+    connect(theme, &ThemeNotifier::stateChanged, this,
+            [this](const AppTheme&, const AppTheme& next) { setAppearance(next.isDarkMode, next.primaryColorValue); });
+    setLockTimeoutMinutes(settings->state().lockTimeoutMinutes);
+    connect(settings, &PrefsSettings::AppSettingsNotifier::stateChanged, this,
+            [this](const PrefsSettings::AppSettingsState&, const PrefsSettings::AppSettingsState& next) {
+                setLockTimeoutMinutes(next.lockTimeoutMinutes);
+            });
     setLanguages(TranslationService::availableLanguages(), locale->state());
     connect(locale, &LocaleNotifier::stateChanged, this,
             [this](const QString&, const QString& next) { setLanguages(m_languages, next); });
