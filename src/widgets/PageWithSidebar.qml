@@ -150,9 +150,19 @@ Page {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         clip: true
-        onChildrenChanged: {
-            for (const child of children)
-                child.anchors.fill = pageHolder;
-        }
+    }
+
+    // The detail page fills the area under the bar.
+    Binding {
+        target: frame.detailPage
+        property: "width"
+        value: pageHolder.width
+        when: frame.detailPage !== null
+    }
+    Binding {
+        target: frame.detailPage
+        property: "height"
+        value: pageHolder.height
+        when: frame.detailPage !== null
     }
 }
