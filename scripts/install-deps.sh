@@ -12,8 +12,14 @@ packages=(
   qml6-module-qt-labs-platform qml6-module-qtqml qml6-module-qtqml-models
   nlohmann-json3-dev libsqlite3-dev sqlite3 qtkeychain-qt6-dev libsodium-dev
   libcpp-httplib-dev libssl-dev libbenchmark-dev
-  fonts-dejavu-core fonts-roboto fonts-noto-color-emoji
+  # load benchmark of plenora-server (bench/server_load.sh)
+  wrk curl
+  fonts-dejavu-core fonts-roboto
+  # flags of the language choices
+  fonts-noto-color-emoji
   xvfb xauth
+  # Qt Quick's own file dialog; a private Secret Service for the credential-store test
+  qml6-module-qt-labs-folderlistmodel dbus gnome-keyring
 )
 
 missing=()

@@ -60,7 +60,9 @@ int main(int argc, char* argv[])
     }
 
     PasswordHasher hasher;
-    ApiServer server(*store, clock, hasher, ApiServer::Settings{});
+    ApiServer::Settings settings;
+    settings.replyCacheBytes = static_cast<std::size_t>(options->replyCacheMebibytes) * 1024 * 1024;
+    ApiServer server(*store, clock, hasher, settings);
     const auto port = server.bind(options->host, options->port);
     if (!port) {
         std::cerr << "plenora-server : impossible d'écouter sur " << urlHost(options->host) << ":" << options->port

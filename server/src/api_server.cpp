@@ -1,12 +1,14 @@
 #include "api_server.h"
 
-
 namespace plenora::server {
 
 namespace {
 
 // How many requests one kept-alive connection may carry before the server closes it.
 constexpr std::size_t keepAliveRequests = 1000;
+// How long an idle connection is kept. Stopping the server waits for idle connections to
+// reach it, so it is kept short; reconnecting costs a client next to nothing.
+constexpr time_t keepAliveSeconds = 2;
 
 std::string messageForStatus(int status)
 {
@@ -29,13 +31,28 @@ std::string messageForStatus(int status)
 } // namespace
 
 ApiServer::ApiServer(Store& store, const ServerClock& clock, PasswordHasher& hasher, Settings settings)
-    : m_routes(m_http, store), m_auth(store, hasher), m_hierarchy(store), m_dashboard(store, clock)
+    : m_cache(settings.replyCacheBytes)
+    , m_routes(m_http, store, m_cache)
+    , m_auth(store, hasher)
+    , m_hierarchy(store)
+    , m_dashboard(store, clock)
 {
     const int threads = settings.workerThreads;
     m_http.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
     m_http.set_payload_max_length(maximumBodyBytes);
     m_http.set_keep_alive_max_count(keepAliveRequests);
+    m_http.set_keep_alive_timeout(keepAliveSeconds);
     m_http.set_tcp_nodelay(true);
+    // The library's default also sets SO_REUSEPORT, which lets a second server bind the
+    // same port and silently take half the requests. A restart still binds at once.
+    m_http.set_socket_options([](socket_t socket) {
+        int on = 1;
+#ifdef _WIN32
+        setsockopt(socket, SOL_SOCKET, SO_EXCLUSIVEADDRUSE, reinterpret_cast<const char*>(&on), sizeof on);
+#else
+        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+#endif
+    });
     // Replies the library makes itself (unknown route, body too large, malformed request)
     // get the same envelope as the others.
     m_http.set_error_handler(httplib::Server::HandlerWithResponse(
@@ -55,11 +72,24 @@ ApiServer::ApiServer(Store& store, const ServerClock& clock, PasswordHasher& has
 
 std::optional<int> ApiServer::bind(const std::string& host, int port)
 {
+    std::optional<int> bound;
     if (port == 0) {
-        const int bound = m_http.bind_to_any_port(host);
-        return bound > 0 ? std::optional<int>(bound) : std::nullopt;
+        const int any = m_http.bind_to_any_port(host);
+        if (any > 0)
+            bound = any;
+    } else if (m_http.bind_to_port(host, port)) {
+        bound = port;
     }
-    return m_http.bind_to_port(host, port) ? std::optional<int>(port) : std::nullopt;
+    if (bound)
+        m_http.widenBacklog();
+    return bound;
+}
+
+void ApiServer::HttpServer::widenBacklog()
+{
+    // Many clients connecting at once (a browser, several desktop clients, a load test)
+    // would otherwise see their connections dropped and retried a second later.
+    ::listen(svr_sock_, SOMAXCONN);
 }
 
 bool ApiServer::listen()

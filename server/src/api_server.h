@@ -4,12 +4,14 @@
 #include "dashboard_routes.h"
 #include "hierarchy_routes.h"
 #include "password_hasher.h"
+#include "reply_cache.h"
 #include "route_table.h"
 #include "server_clock.h"
 #include "store.h"
 
 #include <httplib.h>
 
+#include <optional>
 #include <string>
 
 namespace plenora::server {
@@ -25,21 +27,31 @@ public:
         // Threads serving connections. A kept-alive connection holds its thread, so this
         // bounds how many clients are served at the same moment.
         int workerThreads = 64;
+        // Memory for reply bodies served again while the data is unchanged.
+        std::size_t replyCacheBytes = 64 * 1024 * 1024;
     };
 
     ApiServer(Store& store, const ServerClock& clock, PasswordHasher& hasher, Settings settings);
 
     // Port 0 binds a free port. Gives the bound port, or nothing when binding fails.
     std::optional<int> bind(const std::string& host, int port);
-    // Serves until stop(); false when it could not serve at all.
+    // Serves until stop(), then returns once the requests under way are answered; false
+    // when it could not serve at all.
     bool listen();
-    // Stops accepting and returns once the requests under way are answered. Any thread.
+    // Stops accepting connections. Safe from any thread.
     void stop();
     bool isRunning() const;
 
 private:
+    // Lets the listening socket queue more than the library's five pending connections.
+    class HttpServer : public httplib::Server {
+    public:
+        void widenBacklog();
+    };
+
     // The route objects are captured by the handlers, so they live as long as the server.
-    httplib::Server m_http;
+    HttpServer m_http;
+    ReplyCache m_cache;
     RouteTable m_routes;
     AuthRoutes m_auth;
     HierarchyRoutes m_hierarchy;

@@ -24,8 +24,12 @@ Json taskList(const std::vector<TaskInContext>& tasks)
 
 void DashboardRoutes::install(RouteTable& routes)
 {
-    routes.get("/api/dashboard/stats", [this](const httplib::Request&, const User& user) { return stats(user); });
-    routes.get("/api/dashboard/upcoming", [this](const httplib::Request&, const User& user) { return upcoming(user); });
+    // Both depend on today's date as well as on the data.
+    const auto today = [this] { return m_clock.today().toString(); };
+    routes.cachedGet("/api/dashboard/stats", today,
+                     [this](const httplib::Request&, const User& user) { return stats(user); });
+    routes.cachedGet("/api/dashboard/upcoming", today,
+                     [this](const httplib::Request&, const User& user) { return upcoming(user); });
     routes.get("/api/dashboard/calendar",
                [this](const httplib::Request& request, const User& user) { return calendar(request, user); });
 }

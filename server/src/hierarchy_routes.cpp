@@ -81,7 +81,7 @@ void HierarchyRoutes::install(RouteTable& routes)
 
 void HierarchyRoutes::installProjects(RouteTable& routes)
 {
-    routes.get("/api/projects", [this](const Request&, const User& user) {
+    routes.cachedGet("/api/projects", [] { return std::string(); }, [this](const Request&, const User& user) {
         Json projects = Json::array();
         for (const auto& project : m_store.projects(user.id))
             projects.push_back(resource_json::project(project, 1));

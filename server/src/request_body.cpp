@@ -45,7 +45,7 @@ RequestBody RequestBody::parse(std::string_view text)
 std::optional<std::string> RequestBody::text(const std::string& key) const
 {
     const auto found = m_object.find(key);
-    if (found == m_object.end() || found->is_null())
+    if (found == m_object.end())
         return std::nullopt;
     if (!found->is_string())
         throw ApiError::badRequest(wrongType(key));

@@ -16,7 +16,7 @@ public:
     // not one JSON object in UTF-8, or that nests deeper than any request needs.
     static RequestBody parse(std::string_view text);
 
-    // Absent and null give nothing; anything but a string is refused.
+    // Absent gives nothing; anything but a string (null included) is refused.
     std::optional<std::string> text(const std::string& key) const;
     // For members that may be cleared: null reads as the empty text.
     std::optional<std::string> clearableText(const std::string& key) const;

@@ -15,6 +15,31 @@ void RouteTable::get(const std::string& pattern, UserHandler handler)
     m_server.Get(pattern, withUser(std::move(handler)));
 }
 
+void RouteTable::cachedGet(const std::string& pattern, CacheKey cacheKey, UserHandler handler)
+{
+    m_server.Get(pattern, [this, cacheKey = std::move(cacheKey), handler = std::move(handler)](
+                              const httplib::Request& request, httplib::Response& response) {
+        answer(response, [&] {
+            const User user = authenticate(request);
+            const std::string key = std::to_string(user.id) + '\n' + request.path + '\n' + cacheKey();
+            auto body = m_cache.find(key, user.dataRevision);
+            if (!body) {
+                Reply reply = handler(request, user);
+                body = std::make_shared<const std::string>(envelope(reply.status, reply.message, std::move(reply.data)));
+                if (reply.status != 200) {
+                    response.status = reply.status;
+                    response.set_content(*body, "application/json");
+                    return;
+                }
+                // The revision was read before the data, so the body is never older than it.
+                m_cache.store(key, user.dataRevision, body);
+            }
+            response.status = 200;
+            response.set_content(*body, "application/json");
+        });
+    });
+}
+
 void RouteTable::post(const std::string& pattern, UserHandler handler)
 {
     m_server.Post(pattern, withUser(std::move(handler)));
@@ -33,14 +58,20 @@ void RouteTable::remove(const std::string& pattern, UserHandler handler)
 void RouteTable::publicPost(const std::string& pattern, PublicHandler handler)
 {
     m_server.Post(pattern, [handler = std::move(handler)](const httplib::Request& request, httplib::Response& response) {
-        answer(response, [&] { return handler(request); });
+        answer(response, [&] {
+            Reply reply = handler(request);
+            writeEnvelope(response, reply.status, reply.message, std::move(reply.data));
+        });
     });
 }
 
 httplib::Server::Handler RouteTable::withUser(UserHandler handler)
 {
     return [this, handler = std::move(handler)](const httplib::Request& request, httplib::Response& response) {
-        answer(response, [&] { return handler(request, authenticate(request)); });
+        answer(response, [&] {
+            Reply reply = handler(request, authenticate(request));
+            writeEnvelope(response, reply.status, reply.message, std::move(reply.data));
+        });
     };
 }
 
@@ -70,23 +101,26 @@ std::int64_t RouteTable::pathId(const httplib::Request& request, const std::stri
     return id;
 }
 
-void RouteTable::writeEnvelope(httplib::Response& response, int status, const std::string& message,
-                               const nlohmann::ordered_json& data)
+std::string RouteTable::envelope(int status, const std::string& message, nlohmann::ordered_json data)
 {
     nlohmann::ordered_json envelope = nlohmann::ordered_json::object();
     envelope["status"] = status;
     envelope["message"] = message;
-    envelope["data"] = data;
-    response.status = status;
-    response.set_content(envelope.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace),
-                         "application/json");
+    envelope["data"] = std::move(data);
+    return envelope.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
-void RouteTable::answer(httplib::Response& response, const std::function<Reply()>& handler)
+void RouteTable::writeEnvelope(httplib::Response& response, int status, const std::string& message,
+                               nlohmann::ordered_json data)
+{
+    response.status = status;
+    response.set_content(envelope(status, message, std::move(data)), "application/json");
+}
+
+void RouteTable::answer(httplib::Response& response, const std::function<void()>& handler)
 {
     try {
-        const Reply reply = handler();
-        writeEnvelope(response, reply.status, reply.message, reply.data);
+        handler();
     } catch (const ApiError& error) {
         writeEnvelope(response, error.status(), error.what(), error.data());
     } catch (const SqliteError& error) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reply_cache.h"
 #include "store.h"
 
 #include <httplib.h>
@@ -26,10 +27,18 @@ class RouteTable {
 public:
     using UserHandler = std::function<Reply(const httplib::Request&, const User&)>;
     using PublicHandler = std::function<Reply(const httplib::Request&)>;
+    // What, besides the user, the path and the revision of the user's data, a cached reply
+    // depends on (such as today's date). Cached routes take no query parameters.
+    using CacheKey = std::function<std::string()>;
 
-    RouteTable(httplib::Server& server, Store& store) : m_server(server), m_store(store) {}
+    RouteTable(httplib::Server& server, Store& store, ReplyCache& cache)
+        : m_server(server), m_store(store), m_cache(cache)
+    {
+    }
 
     void get(const std::string& pattern, UserHandler handler);
+    // A read whose successful replies are served again while the user's data is unchanged.
+    void cachedGet(const std::string& pattern, CacheKey cacheKey, UserHandler handler);
     void post(const std::string& pattern, UserHandler handler);
     void put(const std::string& pattern, UserHandler handler);
     void remove(const std::string& pattern, UserHandler handler);
@@ -39,10 +48,11 @@ public:
     // number names nothing, so it gives the 404 with notFoundMessage.
     static std::int64_t pathId(const httplib::Request& request, const std::string& notFoundMessage);
 
+    static std::string envelope(int status, const std::string& message, nlohmann::ordered_json data);
     static void writeEnvelope(httplib::Response& response, int status, const std::string& message,
-                              const nlohmann::ordered_json& data);
-    // Runs a handler and turns whatever it throws into an envelope.
-    static void answer(httplib::Response& response, const std::function<Reply()>& handler);
+                              nlohmann::ordered_json data);
+    // Runs a handler that fills the response; whatever it throws becomes an envelope.
+    static void answer(httplib::Response& response, const std::function<void()>& handler);
 
 private:
     httplib::Server::Handler withUser(UserHandler handler);
@@ -50,6 +60,7 @@ private:
 
     httplib::Server& m_server;
     Store& m_store;
+    ReplyCache& m_cache;
 };
 
 } // namespace plenora::server

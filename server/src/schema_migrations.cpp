@@ -165,7 +165,61 @@ CREATE TRIGGER actions_recounted AFTER UPDATE OF completed ON actions WHEN OLD.c
 END;
 )sql";
 
-constexpr const char* migrations[] = {migration1};
+// A revision number per user, moved by every write beneath the user's projects, so that a
+// reply computed once can be served again until the data changes.
+constexpr const char* migration2 = R"sql(
+ALTER TABLE users ADD COLUMN data_revision INTEGER NOT NULL DEFAULT 0;
+
+CREATE TRIGGER projects_insert_revision AFTER INSERT ON projects BEGIN
+    UPDATE users SET data_revision = data_revision + 1 WHERE id = NEW.user_id;
+END;
+
+CREATE TRIGGER projects_update_revision AFTER UPDATE ON projects BEGIN
+    UPDATE users SET data_revision = data_revision + 1 WHERE id = NEW.user_id;
+END;
+
+CREATE TRIGGER projects_delete_revision AFTER DELETE ON projects BEGIN
+    UPDATE users SET data_revision = data_revision + 1 WHERE id = OLD.user_id;
+END;
+
+CREATE TRIGGER actions_insert_revision AFTER INSERT ON actions BEGIN
+    UPDATE users SET data_revision = data_revision + 1 WHERE id = NEW.user_id;
+END;
+
+CREATE TRIGGER actions_update_revision AFTER UPDATE ON actions BEGIN
+    UPDATE users SET data_revision = data_revision + 1 WHERE id = NEW.user_id;
+END;
+
+CREATE TRIGGER actions_delete_revision AFTER DELETE ON actions BEGIN
+    UPDATE users SET data_revision = data_revision + 1 WHERE id = OLD.user_id;
+END;
+
+CREATE TRIGGER sub_actions_insert_revision AFTER INSERT ON sub_actions BEGIN
+    UPDATE users SET data_revision = data_revision + 1 WHERE id = NEW.user_id;
+END;
+
+CREATE TRIGGER sub_actions_update_revision AFTER UPDATE ON sub_actions BEGIN
+    UPDATE users SET data_revision = data_revision + 1 WHERE id = NEW.user_id;
+END;
+
+CREATE TRIGGER sub_actions_delete_revision AFTER DELETE ON sub_actions BEGIN
+    UPDATE users SET data_revision = data_revision + 1 WHERE id = OLD.user_id;
+END;
+
+CREATE TRIGGER tasks_insert_revision AFTER INSERT ON tasks BEGIN
+    UPDATE users SET data_revision = data_revision + 1 WHERE id = NEW.user_id;
+END;
+
+CREATE TRIGGER tasks_update_revision AFTER UPDATE ON tasks BEGIN
+    UPDATE users SET data_revision = data_revision + 1 WHERE id = NEW.user_id;
+END;
+
+CREATE TRIGGER tasks_delete_revision AFTER DELETE ON tasks BEGIN
+    UPDATE users SET data_revision = data_revision + 1 WHERE id = OLD.user_id;
+END;
+)sql";
+
+constexpr const char* migrations[] = {migration1, migration2};
 
 int userVersion(SqliteConnection& connection)
 {
@@ -180,7 +234,7 @@ int SchemaMigrations::latestVersion()
     return static_cast<int>(std::size(migrations));
 }
 
-void SchemaMigrations::apply(SqliteConnection& connection)
+void SchemaMigrations::apply(SqliteConnection& connection, int targetVersion)
 {
     // WAL lets readers go on while one request writes; the mode is stored in the file.
     connection.execute("PRAGMA journal_mode = WAL");
@@ -189,7 +243,7 @@ void SchemaMigrations::apply(SqliteConnection& connection)
         const int version = userVersion(connection);
         if (version > latestVersion())
             throw SqliteError(0, "la base de données a été créée par une version plus récente du serveur");
-        for (int next = version + 1; next <= latestVersion(); ++next) {
+        for (int next = version + 1; next <= targetVersion; ++next) {
             connection.execute(migrations[next - 1]);
             connection.execute("PRAGMA user_version = " + std::to_string(next));
         }

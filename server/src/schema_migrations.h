@@ -9,8 +9,9 @@ namespace plenora::server {
 class SchemaMigrations {
 public:
     static int latestVersion();
-    // Throws SqliteError when the file is not a database or was written by a newer server.
-    static void apply(SqliteConnection& connection);
+    // Migrates up to targetVersion (the latest by default). Throws SqliteError when the
+    // file is not a database or was written by a newer server.
+    static void apply(SqliteConnection& connection, int targetVersion = latestVersion());
 };
 
 } // namespace plenora::server

@@ -79,6 +79,16 @@ std::optional<ServerOptions> ServerOptions::parse(const std::vector<std::string>
                 return std::nullopt;
             }
             options.databasePath = arguments[++i];
+        } else if (argument == "--reply-cache") {
+            int mebibytes = -1;
+            const std::string value = hasValue ? arguments[++i] : std::string();
+            const auto [end, failure] = std::from_chars(value.data(), value.data() + value.size(), mebibytes);
+            if (value.empty() || failure != std::errc() || end != value.data() + value.size() || mebibytes < 0
+                || mebibytes > 65536) {
+                error = "--reply-cache attend un nombre de Mio entre 0 et 65536.";
+                return std::nullopt;
+            }
+            options.replyCacheMebibytes = mebibytes;
         } else {
             error = "Option inconnue : " + argument;
             return std::nullopt;
@@ -99,7 +109,7 @@ std::string ServerOptions::defaultDatabasePath()
 
 std::string ServerOptions::helpText()
 {
-    return "Utilisation : plenora-server [--listen HÔTE:PORT] [--db CHEMIN]\n"
+    return "Utilisation : plenora-server [--listen HÔTE:PORT] [--db CHEMIN] [--reply-cache MIO]\n"
            "\n"
            "Service REST de Plenora : comptes, projets, actions, sous-actions, tâches,\n"
            "tableau de bord et calendrier, sous /api.\n"
@@ -108,6 +118,9 @@ std::string ServerOptions::helpText()
            "                      le port 0 choisit un port libre\n"
            "  --db CHEMIN         fichier SQLite, créé au premier démarrage\n"
            "                      (défaut : " + defaultDatabasePath() + ")\n"
+           "  --reply-cache MIO   mémoire des réponses lourdes (projets, tableau de bord)\n"
+           "                      resservies tant que les données n'ont pas changé\n"
+           "                      (défaut : 64 ; 0 la désactive)\n"
            "  --help              affiche cette aide\n"
            "\n"
            "Une fois prêt, le serveur écrit « plenora-server listening on http://HÔTE:PORT ».\n"

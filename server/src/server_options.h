@@ -11,6 +11,8 @@ struct ServerOptions {
     std::string host = "127.0.0.1";
     int port = 8080;
     std::string databasePath;
+    // Memory for replies served again while the data is unchanged; 0 turns that off.
+    int replyCacheMebibytes = 64;
     bool showHelp = false;
 
     // Fills databasePath with defaultDatabasePath() when --db is not given. On a bad

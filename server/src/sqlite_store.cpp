@@ -264,8 +264,7 @@ SqliteStore::SqliteStore(const std::string& path, const ServerClock& clock, int 
 
 std::optional<User> SqliteStore::createUser(const NewUser& user)
 {
-    auto db = m_pool.acquire();
-    SqliteTransaction transaction(*db, SqliteTransaction::Kind::Write);
+    SqliteConnectionPool::Writer db(m_pool);
     db->statement("INSERT INTO users (name, email, password_hash, created_at) VALUES (?1, ?2, ?3, ?4) "
                   "ON CONFLICT (email) DO NOTHING")
         .bind(1, user.name)
@@ -276,7 +275,7 @@ std::optional<User> SqliteStore::createUser(const NewUser& user)
     if (db->changes() == 0)
         return std::nullopt;
     const User created{db->lastInsertId(), user.name, user.email};
-    transaction.commit();
+    db.commit();
     return created;
 }
 
@@ -292,23 +291,24 @@ std::optional<UserCredentials> SqliteStore::credentialsByEmail(const std::string
 
 void SqliteStore::addAccessToken(std::int64_t userId, const std::string& tokenHash)
 {
-    auto db = m_pool.acquire();
+    SqliteConnectionPool::Writer db(m_pool);
     db->statement("INSERT INTO access_tokens (token_hash, user_id, created_at) VALUES (?1, ?2, ?3)")
         .bindBlob(1, tokenHash)
         .bind(2, userId)
         .bind(3, m_clock.timestamp())
         .run();
+    db.commit();
 }
 
 std::optional<User> SqliteStore::userByAccessToken(const std::string& tokenHash)
 {
     auto db = m_pool.acquire();
-    auto query = db->statement("SELECT u.id, u.name, u.email FROM access_tokens t JOIN users u ON u.id = t.user_id "
-                               "WHERE t.token_hash = ?1");
+    auto query = db->statement("SELECT u.id, u.name, u.email, u.data_revision FROM access_tokens t "
+                               "JOIN users u ON u.id = t.user_id WHERE t.token_hash = ?1");
     query.bindBlob(1, tokenHash);
     if (!query.step())
         return std::nullopt;
-    return User{query.integer(0), query.text(1), query.text(2)};
+    return User{query.integer(0), query.text(1), query.text(2), query.integer(3)};
 }
 
 // --- projects ---
@@ -348,8 +348,7 @@ std::optional<ProjectRecord> SqliteStore::project(std::int64_t userId, std::int6
 
 ProjectRecord SqliteStore::createProject(std::int64_t userId, const ProjectFields& fields)
 {
-    auto db = m_pool.acquire();
-    SqliteTransaction transaction(*db, SqliteTransaction::Kind::Write);
+    SqliteConnectionPool::Writer db(m_pool);
     const std::string now = m_clock.timestamp();
     db->statement("INSERT INTO projects (user_id, name, description, type, color, estimated_end_date, created_at, "
                   "updated_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?7)")
@@ -362,15 +361,14 @@ ProjectRecord SqliteStore::createProject(std::int64_t userId, const ProjectField
         .bind(7, now)
         .run();
     auto created = loadProjectTree(*db, userId, db->lastInsertId());
-    transaction.commit();
+    db.commit();
     return std::move(*created);
 }
 
 std::optional<ProjectRecord> SqliteStore::updateProject(std::int64_t userId, std::int64_t projectId,
                                                         const ProjectFields& fields)
 {
-    auto db = m_pool.acquire();
-    SqliteTransaction transaction(*db, SqliteTransaction::Kind::Write);
+    SqliteConnectionPool::Writer db(m_pool);
     auto update = db->statement(
         "UPDATE projects SET name = CASE WHEN ?3 THEN ?4 ELSE name END, "
         "description = CASE WHEN ?5 THEN ?6 ELSE description END, type = CASE WHEN ?7 THEN ?8 ELSE type END, "
@@ -387,17 +385,16 @@ std::optional<ProjectRecord> SqliteStore::updateProject(std::int64_t userId, std
     if (db->changes() == 0)
         return std::nullopt;
     auto updated = loadProjectTree(*db, userId, projectId);
-    transaction.commit();
+    db.commit();
     return updated;
 }
 
 bool SqliteStore::deleteProject(std::int64_t userId, std::int64_t projectId)
 {
-    auto db = m_pool.acquire();
-    SqliteTransaction transaction(*db, SqliteTransaction::Kind::Write);
+    SqliteConnectionPool::Writer db(m_pool);
     db->statement("DELETE FROM projects WHERE id = ?1 AND user_id = ?2").bind(1, projectId).bind(2, userId).run();
     const bool deleted = db->changes() > 0;
-    transaction.commit();
+    db.commit();
     return deleted;
 }
 
@@ -413,8 +410,7 @@ std::optional<ActionRecord> SqliteStore::action(std::int64_t userId, std::int64_
 std::optional<ActionRecord> SqliteStore::createAction(std::int64_t userId, std::int64_t projectId,
                                                       const ItemFields& fields)
 {
-    auto db = m_pool.acquire();
-    SqliteTransaction transaction(*db, SqliteTransaction::Kind::Write);
+    SqliteConnectionPool::Writer db(m_pool);
     const auto project = loadProject(*db, userId, projectId);
     if (!project)
         return std::nullopt;
@@ -429,15 +425,14 @@ std::optional<ActionRecord> SqliteStore::createAction(std::int64_t userId, std::
         .bind(6, now)
         .run();
     auto created = loadActionTree(*db, userId, db->lastInsertId());
-    transaction.commit();
+    db.commit();
     return created;
 }
 
 std::optional<ActionRecord> SqliteStore::updateAction(std::int64_t userId, std::int64_t actionId,
                                                       const ItemFields& fields)
 {
-    auto db = m_pool.acquire();
-    SqliteTransaction transaction(*db, SqliteTransaction::Kind::Write);
+    SqliteConnectionPool::Writer db(m_pool);
     auto update = db->statement(
         "UPDATE actions SET name = CASE WHEN ?3 THEN ?4 ELSE name END, "
         "description = CASE WHEN ?5 THEN ?6 ELSE description END, color = CASE WHEN ?7 THEN ?8 ELSE color END, "
@@ -450,25 +445,23 @@ std::optional<ActionRecord> SqliteStore::updateAction(std::int64_t userId, std::
     if (db->changes() == 0)
         return std::nullopt;
     auto updated = loadActionTree(*db, userId, actionId);
-    transaction.commit();
+    db.commit();
     return updated;
 }
 
 bool SqliteStore::deleteAction(std::int64_t userId, std::int64_t actionId)
 {
-    auto db = m_pool.acquire();
-    SqliteTransaction transaction(*db, SqliteTransaction::Kind::Write);
+    SqliteConnectionPool::Writer db(m_pool);
     db->statement("DELETE FROM actions WHERE id = ?1 AND user_id = ?2").bind(1, actionId).bind(2, userId).run();
     const bool deleted = db->changes() > 0;
-    transaction.commit();
+    db.commit();
     return deleted;
 }
 
 std::optional<ActionRecord> SqliteStore::setActionCompleted(std::int64_t userId, std::int64_t actionId,
                                                             bool completed)
 {
-    auto db = m_pool.acquire();
-    SqliteTransaction transaction(*db, SqliteTransaction::Kind::Write);
+    SqliteConnectionPool::Writer db(m_pool);
     if (!loadAction(*db, userId, actionId))
         return std::nullopt;
     const std::string now = m_clock.timestamp();
@@ -488,7 +481,7 @@ std::optional<ActionRecord> SqliteStore::setActionCompleted(std::int64_t userId,
         .bind(3, now)
         .run();
     auto changed = loadActionTree(*db, userId, actionId);
-    transaction.commit();
+    db.commit();
     return changed;
 }
 
@@ -504,8 +497,7 @@ std::optional<SubActionRecord> SqliteStore::subAction(std::int64_t userId, std::
 std::optional<SubActionRecord> SqliteStore::createSubAction(std::int64_t userId, std::int64_t actionId,
                                                             const ItemFields& fields)
 {
-    auto db = m_pool.acquire();
-    SqliteTransaction transaction(*db, SqliteTransaction::Kind::Write);
+    SqliteConnectionPool::Writer db(m_pool);
     const auto action = loadAction(*db, userId, actionId);
     if (!action)
         return std::nullopt;
@@ -524,15 +516,14 @@ std::optional<SubActionRecord> SqliteStore::createSubAction(std::int64_t userId,
     // New, unfinished work: the action is no longer done.
     reopenAction(*db, actionId, now);
     auto created = loadSubActionTree(*db, userId, subActionId);
-    transaction.commit();
+    db.commit();
     return created;
 }
 
 std::optional<SubActionRecord> SqliteStore::updateSubAction(std::int64_t userId, std::int64_t subActionId,
                                                             const ItemFields& fields)
 {
-    auto db = m_pool.acquire();
-    SqliteTransaction transaction(*db, SqliteTransaction::Kind::Write);
+    SqliteConnectionPool::Writer db(m_pool);
     auto update = db->statement(
         "UPDATE sub_actions SET name = CASE WHEN ?3 THEN ?4 ELSE name END, "
         "description = CASE WHEN ?5 THEN ?6 ELSE description END, color = CASE WHEN ?7 THEN ?8 ELSE color END, "
@@ -545,28 +536,26 @@ std::optional<SubActionRecord> SqliteStore::updateSubAction(std::int64_t userId,
     if (db->changes() == 0)
         return std::nullopt;
     auto updated = loadSubActionTree(*db, userId, subActionId);
-    transaction.commit();
+    db.commit();
     return updated;
 }
 
 bool SqliteStore::deleteSubAction(std::int64_t userId, std::int64_t subActionId)
 {
-    auto db = m_pool.acquire();
-    SqliteTransaction transaction(*db, SqliteTransaction::Kind::Write);
+    SqliteConnectionPool::Writer db(m_pool);
     db->statement("DELETE FROM sub_actions WHERE id = ?1 AND user_id = ?2")
         .bind(1, subActionId)
         .bind(2, userId)
         .run();
     const bool deleted = db->changes() > 0;
-    transaction.commit();
+    db.commit();
     return deleted;
 }
 
 std::optional<SubActionRecord> SqliteStore::setSubActionCompleted(std::int64_t userId, std::int64_t subActionId,
                                                                   bool completed)
 {
-    auto db = m_pool.acquire();
-    SqliteTransaction transaction(*db, SqliteTransaction::Kind::Write);
+    SqliteConnectionPool::Writer db(m_pool);
     const auto subAction = loadSubAction(*db, userId, subActionId);
     if (!subAction)
         return std::nullopt;
@@ -585,7 +574,7 @@ std::optional<SubActionRecord> SqliteStore::setSubActionCompleted(std::int64_t u
         .bind(3, now)
         .run();
     auto changed = loadSubActionTree(*db, userId, subActionId);
-    transaction.commit();
+    db.commit();
     return changed;
 }
 
@@ -600,8 +589,7 @@ std::optional<TaskRecord> SqliteStore::task(std::int64_t userId, std::int64_t ta
 std::optional<TaskRecord> SqliteStore::createTask(std::int64_t userId, std::int64_t subActionId,
                                                   const ItemFields& fields)
 {
-    auto db = m_pool.acquire();
-    SqliteTransaction transaction(*db, SqliteTransaction::Kind::Write);
+    SqliteConnectionPool::Writer db(m_pool);
     const auto subAction = loadSubAction(*db, userId, subActionId);
     if (!subAction)
         return std::nullopt;
@@ -624,15 +612,14 @@ std::optional<TaskRecord> SqliteStore::createTask(std::int64_t userId, std::int6
     reopenSubAction(*db, subActionId, now);
     reopenAction(*db, subAction->actionId, now);
     auto created = loadTask(*db, userId, taskId);
-    transaction.commit();
+    db.commit();
     return created;
 }
 
 std::optional<TaskRecord> SqliteStore::updateTask(std::int64_t userId, std::int64_t taskId,
                                                   const ItemFields& fields)
 {
-    auto db = m_pool.acquire();
-    SqliteTransaction transaction(*db, SqliteTransaction::Kind::Write);
+    SqliteConnectionPool::Writer db(m_pool);
     auto update = db->statement(
         "UPDATE tasks SET name = CASE WHEN ?3 THEN ?4 ELSE name END, "
         "description = CASE WHEN ?5 THEN ?6 ELSE description END, color = CASE WHEN ?7 THEN ?8 ELSE color END, "
@@ -646,24 +633,22 @@ std::optional<TaskRecord> SqliteStore::updateTask(std::int64_t userId, std::int6
     if (db->changes() == 0)
         return std::nullopt;
     auto updated = loadTask(*db, userId, taskId);
-    transaction.commit();
+    db.commit();
     return updated;
 }
 
 bool SqliteStore::deleteTask(std::int64_t userId, std::int64_t taskId)
 {
-    auto db = m_pool.acquire();
-    SqliteTransaction transaction(*db, SqliteTransaction::Kind::Write);
+    SqliteConnectionPool::Writer db(m_pool);
     db->statement("DELETE FROM tasks WHERE id = ?1 AND user_id = ?2").bind(1, taskId).bind(2, userId).run();
     const bool deleted = db->changes() > 0;
-    transaction.commit();
+    db.commit();
     return deleted;
 }
 
 std::optional<TaskRecord> SqliteStore::setTaskCompleted(std::int64_t userId, std::int64_t taskId, bool completed)
 {
-    auto db = m_pool.acquire();
-    SqliteTransaction transaction(*db, SqliteTransaction::Kind::Write);
+    SqliteConnectionPool::Writer db(m_pool);
     const auto task = loadTask(*db, userId, taskId);
     if (!task)
         return std::nullopt;
@@ -681,7 +666,7 @@ std::optional<TaskRecord> SqliteStore::setTaskCompleted(std::int64_t userId, std
         reopenAction(*db, subAction->actionId, now);
     }
     auto changed = loadTask(*db, userId, taskId);
-    transaction.commit();
+    db.commit();
     return changed;
 }
 
@@ -693,6 +678,7 @@ DashboardCounts SqliteStore::dashboardCounts(std::int64_t userId, CalendarDate t
     SqliteTransaction transaction(*db, SqliteTransaction::Kind::Read);
     DashboardCounts counts;
     {
+        // A project counts as completed by the rule of progress_rules::projectCompleted.
         auto totals = db->statement(
             "SELECT count(*), coalesce(sum(action_count > 0 AND done_action_count = action_count), 0), "
             "coalesce(sum(task_count), 0), coalesce(sum(done_task_count), 0) FROM projects WHERE user_id = ?1");

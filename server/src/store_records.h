@@ -13,6 +13,9 @@ struct User {
     std::int64_t id = 0;
     std::string name;
     std::string email;
+    // Changes with every write to the user's projects and what lies beneath them: a reply
+    // computed at one revision holds for as long as the revision stays the same.
+    std::int64_t dataRevision = 0;
 };
 
 struct UserCredentials {

@@ -2,6 +2,7 @@
 
 #include "services/auth_api_service.h"
 #include "services/http_exchange.h"
+#include "services/project_api_service.h"
 
 #include <QQmlEngine>
 
@@ -87,7 +88,15 @@ AuthApiService* AppContext::authApiService()
     return m_authApiService;
 }
 
+ProjectApiService* AppContext::projectApiService()
+{
+    if (!m_projectApiService)
+        m_projectApiService = new ProjectApiService(httpExchange(), m_adapters.serverBaseUrl, this);
+    return m_projectApiService;
+}
+
 // --- Session and navigation
+// Session and navigation
 AccessCodeNotifier* AppContext::accessCodeProvider()
 {
     if (!m_accessCode)

@@ -9,6 +9,7 @@
 class QQmlEngine;
 class AuthApiService;
 class HttpExchange;
+class ProjectApiService;
 
 // Localisation
 template <typename T>
@@ -55,9 +56,13 @@ public:
     TranslationLookup* translationsProvider();
     // Loads the stored language into the translation service; start-up awaits it.
     AsyncProvider<void>* translationServiceProvider();
+
     // --- Server clients: one shared exchange, created on first use, for the server base URL.
     HttpExchange* httpExchange();
     AuthApiService* authApiService();
+    // The single project client; pages set its token before their first call.
+    ProjectApiService* projectApiService();
+
     // Session and navigation
     AccessCodeNotifier* accessCodeProvider();
     // The root page stack; its first page is the splash screen.
@@ -81,9 +86,12 @@ private:
     std::unique_ptr<LocaleNotifier> m_localeNotifier;
     std::unique_ptr<TranslationLookup> m_translationLookup;
     std::unique_ptr<AsyncProvider<void>> m_translationServiceProvider;
+
     // --- Server clients
     HttpExchange* m_httpExchange = nullptr;
     AuthApiService* m_authApiService = nullptr;
+    ProjectApiService* m_projectApiService = nullptr;
+
     // Session and navigation
     std::unique_ptr<AccessCodeNotifier> m_accessCode;
     std::unique_ptr<Navigator> m_navigator;

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "platform/clipboard.h"
 #include "platform/clock.h"
 #include "platform/credential_store.h"
+#include "platform/documents_directory.h"
+#include "platform/file_chooser.h"
 #include "platform/preference_store.h"
 
 #include <QString>
@@ -18,4 +21,11 @@ struct PlatformAdapters {
     QUrl serverBaseUrl{QStringLiteral("http://127.0.0.1:8080")};
     // Folder of the local SQLite store.
     QString dataDir;
+
+    // Files and clipboard of the desktop: StandardDocumentsDirectory, QmlFileChooser and
+    // SystemClipboard in the application; FixedDocumentsDirectory, ScriptedFileChooser and
+    // MemoryClipboard in tests.
+    std::shared_ptr<DocumentsDirectory> documents;
+    std::shared_ptr<FileChooser> fileChooser;
+    std::shared_ptr<Clipboard> clipboard;
 };

@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -15,6 +16,8 @@ struct Exchange {
     bool hasContext = false;
     HttpExchange::Completion done;
     QByteArray body;
+    // Why the exchange was cut short (time limit, size limit), when it was.
+    std::optional<QString> abandonedWith;
     bool settled = false;
 
     void settle(Result<HttpResponse> result)
@@ -23,7 +26,7 @@ struct Exchange {
             return;
         settled = true;
         auto completion = std::move(done);
-        if (hasContext && !context)
+        if (!completion || (hasContext && !context))
             return;
         completion(std::move(result));
     }
@@ -114,12 +117,15 @@ void HttpExchange::send(const HttpRequest& request, QObject* context, Completion
 
     const qint64 maxBytes = m_maxBodyBytes;
     const std::chrono::milliseconds limit = m_timeLimit;
-    // Settling first and aborting after keeps the `finished` that abort() emits from
-    // reporting the cancellation as a second outcome.
+    // abort() emits `finished` at once; that handler settles with the reason given here. Nothing
+    // touches the reply after abort(): the completion it runs may release anything.
     auto fail = [exchange, reply](const QString& message) {
+        if (exchange->settled || exchange->abandonedWith)
+            return;
+        exchange->abandonedWith = message;
         exchange->body.clear();
-        exchange->settle(Error{message});
         reply->abort();
+        exchange->settle(Error{message});
     };
 
     auto* timer = new QTimer(reply);
@@ -134,7 +140,7 @@ void HttpExchange::send(const HttpRequest& request, QObject* context, Completion
             fail(tooLargeMessage(maxBytes));
     });
     connect(reply, &QNetworkReply::readyRead, reply, [exchange, reply, fail, maxBytes] {
-        if (exchange->settled)
+        if (exchange->settled || exchange->abandonedWith)
             return;
         if (exchange->body.size() + reply->bytesAvailable() > maxBytes) {
             fail(tooLargeMessage(maxBytes));
@@ -144,6 +150,10 @@ void HttpExchange::send(const HttpRequest& request, QObject* context, Completion
     });
     connect(reply, &QNetworkReply::finished, reply, [exchange, reply, maxBytes] {
         reply->deleteLater();
+        if (exchange->abandonedWith) {
+            exchange->settle(Error{*exchange->abandonedWith});
+            return;
+        }
         if (exchange->settled)
             return;
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);

@@ -86,29 +86,14 @@ bool isAscii(const QByteArray& bytes)
     return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-// The body as UTF-8 bytes, ready for the JSON reader, validated in its own encoding.
-Result<QByteArray> utf8Body(const HttpResponse& response)
+// Checks bytes that are used as they are (UTF-8, and ASCII as its subset).
+std::optional<QString> invalidPlainText(BodyEncoding encoding, const QByteArray& body)
 {
-    switch (encodingOf(response.contentType)) {
-    case BodyEncoding::Utf8:
-        if (!QByteArrayView(response.body).isValidUtf8())
-            return Error{invalidTextMessage("UTF-8")};
-        return response.body;
-    case BodyEncoding::Ascii:
-        if (!isAscii(response.body))
-            return Error{invalidTextMessage("US-ASCII")};
-        return response.body;
-    case BodyEncoding::Latin1:
-        return QString::fromLatin1(response.body).toUtf8();
-    case BodyEncoding::Utf16:
-    case BodyEncoding::Utf16LE:
-    case BodyEncoding::Utf16BE:
-        break;
-    }
-    Result<QString> text = response.text();
-    if (!text)
-        return Error{text.error()};
-    return text.value().toUtf8();
+    if (encoding == BodyEncoding::Utf8 && !QByteArrayView(body).isValidUtf8())
+        return invalidTextMessage("UTF-8");
+    if (encoding == BodyEncoding::Ascii && !isAscii(body))
+        return invalidTextMessage("US-ASCII");
+    return std::nullopt;
 }
 
 } // namespace
@@ -116,35 +101,42 @@ Result<QByteArray> utf8Body(const HttpResponse& response)
 Result<QString> HttpResponse::text() const
 {
     const BodyEncoding encoding = encodingOf(contentType);
+    if (const std::optional<QString> invalid = invalidPlainText(encoding, body))
+        return Error{*invalid};
     switch (encoding) {
     case BodyEncoding::Utf8:
-        if (!QByteArrayView(body).isValidUtf8())
-            return Error{invalidTextMessage("UTF-8")};
         return QString::fromUtf8(body);
     case BodyEncoding::Ascii:
-        if (!isAscii(body))
-            return Error{invalidTextMessage("US-ASCII")};
-        return QString::fromLatin1(body);
     case BodyEncoding::Latin1:
         return QString::fromLatin1(body);
     case BodyEncoding::Utf16:
     case BodyEncoding::Utf16LE:
     case BodyEncoding::Utf16BE:
-        return decodeUtf16(body, encoding);
+        break;
     }
-    return QString();
+    return decodeUtf16(body, encoding);
 }
 
 Result<QJsonObject> HttpResponse::jsonObject() const
 {
     // UTF-8 and ASCII bodies go to the JSON reader as they are: no detour through UTF-16.
-    const Result<QByteArray> utf8 = utf8Body(*this);
-    if (!utf8)
-        return Error{utf8.error()};
-    if (utf8.value().trimmed().isEmpty())
+    const BodyEncoding encoding = encodingOf(contentType);
+    QByteArray utf8;
+    if (encoding == BodyEncoding::Utf8 || encoding == BodyEncoding::Ascii) {
+        if (const std::optional<QString> invalid = invalidPlainText(encoding, body))
+            return Error{*invalid};
+        utf8 = body;
+    } else {
+        const Result<QString> decoded = text();
+        if (!decoded)
+            return Error{decoded.error()};
+        utf8 = decoded.value().toUtf8();
+    }
+    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    if (std::all_of(utf8.begin(), utf8.end(), isSpace))
         return Error{QStringLiteral("réponse illisible: corps vide")};
     QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(utf8.value(), &parseError);
+    const QJsonDocument document = QJsonDocument::fromJson(utf8, &parseError);
     if (parseError.error != QJsonParseError::NoError)
         return Error{QStringLiteral("réponse illisible: JSON invalide à la position %1 (%2)")
                          .arg(parseError.offset)

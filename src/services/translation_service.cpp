@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace {
@@ -240,7 +241,8 @@ int findRow(QStringView key)
     const std::size_t size = std::size_t(key.size());
     std::size_t slot = hashKey(data, size) & (kSlotCount - 1);
     for (std::int16_t row = kSlots[slot]; row != kEmptySlot; row = kSlots[slot]) {
-        if (kRows[std::size_t(row)].key == std::u16string_view(data, size))
+        const std::u16string_view candidate = kRows[std::size_t(row)].key;
+        if (candidate.size() == size && std::memcmp(candidate.data(), data, size * sizeof(char16_t)) == 0)
             return row;
         slot = (slot + 1) & (kSlotCount - 1);
     }

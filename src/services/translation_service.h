@@ -15,10 +15,11 @@ struct LanguageOption {
 
 // The built-in French and English label tables and the current interface language.
 //
-// The tables are fixed at build time: every text lives in static storage and t() hands it
-// out as a QString over that storage, so a lookup neither allocates nor touches a
-// reference count. The registry owns the one instance of the application; the language
-// state holder puts the user's language into it.
+// The tables and their key index are laid out at compile time: every text lives in static
+// storage and t() hands it out as a QString over that storage, so a lookup allocates nothing
+// and returns a copy that needs no reference counting. A caller's fallback comes back as a
+// shared copy. The registry owns the one instance of the application; the language state
+// holder puts the user's language into it.
 class TranslationService {
 public:
     static constexpr int kKeyCount = 155;
@@ -30,8 +31,8 @@ public:
     const QString& currentLanguage() const { return m_currentLanguage; }
     void setCurrentLanguage(const QString& code);
 
-    // The text of `key` in the current language; the key itself when the table has no
-    // such key. The French table never stands in for a key missing from another table.
+    // The text of `key` in the current language; a copy of the key itself when the table
+    // has no such key. The French table never stands in for a key missing from another table.
     QString t(QStringView key) const;
     // Same, but returns `fallback` unchanged (even when empty) when the table lacks `key`.
     QString t(QStringView key, const QString& fallback) const;

@@ -235,6 +235,49 @@ private slots:
         FAKE_HTTP_VERIFY(server);
     }
 
+    void redirectsAreFollowedWithinTheSameOriginOnly()
+    {
+        FakeHttpServer server;
+        FakeHttpServer elsewhere;
+        Reply sameOrigin = Reply::raw(307, "text/plain", "");
+        sameOrigin.headers.append({QByteArray("Location"), QByteArray("/moved")});
+        server.on("GET", "/x", sameOrigin);
+        server.on("GET", "/moved", Reply::json(200, "{}"));
+        Reply crossOrigin = Reply::raw(307, "text/plain", "");
+        crossOrigin.headers.append({QByteArray("Location"), elsewhere.baseUrl().toEncoded() + "/steal"});
+        server.on("GET", "/y", crossOrigin);
+        HttpExchange exchange;
+        HttpRequest request = get(server.baseUrl(), QStringLiteral("/x"));
+        request.headers = {{"Authorization", "Bearer secret"}};
+
+        ExchangeRun followed(exchange, request);
+        QVERIFY(followed.wait());
+        QVERIFY(followed.outcome->ok());
+        QCOMPARE(followed.outcome->value().statusCode, 200);
+
+        request.url = QUrl(server.baseUrl().toString() + QStringLiteral("/y"));
+        ExchangeRun refused(exchange, request);
+        QVERIFY(refused.wait());
+        QVERIFY(!refused.outcome->ok());
+        QVERIFY2(refused.outcome->error().startsWith(QStringLiteral("redirection refusée")),
+                 qPrintable(refused.outcome->error()));
+        QVERIFY(elsewhere.requests().isEmpty());
+        FAKE_HTTP_VERIFY(server);
+    }
+
+    void anUnusableAddressFailsLaterNotInsideTheCall()
+    {
+        HttpExchange exchange;
+        HttpRequest request;
+        request.method = "GET";
+        request.url = QUrl(QStringLiteral("bogus://127.0.0.1/x"));
+        ExchangeRun run(exchange, request);
+        QCOMPARE(run.calls, 0);
+        QVERIFY(run.wait());
+        QVERIFY(!run.outcome->ok());
+        QVERIFY(!run.outcome->error().isEmpty());
+    }
+
     void theCompletionIsDroppedWhenItsContextIsGone()
     {
         FakeHttpServer server;

@@ -88,6 +88,7 @@ ApiReply TestServer::sendWithHeaders(const std::string& method, const std::strin
 {
     httplib::Client client("127.0.0.1", m_port);
     client.set_read_timeout(10, 0);
+    client.set_tcp_nodelay(true);
     httplib::Request request;
     request.method = method;
     request.path = path;

@@ -1,0 +1,137 @@
+// The plenora-server program itself: its ready line on an ephemeral port, the database file
+// it creates and reopens, --help, bad options, and a clean stop on SIGTERM.
+#include "test_server.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QString serverBinary()
+{
+    return qEnvironmentVariable("PLENORA_SERVER_BINARY");
+}
+
+// Starts the server on an ephemeral port and gives the port of its ready line, or 0.
+int startServer(QProcess& process, const QString& databasePath)
+{
+    process.start(serverBinary(), {"--listen", "127.0.0.1:0", "--db", databasePath});
+    if (!process.waitForStarted(5000))
+        return 0;
+    QByteArray output;
+    while (!output.contains('\n') && process.waitForReadyRead(10000))
+        output += process.readAllStandardOutput();
+    const auto match = QRegularExpression(R"(^plenora-server listening on http://127\.0\.0\.1:(\d+)\n$)")
+                           .match(QString::fromUtf8(output));
+    return match.hasMatch() ? match.captured(1).toInt() : 0;
+}
+
+bool stopServer(QProcess& process)
+{
+    process.terminate();
+    return process.waitForFinished(5000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+nlohmann::json request(int port, const std::string& method, const std::string& path, const std::string& body,
+                       const std::string& token = {})
+{
+    httplib::Client client("127.0.0.1", port);
+    httplib::Headers headers;
+    if (!token.empty())
+        headers.emplace("Authorization", "Bearer " + token);
+    const auto reply = method == "GET" ? client.Get(path, headers) : client.Post(path, headers, body, "application/json");
+    return reply ? nlohmann::json::parse(reply->body, nullptr, false) : nlohmann::json();
+}
+
+} // namespace
+
+class ServerBinaryTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(!serverBinary().isEmpty(), "PLENORA_SERVER_BINARY is not set");
+    }
+
+    void servesAndKeepsItsDataAcrossRestarts()
+    {
+#ifdef Q_OS_WIN
+        QSKIP("QProcess::terminate() sends no SIGTERM on Windows");
+#endif
+        QTemporaryDir folder;
+        const QString databasePath = folder.filePath("nested/folder/server.db");
+        std::string token;
+        {
+            QProcess process;
+            const int port = startServer(process, databasePath);
+            QVERIFY(port > 0);
+            QVERIFY(QFile::exists(databasePath));
+            const auto registered = request(port, "POST", "/api/auth/register",
+                                            R"({"name":"Alice","email":"alice@example.com","password":"motdepasse",)"
+                                            R"("password_confirmation":"motdepasse"})");
+            QCOMPARE_JSON(registered["status"], 201);
+            token = registered["data"]["token"].get<std::string>();
+            QCOMPARE_JSON(request(port, "POST", "/api/projects", R"({"name":"Persistant"})", token)["status"], 201);
+            QVERIFY(stopServer(process));
+        }
+        QProcess process;
+        const int port = startServer(process, databasePath);
+        QVERIFY(port > 0);
+        const auto projects = request(port, "GET", "/api/projects", {}, token);
+        QCOMPARE_JSON(projects["data"]["projects"][0]["name"], "Persistant");
+        QVERIFY(stopServer(process));
+    }
+
+    void helpExitsSuccessfully()
+    {
+        QProcess process;
+        process.start(serverBinary(), {"--help"});
+        QVERIFY(process.waitForFinished(5000));
+        QCOMPARE(process.exitCode(), 0);
+        const QString help = QString::fromUtf8(process.readAllStandardOutput());
+        QVERIFY(help.contains("--listen"));
+        QVERIFY(help.contains("--db"));
+    }
+
+    void badCommandLinesAreRefused_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("unknown option") << QStringList{"--verbose"};
+        QTest::newRow("listen without port") << QStringList{"--listen", "127.0.0.1"};
+        QTest::newRow("port out of range") << QStringList{"--listen", "127.0.0.1:70000"};
+        QTest::newRow("db without path") << QStringList{"--db"};
+        QTest::newRow("negative reply cache") << QStringList{"--reply-cache", "-1"};
+    }
+
+    void badCommandLinesAreRefused()
+    {
+        QFETCH(QStringList, arguments);
+        QProcess process;
+        process.start(serverBinary(), arguments);
+        QVERIFY(process.waitForFinished(5000));
+        QVERIFY(process.exitCode() != 0);
+        QVERIFY(process.readAllStandardOutput().isEmpty());
+    }
+
+    void aPortInUseIsReported()
+    {
+        QTemporaryDir folder;
+        QProcess first;
+        const int port = startServer(first, folder.filePath("first.db"));
+        QVERIFY(port > 0);
+        QProcess second;
+        second.start(serverBinary(),
+                     {"--listen", QString("127.0.0.1:%1").arg(port), "--db", folder.filePath("second.db")});
+        QVERIFY(second.waitForFinished(5000));
+        QVERIFY(second.exitCode() != 0);
+        QVERIFY(!second.readAllStandardError().isEmpty());
+        first.kill();
+        first.waitForFinished(5000);
+    }
+};
+
+QTEST_GUILESS_MAIN(ServerBinaryTest)
+#include "server_binary_test.moc"

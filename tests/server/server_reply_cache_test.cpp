@@ -1,0 +1,101 @@
+// Reads served again from memory must never be stale: every write, by this server or by
+// another process sharing the database, and the change of day show in the next read.
+#include "test_server.h"
+
+#include <QTest>
+
+using nlohmann::json;
+using plenora::server::CalendarDate;
+using plenora::server::ItemFields;
+using plenora::server::SqliteStore;
+
+class ServerReplyCacheTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void everyWriteShowsInTheNextRead()
+    {
+        TestServer server;
+        const auto token = server.registerUser("Alice", "alice@example.com");
+        const auto project = server.createProject(token, {{"name", "Avant"}});
+        const auto action = server.createAction(token, project, "Action");
+        const auto sub = server.createSubAction(token, action, "Sous-action");
+        const auto task = server.createTask(token, sub, "Tâche", "2025-06-01");
+        const auto projects = [&] { return server.get("/api/projects", token).data()["projects"]; };
+        const auto stats = [&] { return server.get("/api/dashboard/stats", token).data()["stats"]; };
+        const auto overdue = [&] { return server.get("/api/dashboard/upcoming", token).data()["overdue_tasks"]; };
+
+        QCOMPARE_JSON(projects()[0]["name"], "Avant");
+        QCOMPARE_JSON(stats()["overdue_tasks"], 1);
+        QCOMPARE_JSON(overdue().size(), 1);
+
+        server.put("/api/projects/" + std::to_string(project), {{"name", "Après"}}, token);
+        QCOMPARE_JSON(projects()[0]["name"], "Après");
+
+        server.post("/api/tasks/" + std::to_string(task) + "/complete", json::object(), token);
+        QCOMPARE_JSON(projects()[0]["progress"], 100);
+        QCOMPARE_JSON(stats()["overdue_tasks"], 0);
+        QCOMPARE_JSON(overdue().size(), 0);
+
+        server.post("/api/tasks/" + std::to_string(task) + "/uncomplete", json::object(), token);
+        QCOMPARE_JSON(stats()["completed_tasks"], 0);
+
+        server.remove("/api/sub-actions/" + std::to_string(sub), token);
+        QCOMPARE_JSON(stats()["total_tasks"], 0);
+        QCOMPARE_JSON(projects()[0]["tasks_count"], 0);
+    }
+
+    void theNextDayShowsInTheNextRead()
+    {
+        TestServer server;
+        const auto token = server.registerUser("Alice", "alice@example.com");
+        const auto project = server.createProject(token, {{"name", "Projet"}});
+        const auto sub = server.createSubAction(token, server.createAction(token, project, "Action"), "Sous-action");
+        server.createTask(token, sub, "Demain", "2025-06-16");
+        const auto upcoming = server.get("/api/dashboard/upcoming", token).data();
+        QCOMPARE_JSON(upcoming["upcoming_tasks"].size(), 1);
+        QCOMPARE_JSON(server.get("/api/dashboard/stats", token).data()["stats"]["overdue_tasks"], 0);
+
+        server.clock().setToday(*CalendarDate::parse("2025-06-17"));
+        const auto later = server.get("/api/dashboard/upcoming", token).data();
+        QCOMPARE_JSON(later["upcoming_tasks"].size(), 0);
+        QCOMPARE_JSON(later["overdue_tasks"].size(), 1);
+        QCOMPARE_JSON(server.get("/api/dashboard/stats", token).data()["stats"]["overdue_tasks"], 1);
+    }
+
+    void writesOfAnotherProcessShowInTheNextRead()
+    {
+        TestServer server;
+        const auto token = server.registerUser("Alice", "alice@example.com");
+        const auto project = server.createProject(token, {{"name", "Partagé"}});
+        const auto userId = server.post("/api/auth/login", {{"email", "alice@example.com"}, {"password", "motdepasse"}})
+                                .data()["user"]["id"]
+                                .get<std::int64_t>();
+        QCOMPARE_JSON(server.get("/api/projects", token).data()["projects"][0]["actions"].size(), 0);
+
+        // A second server instance on the same database file.
+        SqliteStore other(server.databasePath(), server.clock(), 1);
+        ItemFields fields;
+        fields.name = "Ajoutée ailleurs";
+        QVERIFY(other.createAction(userId, project, fields).has_value());
+
+        const auto actions = server.get("/api/projects", token).data()["projects"][0]["actions"];
+        QCOMPARE_JSON(actions.size(), 1);
+        QCOMPARE_JSON(actions[0]["name"], "Ajoutée ailleurs");
+    }
+
+    void usersDoNotShareReplies()
+    {
+        TestServer server;
+        const auto alice = server.registerUser("Alice", "alice@example.com");
+        const auto bob = server.registerUser("Bob", "bob@example.com");
+        server.createProject(alice, {{"name", "À Alice"}});
+        QCOMPARE_JSON(server.get("/api/projects", alice).data()["projects"].size(), 1);
+        QCOMPARE_JSON(server.get("/api/projects", bob).data()["projects"].size(), 0);
+        QCOMPARE_JSON(server.get("/api/dashboard/stats", alice).data()["stats"]["total_projects"], 1);
+        QCOMPARE_JSON(server.get("/api/dashboard/stats", bob).data()["stats"]["total_projects"], 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(ServerReplyCacheTest)
+#include "server_reply_cache_test.moc"

@@ -1,0 +1,101 @@
+// The database file: created in WAL mode with the current schema, upgraded in place from
+// an older schema with its data kept, and refused when a newer server wrote it.
+#include "test_server.h"
+
+#include "schema_migrations.h"
+#include "sqlite_connection.h"
+#include "sqlite_error.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace plenora::server;
+
+namespace {
+
+std::string pragma(SqliteConnection& connection, const std::string& name)
+{
+    auto query = connection.statement("PRAGMA " + name);
+    return query.step() ? query.text(0) : std::string();
+}
+
+FixedServerClock testClock()
+{
+    return FixedServerClock(std::chrono::system_clock::time_point{}, *CalendarDate::parse("2025-06-15"));
+}
+
+} // namespace
+
+class ServerStoreTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void newFileHasTheCurrentSchemaInWalMode()
+    {
+        QTemporaryDir folder;
+        const std::string path = folder.filePath("new.db").toStdString();
+        const auto clock = testClock();
+        SqliteStore store(path, clock, 1);
+        SqliteConnection connection(path);
+        QCOMPARE(pragma(connection, "journal_mode"), std::string("wal"));
+        QCOMPARE(pragma(connection, "user_version"), std::to_string(SchemaMigrations::latestVersion()));
+    }
+
+    void olderFileIsUpgradedWithItsData()
+    {
+        QTemporaryDir folder;
+        const std::string path = folder.filePath("old.db").toStdString();
+        std::int64_t userId = 0;
+        {
+            // A file as the first schema left it, with one account and its project.
+            SqliteConnection connection(path);
+            SchemaMigrations::apply(connection, 1);
+            connection.execute("INSERT INTO users (name, email, password_hash, created_at) "
+                               "VALUES ('Alice', 'alice@example.com', 'hash', '2025-01-01T00:00:00.000Z')");
+            userId = connection.lastInsertId();
+            connection.execute("INSERT INTO projects (user_id, name, type, color, created_at, updated_at) "
+                               "VALUES (1, 'Ancien', 'general', '#3B82F6', '2025-01-01T00:00:00.000Z', "
+                               "'2025-01-01T00:00:00.000Z')");
+            QCOMPARE(pragma(connection, "user_version"), std::string("1"));
+        }
+        const auto clock = testClock();
+        SqliteStore upgraded(path, clock, 1);
+        SqliteConnection connection(path);
+        QCOMPARE(pragma(connection, "user_version"), std::to_string(SchemaMigrations::latestVersion()));
+        const auto projects = upgraded.projects(userId);
+        QCOMPARE(projects.size(), std::size_t{1});
+        QCOMPARE(projects[0].name, std::string("Ancien"));
+        // Writes work on the upgraded file, counters included.
+        ItemFields fields;
+        fields.name = "Nouvelle";
+        QVERIFY(upgraded.createAction(userId, projects[0].id, fields));
+        QCOMPARE(upgraded.project(userId, projects[0].id)->actionCount, std::int64_t{1});
+    }
+
+    void fileOfANewerServerIsRefused()
+    {
+        QTemporaryDir folder;
+        const std::string path = folder.filePath("newer.db").toStdString();
+        {
+            SqliteConnection connection(path);
+            connection.execute("PRAGMA user_version = " + std::to_string(SchemaMigrations::latestVersion() + 1));
+        }
+        const auto clock = testClock();
+        QVERIFY_THROWS_EXCEPTION(SqliteError, SqliteStore(path, clock, 1));
+    }
+
+    void fileThatIsNotADatabaseIsRefused()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath("text.db");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(4096, 'x'));
+        file.close();
+        const auto clock = testClock();
+        QVERIFY_THROWS_EXCEPTION(SqliteError, SqliteStore(path.toStdString(), clock, 1));
+    }
+};
+
+QTEST_GUILESS_MAIN(ServerStoreTest)
+#include "server_store_test.moc"

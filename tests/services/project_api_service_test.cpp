@@ -1,0 +1,362 @@
+#include "app/app_context.h"
+#include "platform/memory_preference_store.h"
+#include "services/http_exchange.h"
+#include "services/project_api_service.h"
+#include "services/server_address.h"
+#include "support/fake_http_server.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTcpServer>
+#include <QTest>
+
+#include <functional>
+#include <optional>
+
+using namespace std::chrono_literals;
+using Reply = FakeHttpServer::Reply;
+// (Bodies holding a '#' are plain string literals: moc misreads such raw strings.)
+using Call = std::function<void(ProjectApiService&, ProjectApiService::Completion)>;
+Q_DECLARE_METATYPE(Call)
+
+namespace {
+
+const QString kPrefix = QStringLiteral("Erreur de connexion: ");
+const QDate kJuly1(2025, 7, 1);
+
+// One client on a fresh exchange, pointed at a fake server.
+struct Fixture {
+    explicit Fixture(const QUrl& base) : api(&http, base) {}
+
+    std::optional<ApiResponse> run(const Call& call)
+    {
+        std::optional<ApiResponse> outcome;
+        call(api, [&](const ApiResponse& response) { outcome = response; });
+        if (!QTest::qWaitFor([&] { return outcome.has_value(); }, 5000))
+            return std::nullopt;
+        return outcome;
+    }
+
+    HttpExchange http;
+    ProjectApiService api;
+};
+
+Call getProjects()
+{
+    return [](ProjectApiService& api, auto done) { api.getProjects(nullptr, done); };
+}
+
+} // namespace
+
+class ProjectApiServiceTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void everyEndpointSendsItsRequest_data()
+    {
+        QTest::addColumn<Call>("call");
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("body"); // exactly as sent; empty: no body at all
+
+        auto row = [](const char* name, Call call, const char* method, const char* path, const char* body = "") {
+            QTest::newRow(name) << call << QByteArray(method) << QString::fromUtf8(path) << QByteArray(body);
+        };
+        row("getProjects", getProjects(), "GET", "/api/projects");
+        row("getProject", [](auto& api, auto done) { api.getProject(5, nullptr, done); }, "GET", "/api/projects/5");
+        row("createProject, every member",
+            [](auto& api, auto done) {
+                api.createProject({.name = "Site", .type = "web", .description = "Refonte", .color = "#3B82F6",
+                                   .estimatedEndDate = kJuly1},
+                                  nullptr, done);
+            },
+            "POST", "/api/projects",
+            "{\"name\":\"Site\",\"type\":\"web\",\"description\":\"Refonte\",\"color\":\"#3B82F6\",\"estimated_end_date\":\"2025-07-01\"}");
+        row("createProject, name only", [](auto& api, auto done) { api.createProject({.name = "Site"}, nullptr, done); },
+            "POST", "/api/projects", R"({"name":"Site"})");
+        row("updateProject, name only",
+            [](auto& api, auto done) { api.updateProject(5, {.name = "Nouveau"}, nullptr, done); }, "PUT",
+            "/api/projects/5", R"({"name":"Nouveau"})");
+        row("updateProject, description cleared",
+            [](auto& api, auto done) { api.updateProject(5, {.description = ""}, nullptr, done); }, "PUT",
+            "/api/projects/5", R"({"description":""})");
+        row("updateProject, every member",
+            [](auto& api, auto done) {
+                api.updateProject(5, {"N", "event", "D", "#10B981", kJuly1}, nullptr, done);
+            },
+            "PUT", "/api/projects/5",
+            "{\"name\":\"N\",\"type\":\"event\",\"description\":\"D\",\"color\":\"#10B981\",\"estimated_end_date\":\"2025-07-01\"}");
+        row("deleteProject", [](auto& api, auto done) { api.deleteProject(5, nullptr, done); }, "DELETE",
+            "/api/projects/5");
+
+        row("getAction", [](auto& api, auto done) { api.getAction(12, nullptr, done); }, "GET", "/api/actions/12");
+        row("createAction",
+            [](auto& api, auto done) {
+                api.createAction(5, {.name = "Maquettes", .description = "Écrans", .color = "#F59E0B"}, nullptr, done);
+            },
+            "POST", "/api/projects/5/actions", "{\"name\":\"Maquettes\",\"description\":\"Écrans\",\"color\":\"#F59E0B\"}");
+        row("createAction, name only", [](auto& api, auto done) { api.createAction(5, {.name = "A"}, nullptr, done); },
+            "POST", "/api/projects/5/actions", R"({"name":"A"})");
+        row("updateAction", [](auto& api, auto done) { api.updateAction(12, {.color = "#000000"}, nullptr, done); },
+            "PUT", "/api/actions/12", "{\"color\":\"#000000\"}");
+        row("deleteAction", [](auto& api, auto done) { api.deleteAction(12, nullptr, done); }, "DELETE",
+            "/api/actions/12");
+        row("completeAction", [](auto& api, auto done) { api.completeAction(12, nullptr, done); }, "POST",
+            "/api/actions/12/complete", "{}");
+        row("uncompleteAction", [](auto& api, auto done) { api.uncompleteAction(12, nullptr, done); }, "POST",
+            "/api/actions/12/uncomplete", "{}");
+
+        row("getSubAction", [](auto& api, auto done) { api.getSubAction(30, nullptr, done); }, "GET",
+            "/api/sub-actions/30");
+        row("createSubAction",
+            [](auto& api, auto done) { api.createSubAction(12, {.name = "S", .description = "d"}, nullptr, done); },
+            "POST", "/api/actions/12/sub-actions", R"({"name":"S","description":"d"})");
+        row("updateSubAction",
+            [](auto& api, auto done) { api.updateSubAction(30, {.name = "S2", .description = ""}, nullptr, done); },
+            "PUT", "/api/sub-actions/30", R"({"name":"S2","description":""})");
+        row("deleteSubAction", [](auto& api, auto done) { api.deleteSubAction(30, nullptr, done); }, "DELETE",
+            "/api/sub-actions/30");
+        row("completeSubAction", [](auto& api, auto done) { api.completeSubAction(30, nullptr, done); }, "POST",
+            "/api/sub-actions/30/complete", "{}");
+        row("uncompleteSubAction", [](auto& api, auto done) { api.uncompleteSubAction(30, nullptr, done); }, "POST",
+            "/api/sub-actions/30/uncomplete", "{}");
+
+        row("createTask, every member",
+            [](auto& api, auto done) {
+                api.createTask(30, {.name = "Tâche", .description = "x", .dueDate = kJuly1, .color = "#EF4444"},
+                               nullptr, done);
+            },
+            "POST", "/api/sub-actions/30/tasks",
+            "{\"name\":\"Tâche\",\"description\":\"x\",\"due_date\":\"2025-07-01\",\"color\":\"#EF4444\"}");
+        row("createTask, name only", [](auto& api, auto done) { api.createTask(30, {.name = "T"}, nullptr, done); },
+            "POST", "/api/sub-actions/30/tasks", R"({"name":"T"})");
+        row("updateTask, due date only",
+            [](auto& api, auto done) { api.updateTask(7, {.dueDate = QDate(2026, 1, 9)}, nullptr, done); }, "PUT",
+            "/api/tasks/7", R"({"due_date":"2026-01-09"})");
+        row("deleteTask", [](auto& api, auto done) { api.deleteTask(7, nullptr, done); }, "DELETE", "/api/tasks/7");
+        row("completeTask", [](auto& api, auto done) { api.completeTask(7, nullptr, done); }, "POST",
+            "/api/tasks/7/complete", "{}");
+        row("uncompleteTask", [](auto& api, auto done) { api.uncompleteTask(7, nullptr, done); }, "POST",
+            "/api/tasks/7/uncomplete", "{}");
+
+        row("getDashboardStats", [](auto& api, auto done) { api.getDashboardStats(nullptr, done); }, "GET",
+            "/api/dashboard/stats");
+        row("getUpcomingTasks", [](auto& api, auto done) { api.getUpcomingTasks(nullptr, done); }, "GET",
+            "/api/dashboard/upcoming");
+        row("getCalendar",
+            [](auto& api, auto done) { api.getCalendar(QDate(2025, 6, 1), QDate(2025, 6, 30), nullptr, done); }, "GET",
+            "/api/dashboard/calendar");
+    }
+
+    void everyEndpointSendsItsRequest()
+    {
+        QFETCH(Call, call);
+        QFETCH(QByteArray, method);
+        QFETCH(QString, path);
+        QFETCH(QByteArray, body);
+
+        FakeHttpServer server;
+        server.on(method, path, Reply::json(200, R"({"status":200,"message":"ok","data":{}})"));
+        Fixture fixture(server.baseUrl());
+        const std::optional<ApiResponse> response = fixture.run(call);
+        QVERIFY(response.has_value());
+        FAKE_HTTP_VERIFY(server);
+        QVERIFY(response->success);
+
+        const FakeHttpServer::Request& request = server.requests().at(0);
+        QCOMPARE(request.body, body);
+        if (body.isEmpty())
+            QVERIFY(request.header("Content-Length").isNull() || request.header("Content-Length") == "0");
+        if (path.endsWith(QLatin1String("/calendar")))
+            QCOMPARE(request.query, QByteArray("start_date=2025-06-01&end_date=2025-06-30"));
+        else
+            QVERIFY(request.query.isEmpty());
+    }
+
+    void headersCarryTheTokenOnlyWhenSet()
+    {
+        FakeHttpServer server;
+        server.always("GET", "/api/projects", Reply::json(200, "{}"));
+        Fixture fixture(server.baseUrl());
+
+        QVERIFY(fixture.run(getProjects()));
+        QVERIFY(!server.requests().at(0).hasHeader("Authorization"));
+
+        fixture.api.setApiToken(QStringLiteral("tok-123/+="));
+        QVERIFY(fixture.run(getProjects()));
+        QStringList names;
+        for (const auto& [name, value] : server.requests().at(1).headers) {
+            if (name == "Content-Type" || name == "Accept" || name == "Authorization")
+                names << QString::fromLatin1(name + ": " + value);
+        }
+        QCOMPARE(names, (QStringList{"Content-Type: application/json", "Accept: application/json",
+                                     "Authorization: Bearer tok-123/+="}));
+
+        fixture.api.setApiToken(std::nullopt);
+        QVERIFY(fixture.run(getProjects()));
+        QVERIFY(!server.requests().at(2).hasHeader("Authorization"));
+        FAKE_HTTP_VERIFY(server);
+    }
+
+    void responsesBecomeApiResponses_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("success");
+        QTest::addColumn<QString>("message"); // the prefix alone: a connection error, its description unchecked
+        QTest::addColumn<QByteArray>("data"); // compact JSON of `data`; empty: none
+
+        const QByteArray json = "application/json";
+        QTest::newRow("404 with message and data")
+            << 404 << json << QByteArray(R"({"status":404,"message":"Projet introuvable","data":{"id":9}})") << false
+            << "Projet introuvable" << QByteArray(R"({"id":9})");
+        QTest::newRow("404 without data") << 404 << json << QByteArray(R"({"message":"Projet introuvable"})") << false
+                                          << "Projet introuvable" << QByteArray();
+        QTest::newRow("500 without message") << 500 << json << QByteArray(R"({"status":500})") << false << ""
+                                             << QByteArray();
+        QTest::newRow("200 empty body") << 200 << json << QByteArray() << false << kPrefix << QByteArray();
+        QTest::newRow("200 html page") << 200 << QByteArray("text/html; charset=utf-8")
+                                       << QByteArray("<!DOCTYPE html><html></html>") << false << kPrefix << QByteArray();
+        QTest::newRow("200 array") << 200 << json << QByteArray(R"([{"id":1}])") << false << kPrefix << QByteArray();
+        QTest::newRow("data an array") << 200 << json << QByteArray(R"({"data":[]})") << false << kPrefix << QByteArray();
+        QTest::newRow("message an object") << 200 << json << QByteArray(R"({"message":{}})") << false << kPrefix
+                                           << QByteArray();
+        QTest::newRow("status a string") << 200 << json << QByteArray(R"({"status":"ok","data":{}})") << false << kPrefix
+                                         << QByteArray();
+        QTest::newRow("status an integer") << 200 << json << QByteArray(R"({"status":200,"data":{"n":1}})") << true << ""
+                                           << QByteArray(R"({"n":1})");
+        QTest::newRow("no status, no message") << 200 << json << QByteArray(R"({"data":{"n":1}})") << true << ""
+                                               << QByteArray(R"({"n":1})");
+        QTest::newRow("null members") << 200 << json << QByteArray(R"({"status":null,"message":null,"data":null})")
+                                      << true << "" << QByteArray();
+        QTest::newRow("201 is a success") << 201 << json << QByteArray(R"({"message":"Projet créé"})") << true
+                                          << "Projet créé" << QByteArray();
+        QTest::newRow("envelope success is not what decides")
+            << 400 << json << QByteArray(R"({"status":200,"message":"non"})") << false << "non" << QByteArray();
+        QTest::newRow("utf-8 without charset") << 200 << json << QByteArray("{\"message\":\"T\xC3\xA2" "che\"}") << true
+                                               << "Tâche" << QByteArray();
+        QTest::newRow("invalid utf-8") << 200 << json << QByteArray("{\"message\":\"T\xE2" "che\"}") << false << kPrefix
+                                       << QByteArray();
+        QTest::newRow("no content type is latin1") << 200 << QByteArray() << QByteArray("{\"message\":\"T\xC3\xA2" "che\"}")
+                                                   << true << QString::fromLatin1("T\xC3\xA2" "che") << QByteArray();
+    }
+
+    void responsesBecomeApiResponses()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, contentType);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, success);
+        QFETCH(QString, message);
+        QFETCH(QByteArray, data);
+
+        FakeHttpServer server;
+        server.on("GET", "/api/projects", Reply::raw(status, contentType, body));
+        Fixture fixture(server.baseUrl());
+        const std::optional<ApiResponse> response = fixture.run(getProjects());
+        QVERIFY(response.has_value());
+        FAKE_HTTP_VERIFY(server);
+
+        QCOMPARE(response->success, success);
+        if (message == kPrefix)
+            QVERIFY2(response->message.startsWith(kPrefix) && response->message.size() > kPrefix.size(),
+                     qPrintable(response->message));
+        else
+            QCOMPARE(response->message, message);
+        QCOMPARE(response->data.has_value(), !data.isEmpty());
+        if (response->data)
+            QCOMPARE(QJsonDocument(*response->data).toJson(QJsonDocument::Compact), data);
+    }
+
+    void exchangeFailuresAreConnectionErrors()
+    {
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost, 0));
+        const QUrl refusing(QStringLiteral("http://127.0.0.1:%1").arg(closed.serverPort()));
+        closed.close();
+        Fixture refused(refusing);
+        std::optional<ApiResponse> response = refused.run(getProjects());
+        QVERIFY(response && !response->success && !response->data);
+        QVERIFY2(response->message.startsWith(kPrefix + QStringLiteral("connexion refusée")), qPrintable(response->message));
+
+        FakeHttpServer server;
+        server.on("GET", "/api/projects", Reply::neverAnswer());
+        server.on("GET", "/api/projects", Reply::generated(50'000'000, true));
+        Fixture fixture(server.baseUrl());
+        fixture.http.setTimeLimit(200ms);
+        response = fixture.run(getProjects());
+        QVERIFY(response && !response->success);
+        QVERIFY2(response->message.startsWith(kPrefix + QStringLiteral("pas de réponse")), qPrintable(response->message));
+        fixture.http.setTimeLimit(HttpExchange::kDefaultTimeLimit);
+        response = fixture.run(getProjects());
+        QVERIFY(response && !response->success);
+        QVERIFY2(response->message.startsWith(kPrefix + QStringLiteral("réponse du serveur trop volumineuse")),
+                 qPrintable(response->message));
+        FAKE_HTTP_VERIFY(server);
+    }
+
+    void anUnsupportedMethodFailsWithoutARequest()
+    {
+        FakeHttpServer server;
+        Fixture fixture(server.baseUrl());
+        for (const QString method : {QStringLiteral("PATCH"), QStringLiteral("get")}) {
+            bool returned = false;
+            const std::optional<ApiResponse> response = fixture.run([&](ProjectApiService& api, auto done) {
+                api._request(method, QStringLiteral("/projects"), std::nullopt, {}, nullptr, [&, done](const auto& r) {
+                    QVERIFY(returned); // never completes inside the call
+                    done(r);
+                });
+                returned = true;
+            });
+            QVERIFY(response && !response->success);
+            QCOMPARE(response->message, kPrefix + QStringLiteral("Méthode HTTP non supportée: ") + method);
+        }
+        QVERIFY(server.requests().isEmpty());
+    }
+
+    void callsInFlightTogetherEachGetTheirOwnResponse()
+    {
+        FakeHttpServer server;
+        server.on("GET", "/api/dashboard/stats",
+                  Reply::json(200, R"({"data":{"stats":{"total_projects":3}}})").delayedBy(60ms));
+        server.on("GET", "/api/dashboard/upcoming",
+                  Reply::json(200, R"({"data":{"upcoming_tasks":[],"overdue_tasks":[{"id":1}]}})").delayedBy(30ms));
+        server.on("GET", "/api/projects", Reply::json(200, R"({"data":{"projects":[{"id":4}]}})"));
+        Fixture fixture(server.baseUrl());
+        std::optional<ApiResponse> stats, upcoming, projects;
+        fixture.api.getDashboardStats(nullptr, [&](const ApiResponse& r) { stats = r; });
+        fixture.api.getUpcomingTasks(nullptr, [&](const ApiResponse& r) { upcoming = r; });
+        fixture.api.getProjects(nullptr, [&](const ApiResponse& r) { projects = r; });
+        QTRY_VERIFY(stats && upcoming && projects);
+        QCOMPARE(stats->data->value("stats").toObject().value("total_projects").toInt(), 3);
+        QCOMPARE(upcoming->data->value("overdue_tasks").toArray().size(), 1);
+        QCOMPARE(projects->data->value("projects").toArray().at(0).toObject().value("id").toInt(), 4);
+        FAKE_HTTP_VERIFY(server);
+    }
+
+    void theRegistryHoldsOneClientForTheConfiguredServer()
+    {
+        QCOMPARE(serverApiUrl(PlatformAdapters{}.serverBaseUrl, QStringLiteral("/projects")),
+                 QUrl(QStringLiteral("http://127.0.0.1:8080/api/projects")));
+
+        FakeHttpServer server;
+        server.on("GET", "/api/projects", Reply::json(200, "{}"));
+        PlatformAdapters adapters;
+        adapters.preferences = std::make_shared<MemoryPreferenceStore>();
+        adapters.serverBaseUrl = server.baseUrl();
+        AppContext context(adapters);
+        ProjectApiService* api = context.projectApiService();
+        QCOMPARE(context.projectApiService(), api);
+        QCOMPARE(context.authApiService(), context.authApiService());
+        api->setApiToken(QStringLiteral("t"));
+        bool done = false;
+        context.projectApiService()->getProjects(nullptr, [&](const ApiResponse& r) { done = r.success; });
+        QTRY_VERIFY(done);
+        QCOMPARE(server.requests().at(0).header("Authorization"), QByteArray("Bearer t"));
+        FAKE_HTTP_VERIFY(server);
+    }
+};
+
+QTEST_GUILESS_MAIN(ProjectApiServiceTest)
+#include "project_api_service_test.moc"
