@@ -2,9 +2,12 @@
 
 #include "app/platform_adapters.h"
 
+#include <QHash>
+#include <QList>
 #include <QObject>
 
 #include <memory>
+#include <optional>
 
 class QQmlEngine;
 class AuthApiService;
@@ -28,6 +31,20 @@ namespace PrefsSettings {
 class AppSettingsNotifier;
 }
 // --- end appearance ---
+
+// --- Local database ---
+template <typename T>
+class AsyncProvider;
+class AppDatabase;
+class DatabaseConnections;
+struct DashboardStats;
+struct ProjectStats;
+struct AppSettings;
+struct Project;
+namespace DbSettings {
+class AppSettingsNotifier;
+}
+// --- end local database ---
 
 // The application-wide registry: owns every provider and state holder, creates each on
 // first use and keeps it for the life of the process.
@@ -78,6 +95,17 @@ public:
     PrefsSettings::AppSettingsNotifier* appSettingsPrefsProvider();
     // --- end appearance ---
 
+    // --- Local database (created on first use; the store lives in the adapters' data folder) ---
+    DatabaseConnections& databaseConnections();
+    AsyncProvider<std::shared_ptr<AppDatabase>>* databaseProvider();
+    AsyncProvider<QList<Project>>* projectsProvider();
+    AsyncProvider<QHash<qint64, ProjectStats>>* projectStatsProvider();
+    AsyncProvider<DashboardStats>* dashboardStatsProvider();
+    // The settings row of the store (the preference-backed settings are another provider).
+    AsyncProvider<std::optional<AppSettings>>* dbAppSettingsProvider();
+    DbSettings::AppSettingsNotifier* appSettingsNotifierProvider();
+    // --- end local database ---
+
 private:
     PlatformAdapters m_adapters;
 
@@ -102,4 +130,14 @@ private:
     ThemeDataProvider* m_themeDataProvider = nullptr;
     PrefsSettings::AppSettingsNotifier* m_appSettingsPrefs = nullptr;
     // --- end appearance ---
+
+    // --- Local database ---
+    std::unique_ptr<DatabaseConnections> m_databaseConnections;
+    std::unique_ptr<AsyncProvider<std::shared_ptr<AppDatabase>>> m_databaseProvider;
+    std::unique_ptr<AsyncProvider<QList<Project>>> m_projectsProvider;
+    std::unique_ptr<AsyncProvider<QHash<qint64, ProjectStats>>> m_projectStatsProvider;
+    std::unique_ptr<AsyncProvider<DashboardStats>> m_dashboardStatsProvider;
+    std::unique_ptr<AsyncProvider<std::optional<AppSettings>>> m_dbAppSettingsProvider;
+    std::unique_ptr<DbSettings::AppSettingsNotifier> m_dbAppSettingsNotifier;
+    // --- end local database ---
 };

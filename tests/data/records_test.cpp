@@ -171,6 +171,8 @@ private slots:
         QTest::newRow("Completed") << "Completed" << true;
         QTest::newRow("trailing space") << "done " << false;
         QTest::newRow("no accent") << "termine" << false;
+        // Full case mapping: the dotted capital I lowers to i and a combining dot.
+        QTest::newRow("dotted capital I") << QStringLiteral("TERMİNÉ") << false;
         QTest::newRow("other") << "À faire" << false;
     }
 

@@ -20,5 +20,9 @@ Result<T> awaitResult(const std::function<void(std::function<void(Result<T>)>)>&
     return std::move(**received);
 }
 
-// Fails the test with the result's error text when the result is an error.
-#define QVERIFY_OK(result) QVERIFY2((result).ok(), (result).ok() ? "" : qPrintable((result).error()))
+// Evaluates the expression once and fails the test with its error text when it is an error.
+#define QVERIFY_OK(expression)                                                                            \
+    do {                                                                                                  \
+        const auto& verifiedResult = (expression);                                                        \
+        QVERIFY2(verifiedResult.ok(), verifiedResult.ok() ? "" : qPrintable(verifiedResult.error()));     \
+    } while (false)

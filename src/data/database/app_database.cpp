@@ -2,11 +2,25 @@
 
 #include "data/database/database_connection.h"
 #include "data/database/database_connections.h"
+#include "data/dao/project_dao.h"
+#include "data/dao/section_dao.h"
+#include "data/dao/settings_dao.h"
+#include "data/dao/subtask_dao.h"
+#include "data/dao/task_dao.h"
+#include "data/dao/task_history_dao.h"
 
 #include <QDir>
 #include <QMetaObject>
 
 namespace {
+
+template <typename Dao>
+Dao& lazily(std::unique_ptr<Dao>& dao, DatabaseConnection& connection)
+{
+    if (!dao)
+        dao = std::make_unique<Dao>(connection);
+    return *dao;
+}
 
 QString openFailure(const QString& path, const QString& reason)
 {
@@ -48,4 +62,34 @@ void AppDatabase::open(DatabaseConnections& connections, const QString& director
         else
             done(std::make_shared<AppDatabase>(std::move(connection)));
     });
+}
+
+ProjectDao& AppDatabase::projectDao() const
+{
+    return lazily(m_projectDao, *m_connection);
+}
+
+SectionDao& AppDatabase::sectionDao() const
+{
+    return lazily(m_sectionDao, *m_connection);
+}
+
+TaskDao& AppDatabase::taskDao() const
+{
+    return lazily(m_taskDao, *m_connection);
+}
+
+SubtaskDao& AppDatabase::subtaskDao() const
+{
+    return lazily(m_subtaskDao, *m_connection);
+}
+
+TaskHistoryDao& AppDatabase::taskHistoryDao() const
+{
+    return lazily(m_taskHistoryDao, *m_connection);
+}
+
+SettingsDao& AppDatabase::settingsDao() const
+{
+    return lazily(m_settingsDao, *m_connection);
 }

@@ -12,9 +12,16 @@
 
 class DatabaseConnection;
 class DatabaseConnections;
+class ProjectDao;
+class SectionDao;
+class SettingsDao;
+class SubtaskDao;
+class TaskDao;
+class TaskHistoryDao;
 
-// The open local store. Every copy of the application's database object for one file shares
-// that file's single connection.
+// The open local store, with one data access object per table the application uses, each
+// created on its first request. Every database object for one file shares that file's single
+// connection.
 class AppDatabase {
 public:
     using OpenCompletion = std::function<void(Result<std::shared_ptr<AppDatabase>>)>;
@@ -33,6 +40,19 @@ public:
 
     DatabaseConnection& connection() const { return *m_connection; }
 
+    ProjectDao& projectDao() const;
+    SectionDao& sectionDao() const;
+    TaskDao& taskDao() const;
+    SubtaskDao& subtaskDao() const;
+    TaskHistoryDao& taskHistoryDao() const;
+    SettingsDao& settingsDao() const;
+
 private:
     std::shared_ptr<DatabaseConnection> m_connection;
+    mutable std::unique_ptr<ProjectDao> m_projectDao;
+    mutable std::unique_ptr<SectionDao> m_sectionDao;
+    mutable std::unique_ptr<TaskDao> m_taskDao;
+    mutable std::unique_ptr<SubtaskDao> m_subtaskDao;
+    mutable std::unique_ptr<TaskHistoryDao> m_taskHistoryDao;
+    mutable std::unique_ptr<SettingsDao> m_settingsDao;
 };

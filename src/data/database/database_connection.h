@@ -19,7 +19,7 @@ class SqliteConnection;
 // The user-interface side of the one connection to a database file. Work is handed to the
 // database thread, which runs it in issue order; each result comes back as a queued call on
 // the thread that owns this object. A completion whose context object has been destroyed in
-// the meantime is dropped.
+// the meantime is dropped. The object must go away while the application object exists.
 class DatabaseConnection : public QObject {
     Q_OBJECT
 
@@ -63,11 +63,13 @@ private:
         QObject* home = this;
         QMetaObject::invokeMethod(
             worker,
-            [worker, home, work = std::move(work), done = std::move(done), guard, guarded]() {
+            [worker, home, work = std::move(work), done = std::move(done), guard, guarded]() mutable {
                 auto result = std::make_shared<Result<T>>(work(*worker));
+                // The completion (and whatever it holds) moves on, so that it is released on
+                // the caller's thread, never on this one.
                 QMetaObject::invokeMethod(
                     home,
-                    [result, done, guard, guarded]() {
+                    [result, done = std::move(done), guard, guarded]() {
                         if (guarded && !guard)
                             return;
                         done(std::move(*result));

@@ -11,7 +11,7 @@ Result<SqliteConnection> SqliteConnection::open(const QString& path, int busyTim
     sqlite3* db = nullptr;
     const QByteArray utf8Path = path.toUtf8();
     const int resultCode = sqlite3_open_v2(utf8Path.constData(), &db,
-                                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
+                                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (resultCode != SQLITE_OK) {
         const QString message = describeSqliteError(db, resultCode);
         sqlite3_close(db);

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "data/database/database_connection.h"
+#include "data/models/project.h"
+
+#include <QList>
+
+class SqliteConnection;
+
+// Reads and writes the `Project` table; projects come newest `createdAt` first. Every operation runs on the database
+// thread and completes on the caller's thread; inserts reject an `id` that already exists.
+class ProjectDao {
+public:
+    explicit ProjectDao(DatabaseConnection& connection) : m_connection(connection) {}
+
+    void getAllProjects(QObject* context, DatabaseConnection::Completion<QList<Project>> done) const;
+    // Completes with the key of the new row.
+    void insertProject(const Project& project, QObject* context, DatabaseConnection::Completion<qint64> done) const;
+    void deleteAllProjects(QObject* context, DatabaseConnection::Completion<void> done) const;
+
+    // The query of getAllProjects, for work that already runs on the database thread.
+    static Result<QList<Project>> selectAll(SqliteConnection& connection);
+
+private:
+    DatabaseConnection& m_connection;
+};

@@ -1,0 +1,20 @@
+#include "data/dao/record_statements.h"
+
+namespace RecordStatements {
+
+QString failure(const QString& reason)
+{
+    return QStringLiteral("Erreur de la base de données locale : %1").arg(reason);
+}
+
+Result<void> run(SqliteConnection& connection, const char* sql)
+{
+    Result<SqliteStatement> statement = connection.prepare(sql);
+    if (!statement)
+        return Error{failure(statement.error())};
+    if (Result<void> ran = statement.value().run(); !ran)
+        return Error{failure(ran.error())};
+    return {};
+}
+
+} // namespace RecordStatements

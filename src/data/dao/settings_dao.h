@@ -1,0 +1,25 @@
+#pragma once
+
+#include "data/database/database_connection.h"
+#include "data/models/app_settings.h"
+
+#include <optional>
+
+class SqliteConnection;
+
+// Reads and writes the one settings row (`AppSettings`, `id` 1). Every operation runs on the
+// database thread and completes on the caller's thread.
+class SettingsDao {
+public:
+    explicit SettingsDao(DatabaseConnection& connection) : m_connection(connection) {}
+
+    // Completes with the row, or with none when there is no row with `id` 1.
+    void getSettings(QObject* context, DatabaseConnection::Completion<std::optional<AppSettings>> done) const;
+    // Rejects a record whose `id` already has a row; completes with that `id`.
+    void insertSettings(const AppSettings& settings, QObject* context, DatabaseConnection::Completion<qint64> done) const;
+    // Writes every column of the row with the record's `id`; no row changes when there is none.
+    void updateSettings(const AppSettings& settings, QObject* context, DatabaseConnection::Completion<void> done) const;
+
+private:
+    DatabaseConnection& m_connection;
+};

@@ -1,0 +1,35 @@
+#include "data/dao/subtask_dao.h"
+
+#include "data/dao/record_statements.h"
+
+namespace {
+constexpr char kSelectAll[] = "SELECT * FROM Subtask ORDER BY position ASC";
+constexpr char kInsert[] =
+    "INSERT OR ABORT INTO `Subtask` (`id`, `taskId`, `title`, `isCompleted`, `position`) VALUES (:id, "
+    ":taskId, :title, :isCompleted, :position)";
+constexpr char kDeleteAll[] = "DELETE FROM Subtask";
+} // namespace
+
+Result<QList<Subtask>> SubtaskDao::selectAll(SqliteConnection& connection)
+{
+    return RecordStatements::selectAll<Subtask>(connection, kSelectAll, QStringLiteral("Subtask"));
+}
+
+void SubtaskDao::getAllSubtasks(QObject* context, DatabaseConnection::Completion<QList<Subtask>> done) const
+{
+    m_connection.run<QList<Subtask>>(context, &SubtaskDao::selectAll, std::move(done));
+}
+
+void SubtaskDao::insertSubtask(const Subtask& subtask, QObject* context, DatabaseConnection::Completion<qint64> done) const
+{
+    m_connection.run<qint64>(
+        context, [subtask](SqliteConnection& connection) { return RecordStatements::write(connection, kInsert, subtask); },
+        std::move(done));
+}
+
+void SubtaskDao::deleteAllSubtasks(QObject* context, DatabaseConnection::Completion<void> done) const
+{
+    m_connection.run<void>(
+        context, [](SqliteConnection& connection) { return RecordStatements::run(connection, kDeleteAll); },
+        std::move(done));
+}

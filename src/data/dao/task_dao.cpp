@@ -1,0 +1,42 @@
+#include "data/dao/task_dao.h"
+
+#include "data/dao/record_statements.h"
+
+namespace {
+constexpr char kSelectAll[] = "SELECT * FROM Task ORDER BY createdAt DESC";
+constexpr char kInsert[] =
+    "INSERT OR ABORT INTO `Task` (`id`, `sectionId`, `projectId`, `title`, `description`, `labels`, "
+    "`notes`, `deadline`, `position`, `createdAt`, `updatedAt`) VALUES (:id, :sectionId, :projectId, "
+    ":title, :description, :labels, :notes, :deadline, :position, :createdAt, :updatedAt)";
+constexpr char kDeleteAll[] = "DELETE FROM Task";
+constexpr char kSelectPlacements[] = "SELECT projectId, sectionId FROM Task";
+} // namespace
+
+Result<QList<Task>> TaskDao::selectAll(SqliteConnection& connection)
+{
+    return RecordStatements::selectAll<Task>(connection, kSelectAll, QStringLiteral("Task"));
+}
+
+Result<QList<TaskPlacement>> TaskDao::selectPlacements(SqliteConnection& connection)
+{
+    return RecordStatements::selectAll<TaskPlacement>(connection, kSelectPlacements, QStringLiteral("Task"));
+}
+
+void TaskDao::getAllTasks(QObject* context, DatabaseConnection::Completion<QList<Task>> done) const
+{
+    m_connection.run<QList<Task>>(context, &TaskDao::selectAll, std::move(done));
+}
+
+void TaskDao::insertTask(const Task& task, QObject* context, DatabaseConnection::Completion<qint64> done) const
+{
+    m_connection.run<qint64>(
+        context, [task](SqliteConnection& connection) { return RecordStatements::write(connection, kInsert, task); },
+        std::move(done));
+}
+
+void TaskDao::deleteAllTasks(QObject* context, DatabaseConnection::Completion<void> done) const
+{
+    m_connection.run<void>(
+        context, [](SqliteConnection& connection) { return RecordStatements::run(connection, kDeleteAll); },
+        std::move(done));
+}

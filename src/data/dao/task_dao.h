@@ -1,0 +1,30 @@
+#pragma once
+
+#include "data/database/database_connection.h"
+#include "data/models/task.h"
+#include "data/models/task_placement.h"
+
+#include <QList>
+
+class SqliteConnection;
+
+// Reads and writes the `Task` table; tasks come newest `createdAt` first. Every operation runs on the database
+// thread and completes on the caller's thread; inserts reject an `id` that already exists.
+class TaskDao {
+public:
+    explicit TaskDao(DatabaseConnection& connection) : m_connection(connection) {}
+
+    void getAllTasks(QObject* context, DatabaseConnection::Completion<QList<Task>> done) const;
+    // Completes with the key of the new row.
+    void insertTask(const Task& task, QObject* context, DatabaseConnection::Completion<qint64> done) const;
+    void deleteAllTasks(QObject* context, DatabaseConnection::Completion<void> done) const;
+
+    // The query of getAllTasks, for work that already runs on the database thread.
+    static Result<QList<Task>> selectAll(SqliteConnection& connection);
+    // The project and section of every task, in no particular order, for counting on the
+    // database thread.
+    static Result<QList<TaskPlacement>> selectPlacements(SqliteConnection& connection);
+
+private:
+    DatabaseConnection& m_connection;
+};
