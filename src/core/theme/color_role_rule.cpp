@@ -1,4 +1,4 @@
-#include "core/theme/color_role_spec.h"
+#include "core/theme/color_role_rule.h"
 
 #include <array>
 
@@ -15,35 +15,35 @@ constexpr double kOnBackground = 3.0;  // text on the legacy background role
 constexpr double kOutline = 3.0;       // outlines against the surface
 constexpr double kNoMinimum = 1.0;     // containers and faint outlines
 
-ColorRoleSpec surfaceRole(P palette, double light, double dark)
+ColorRoleRule surfaceRole(P palette, double light, double dark)
 {
     return {.palette = palette, .lightTone = light, .darkTone = dark, .isBackground = true};
 }
 
-ColorRoleSpec plainRole(P palette, double light, double dark)
+ColorRoleRule plainRole(P palette, double light, double dark)
 {
     return {.palette = palette, .lightTone = light, .darkTone = dark};
 }
 
-ColorRoleSpec onSurfaceRole(P palette, double light, double dark, double minContrast)
+ColorRoleRule onSurfaceRole(P palette, double light, double dark, double minContrast)
 {
     return {.palette = palette, .lightTone = light, .darkTone = dark, .onHighestSurface = true,
             .minContrast = minContrast};
 }
 
-ColorRoleSpec onRole(P palette, double light, double dark, R background, double minContrast)
+ColorRoleRule onRole(P palette, double light, double dark, R background, double minContrast)
 {
     return {.palette = palette, .lightTone = light, .darkTone = dark, .background = background,
             .minContrast = minContrast};
 }
 
-ColorRoleSpec pairedRole(P palette, double light, double dark, double minContrast, ToneDeltaPair pair)
+ColorRoleRule pairedRole(P palette, double light, double dark, double minContrast, ToneDeltaPair pair)
 {
     return {.palette = palette, .lightTone = light, .darkTone = dark, .isBackground = true,
             .onHighestSurface = true, .minContrast = minContrast, .toneDeltaPair = pair};
 }
 
-ColorRoleSpec onFixedRole(P palette, double tone, R fixedDim, R fixed, double minContrast)
+ColorRoleRule onFixedRole(P palette, double tone, R fixedDim, R fixed, double minContrast)
 {
     return {.palette = palette, .lightTone = tone, .darkTone = tone, .background = fixedDim,
             .secondBackground = fixed, .minContrast = minContrast};
@@ -51,7 +51,7 @@ ColorRoleSpec onFixedRole(P palette, double tone, R fixedDim, R fixed, double mi
 
 // The eight roles of one accent follow each other in ColorRole: the accent, its "on" role,
 // its container and "on" container, then fixed, fixed-dim, on-fixed and on-fixed-variant.
-void addAccent(std::array<ColorRoleSpec, kColorRoleCount>& specs, P palette, R accent)
+void addAccent(std::array<ColorRoleRule, kColorRoleCount>& specs, P palette, R accent)
 {
     const auto role = [accent](int offset) { return R(int(accent) + offset); };
     const R container = role(2);
@@ -74,9 +74,9 @@ static_assert(int(ColorRole::OnPrimaryFixedVariant) - int(ColorRole::Primary) ==
 static_assert(int(ColorRole::OnSecondaryFixedVariant) - int(ColorRole::Secondary) == 7);
 static_assert(int(ColorRole::OnTertiaryFixedVariant) - int(ColorRole::Tertiary) == 7);
 
-std::array<ColorRoleSpec, kColorRoleCount> buildTonalSpotSpecs()
+std::array<ColorRoleRule, kColorRoleCount> buildTonalSpotSpecs()
 {
-    std::array<ColorRoleSpec, kColorRoleCount> specs{};
+    std::array<ColorRoleRule, kColorRoleCount> specs{};
     addAccent(specs, P::Primary, R::Primary);
     addAccent(specs, P::Secondary, R::Secondary);
     addAccent(specs, P::Tertiary, R::Tertiary);
@@ -112,9 +112,9 @@ std::array<ColorRoleSpec, kColorRoleCount> buildTonalSpotSpecs()
 }
 } // namespace
 
-const ColorRoleSpec& tonalSpotRoleSpec(ColorRole role)
+const ColorRoleRule& tonalSpotRoleRule(ColorRole role)
 {
-    static const std::array<ColorRoleSpec, kColorRoleCount> specs = buildTonalSpotSpecs();
+    static const std::array<ColorRoleRule, kColorRoleCount> specs = buildTonalSpotSpecs();
     return specs[std::size_t(role)];
 }
 
