@@ -15,6 +15,8 @@ packages=(
   # load benchmark of plenora-server (bench/server_load.sh)
   wrk curl
   fonts-dejavu-core fonts-roboto
+  # flags of the language choices
+  fonts-noto-color-emoji
   xvfb xauth
   # Qt Quick's own file dialog; a private Secret Service for the credential-store test
   qml6-module-qt-labs-folderlistmodel dbus gnome-keyring

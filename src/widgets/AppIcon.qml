@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Shapes
 import Plenora
-import Plenora
 
 // One icon of the IconLibrary, stroked in `color` and scaled to `size`.
 Item {

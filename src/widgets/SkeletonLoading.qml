@@ -9,7 +9,7 @@ Flickable {
     id: root
 
     property int kind: SkeletonType.List
-    property bool dark: false
+    property bool dark: Theme.isDark
     readonly property int cardCount: kind === SkeletonType.Grid ? 4 : 5
 
     contentHeight: column.implicitHeight + 32
@@ -46,11 +46,11 @@ Flickable {
                 spacing: 16
                 SkeletonCircle { dark: root.dark; diameter: 44 }
                 ColumnLayout {
-                    Layout.fillWidth: true
                     spacing: 8
                     SkeletonBar { dark: root.dark; implicitHeight: 16; Layout.preferredWidth: 140 }
                     SkeletonBar { dark: root.dark; implicitHeight: 12; Layout.preferredWidth: 100 }
                 }
+                Item { Layout.fillWidth: true }
                 ColumnLayout {
                     spacing: 8
                     SkeletonBar { dark: root.dark; implicitHeight: 20; Layout.preferredWidth: 50; Layout.alignment: Qt.AlignRight }

@@ -1,3 +1,7 @@
+#include "providers/theme_data_provider.h"
+#include "providers/theme_provider.h"
+#include "support/registry_fixture.h"
+
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -38,7 +42,12 @@ class SkeletonLoadingTest : public QObject {
     }
 
 private slots:
-    void initTestCase() { m_engine.addImportPath(QStringLiteral("qrc:/qt/qml")); }
+    void initTestCase()
+    {
+        m_engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        m_registry.context.attachTo(&m_engine);
+        m_registry.context.themeDataProvider()->setTransitionDuration(0);
+    }
 
     void kindsShowTheirCardCount_data()
     {
@@ -62,7 +71,7 @@ private slots:
         }
     }
 
-    void darkThemeChangesEveryFill()
+    void switchingTheThemeChangesEveryFill()
     {
         auto page = create("SkeletonLoading { width: 600; height: 900 }");
         QVERIFY(page);
@@ -70,11 +79,13 @@ private slots:
         auto percentAlpha = [](QObject* item) { return qRound(item->property("color").value<QColor>().alphaF() * 100); };
         QCOMPARE(percentAlpha(card), 8);
         QCOMPARE(card->property("color").value<QColor>().red(), 158);
-        page->setProperty("dark", true);
+        m_registry.context.themeProvider()->setDarkMode(true);
         QCOMPARE(percentAlpha(card), 5);
         QCOMPARE(card->property("color").value<QColor>().red(), 255);
         QCOMPARE(card->property("border").value<QObject*>()->property("width").toInt(), 1);
         QVERIFY(card->property("band").value<QObject*>()->property("dark").toBool());
+        m_registry.context.themeProvider()->setDarkMode(false);
+        QCOMPARE(percentAlpha(card), 8);
     }
 
     void removingThePageReleasesEveryClock()
@@ -91,6 +102,7 @@ private slots:
     }
 
 private:
+    RegistryFixture m_registry;
     QQmlEngine m_engine;
 };
 

@@ -1,15 +1,103 @@
 import QtQuick
 import QtQuick.Controls
+import Plenora
 
-// The main shell of an unlocked user.
+// The main shell: one of eight pages between the navigation rail and the top bar. Only
+// the selected page exists; switching discards it. Narrow windows keep the rail in a panel
+// that slides in from the left edge or from the top bar's navigation button.
 Page {
-    objectName: "dashboardScreen"
-    title: "Tableau de bord"
+    id: shell
 
-    Label {
-        anchors.centerIn: parent
-        text: "Tableau de bord"
-        font.pixelSize: 24
-        font.weight: Font.DemiBold
+    readonly property bool wide: width >= 768
+    readonly property alias currentPage: pageLoader.item
+
+    objectName: "dashboardScreen"
+    Accessible.name: shellModel.title
+    background: Rectangle { color: Theme.isDark ? "#121212" : "#FAFAFA" }
+
+    onWideChanged: if (wide) navigationPanel.close()
+
+    DashboardViewModel {
+        id: shellModel
+        objectName: "shellModel"
+    }
+
+    // The page of each index; pages that arrive later show an empty area meanwhile.
+    readonly property list<Component> pages: [
+        emptyPage,               // home
+        emptyPage,               // projects
+        emptyPage,               // calendar
+        emptyPage,               // reports
+        themeSettingsPage,
+        emptyPage,               // data management
+        translationsPage,
+        profilePage
+    ]
+
+    Component { id: emptyPage; Item {} }
+    Component { id: themeSettingsPage; ThemeSettingsScreen {} }
+    Component { id: translationsPage; TranslationManagementScreen {} }
+    Component { id: profilePage; ProfileScreen {} }
+
+    Loader {
+        id: railLoader
+        active: shell.wide
+        width: active ? 250 : 0
+        height: parent.height
+        z: 2
+        sourceComponent: SideNavigationBar {
+            objectName: "shellRail"
+            selectedIndex: shellModel.currentIndex
+            onEntrySelected: (index) => shellModel.select(index)
+        }
+    }
+
+    ModernNavBar {
+        id: topBar
+        objectName: "shellTopBar"
+        anchors.left: railLoader.right
+        anchors.right: parent.right
+        anchors.top: parent.top
+        z: 1
+        title: shellModel.title
+        breadcrumbs: shellModel.breadcrumbs
+        compact: !shell.wide
+        showMenuButton: !shell.wide
+        onNavigationRequested: navigationPanel.open()
+    }
+
+    Loader {
+        id: pageLoader
+        objectName: "shellPage"
+        anchors.left: railLoader.right
+        anchors.right: parent.right
+        anchors.top: topBar.bottom
+        anchors.bottom: parent.bottom
+        sourceComponent: shell.pages[shellModel.currentIndex]
+    }
+
+    Drawer {
+        id: navigationPanel
+        objectName: "navigationPanel"
+        edge: Qt.LeftEdge
+        width: 250
+        height: shell.height
+        interactive: !shell.wide
+        padding: 0
+        onOpened: Navigator.registerPopup(navigationPanel)
+        onClosed: Navigator.unregisterPopup(navigationPanel)
+
+        Loader {
+            anchors.fill: parent
+            active: !shell.wide
+            sourceComponent: SideNavigationBar {
+                objectName: "panelRail"
+                selectedIndex: shellModel.currentIndex
+                onEntrySelected: (index) => {
+                    shellModel.select(index);
+                    navigationPanel.close();
+                }
+            }
+        }
     }
 }

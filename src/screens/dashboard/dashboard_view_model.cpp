@@ -1,0 +1,115 @@
+#include "dashboard_view_model.h"
+
+#include "app/app_context.h"
+#include "providers/translation_lookup.h"
+
+#include <QQmlEngine>
+
+#include <array>
+
+namespace {
+
+struct Crumb {
+    const char* key;
+    const char* fallback;
+};
+
+struct ShellPage {
+    const char* label;
+    std::array<Crumb, 3> crumbs;
+    int crumbCount;
+};
+
+const Crumb kHome{"home", "Accueil"};
+const Crumb kSettings{"settings", "Paramètres"};
+
+const std::array<ShellPage, 8> kPages{{
+    {"Tableau de bord", {kHome}, 1},
+    {"Projets", {kHome, Crumb{"projects_title", "Mes Projets"}}, 2},
+    {"Calendrier", {kHome, Crumb{"calendar", "Calendrier"}}, 2},
+    {"Rapports", {kHome, Crumb{"reports", "Rapports"}}, 2},
+    {"Thème", {kHome, kSettings, Crumb{"theme_settings", "Thème"}}, 3},
+    {"Mes données", {kHome, kSettings, Crumb{"my_data", "Mes données"}}, 3},
+    {"Traductions", {kHome, kSettings, Crumb{"translations", "Traductions"}}, 3},
+    {"Mon compte", {kHome, kSettings, Crumb{"my_profile", "Mon Profil"}}, 3},
+}};
+
+} // namespace
+
+DashboardViewModel::DashboardViewModel(QObject* parent) : QObject(parent)
+{
+    rebuildTexts();
+}
+
+int DashboardViewModel::pageCount()
+{
+    return int(kPages.size());
+}
+
+void DashboardViewModel::select(int index)
+{
+    if (index < 0 || index >= pageCount() || index == m_currentIndex)
+        return;
+    m_currentIndex = index;
+    rebuildTexts();
+    emit currentIndexChanged();
+}
+
+void DashboardViewModel::componentComplete()
+{
+    if (AppContext* context = AppContext::of(qmlEngine(this)))
+        attach(*context);
+}
+
+void DashboardViewModel::attach(AppContext& context)
+{
+    TranslationLookup* lookup = context.translationsProvider();
+    setTranslate([lookup](const QString& key, const QString& fallback) { return lookup->t(key, fallback); });
+    connect(lookup, &TranslationLookup::languageChanged, this, &DashboardViewModel::retranslate);
+}
+
+void DashboardViewModel::setTranslate(Translate translate)
+{
+    m_translate = std::move(translate);
+    rebuildTexts();
+}
+
+void DashboardViewModel::setGreetingName(const QString& name)
+{
+    if (name == m_greetingName)
+        return;
+    m_greetingName = name;
+    rebuildTexts();
+}
+
+void DashboardViewModel::retranslate()
+{
+    rebuildTexts();
+}
+
+QString DashboardViewModel::t(const QString& key, const QString& fallback) const
+{
+    return m_translate ? m_translate(key, fallback) : fallback;
+}
+
+void DashboardViewModel::rebuildTexts()
+{
+    const ShellPage& page = kPages[size_t(m_currentIndex)];
+    QString title;
+    if (m_currentIndex != Home)
+        title = QString::fromUtf8(page.label);
+    else if (!m_greetingName.isEmpty())
+        title = t(QStringLiteral("hello"), QStringLiteral("Bonjour")) + QStringLiteral(", ") + m_greetingName;
+    else
+        title = t(QStringLiteral("dashboard_title"), QStringLiteral("Tableau de bord"));
+
+    QStringList crumbs;
+    for (int i = 0; i < page.crumbCount; ++i)
+        crumbs << t(QString::fromLatin1(page.crumbs[size_t(i)].key), QString::fromUtf8(page.crumbs[size_t(i)].fallback));
+
+    if (title == m_title && crumbs == m_breadcrumbs)
+        return;
+    m_title = title;
+    m_breadcrumbs = crumbs;
+    emit textsChanged();
+}

@@ -1,0 +1,168 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Plenora
+
+// The frame of a detail page pushed over the shell. Wide: the navigation rail (any entry
+// closes the frame) and a bar with back button, name, breadcrumbs and refresh. Narrow: a
+// plain title bar in the primary colour. The detail page is the frame's child; the
+// refresh button calls its reload() when it has one. The page is kept across layout changes.
+Page {
+    id: frame
+
+    property string name
+    property var breadcrumbs: []
+    default property alias content: pageHolder.data
+    readonly property Item detailPage: pageHolder.children.length > 0 ? pageHolder.children[0] : null
+    readonly property bool wide: width >= 768
+    readonly property bool canRefresh: detailPage !== null && typeof detailPage.reload === "function"
+
+    Accessible.name: name
+    background: Rectangle { color: Theme.background }
+
+    Loader {
+        id: railLoader
+        active: frame.wide
+        width: active ? 250 : 0
+        height: parent.height
+        z: 2
+        sourceComponent: SideNavigationBar {
+            selectedIndex: 1
+            onEntrySelected: Navigator.pop()
+        }
+    }
+
+    // Wide bar: back, name and breadcrumbs, refresh.
+    Rectangle {
+        id: wideBar
+        visible: frame.wide
+        anchors.left: railLoader.right
+        anchors.right: parent.right
+        height: visible ? wideRow.implicitHeight + 32 : 0
+        z: 1
+        color: Theme.surface
+
+        Rectangle {
+            anchors.top: parent.bottom
+            width: parent.width
+            height: 6
+            gradient: Gradient {
+                GradientStop { position: 0; color: Qt.rgba(0, 0, 0, Theme.isDark ? 0.25 : 0.06) }
+                GradientStop { position: 1; color: "transparent" }
+            }
+        }
+
+        RowLayout {
+            id: wideRow
+            anchors.fill: parent
+            anchors.margins: 16
+            anchors.leftMargin: 24
+            anchors.rightMargin: 24
+            spacing: 16
+
+            BackButton {
+                objectName: "frameBack"
+            }
+
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 4
+                Label {
+                    objectName: "frameName"
+                    Layout.fillWidth: true
+                    text: frame.name
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    font.pixelSize: 22
+                    font.bold: true
+                    color: Theme.onSurface
+                }
+                Breadcrumbs {
+                    objectName: "frameBreadcrumbs"
+                    visible: frame.breadcrumbs.length > 0
+                    Layout.fillWidth: true
+                    model: frame.breadcrumbs
+                    pixelSize: 13
+                    pill: false
+                    separatorOpacity: 0.3
+                    separatorSpacing: 6
+                }
+            }
+
+            ToolButton {
+                objectName: "frameRefresh"
+                text: "Actualiser"
+                display: AbstractButton.IconOnly
+                enabled: frame.canRefresh
+                ToolTip.text: text
+                ToolTip.visible: hovered || visualFocus
+                Accessible.name: text
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
+                onClicked: frame.detailPage.reload()
+                contentItem: AppIcon { name: "refresh"; color: Theme.onSurface; size: 22; opacity: parent.enabled ? 0.8 : 0.3 }
+            }
+        }
+    }
+
+    // Narrow bar: the platform's back button and the name on the primary colour.
+    ToolBar {
+        id: narrowBar
+        visible: !frame.wide
+        anchors.left: parent.left
+        anchors.right: parent.right
+        height: visible ? 56 : 0
+        z: 1
+        background: Rectangle { color: Theme.appBarColor }
+
+        RowLayout {
+            anchors.fill: parent
+            anchors.leftMargin: 4
+            anchors.rightMargin: 16
+            spacing: 8
+            ToolButton {
+                objectName: "frameNarrowBack"
+                text: "Retour"
+                display: AbstractButton.IconOnly
+                ToolTip.text: text
+                ToolTip.visible: hovered || visualFocus
+                Accessible.name: text
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
+                onClicked: Navigator.pop()
+                contentItem: AppIcon { name: "arrow_back"; color: Theme.appBarForeground; size: 24 }
+            }
+            Label {
+                Layout.fillWidth: true
+                text: frame.name
+                elide: Text.ElideRight
+                font.pixelSize: 20
+                font.weight: Font.Medium
+                color: Theme.appBarForeground
+            }
+        }
+    }
+
+    Item {
+        id: pageHolder
+        anchors.top: frame.wide ? wideBar.bottom : narrowBar.bottom
+        anchors.left: railLoader.right
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        clip: true
+    }
+
+    // The detail page fills the area under the bar.
+    Binding {
+        target: frame.detailPage
+        property: "width"
+        value: pageHolder.width
+        when: frame.detailPage !== null
+    }
+    Binding {
+        target: frame.detailPage
+        property: "height"
+        value: pageHolder.height
+        when: frame.detailPage !== null
+    }
+}

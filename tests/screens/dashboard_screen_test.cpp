@@ -1,0 +1,155 @@
+#include "app/navigator.h"
+#include "app/session_listener.h"
+#include "providers/access_code_notifier.h"
+#include "providers/locale_notifier.h"
+#include "providers/theme_provider.h"
+#include "support/quick_window_fixture.h"
+
+#include <QTest>
+#include <QtQml/QQmlExtensionPlugin>
+
+Q_IMPORT_QML_PLUGIN(PlenoraPlugin)
+
+class DashboardScreenTest : public QObject {
+    Q_OBJECT
+
+    static QString text(QQuickItem* item) { return item ? item->property("text").toString() : QString(); }
+    static QStringList crumbs(QuickWindowFixture& ui)
+    {
+        return ui.find("navBarBreadcrumbs")->property("model").toStringList();
+    }
+
+private slots:
+    void railEntriesSwitchPagesAndTheTopBarFollows()
+    {
+        QuickWindowFixture ui;
+        QVERIFY(ui.show("DashboardScreen {}"));
+        QCOMPARE(text(ui.find("navBarTitle")), QStringLiteral("Tableau de bord"));
+        QCOMPARE(crumbs(ui), QStringList{"Accueil"});
+
+        ui.click(ui.find("railEntry4"));
+        QCOMPARE(text(ui.find("navBarTitle")), QStringLiteral("Thème"));
+        QCOMPARE(crumbs(ui), (QStringList{"Accueil", "Paramètres", "Thème"}));
+        QVERIFY(ui.find("themeSettingsScreen"));
+
+        // Titles stay French, breadcrumbs follow the language at once.
+        QVERIFY(ui.registry.context.localeProvider()->setLocale("en").ok());
+        QCOMPARE(text(ui.find("navBarTitle")), QStringLiteral("Thème"));
+        QCOMPARE(crumbs(ui), (QStringList{"Home", "Settings", "Theme"}));
+        QCOMPARE(text(ui.find("railEntry4")), QStringLiteral("Theme"));
+
+        // The page shown before is discarded.
+        ui.click(ui.find("railEntry7"));
+        QVERIFY(ui.find("profileScreen"));
+        QVERIFY(!ui.find("themeSettingsScreen"));
+        QCOMPARE(text(ui.find("navBarTitle")), QStringLiteral("Mon compte"));
+    }
+
+    void theHighlightedSegmentDoesNothingTheOtherFlipsTheTheme()
+    {
+        QuickWindowFixture ui;
+        QVERIFY(ui.show("DashboardScreen {}"));
+        ThemeNotifier* theme = ui.registry.context.themeProvider();
+        QVERIFY(!theme->state().isDarkMode);
+        const int writes = ui.registry.preferences->writeCount();
+
+        ui.click(ui.find("lightSegment"));
+        QVERIFY(!theme->state().isDarkMode);
+        QCOMPARE(ui.registry.preferences->writeCount(), writes);
+
+        ui.click(ui.find("darkSegment"));
+        QVERIFY(theme->state().isDarkMode);
+        QVERIFY(ui.find("darkSegment")->property("current").toBool());
+        QVERIFY(!ui.find("lightSegment")->property("current").toBool());
+
+        ui.click(ui.find("darkSegment"));
+        QVERIFY(theme->state().isDarkMode);
+        ui.click(ui.find("lightSegment"));
+        QVERIFY(!theme->state().isDarkMode);
+    }
+
+    void narrowWindowsKeepTheRailInAPanel()
+    {
+        QuickWindowFixture ui;
+        QVERIFY(ui.show("DashboardScreen {}"));
+        ui.click(ui.find("railEntry6"));
+        QVERIFY(!ui.find("navigationButton"));
+
+        ui.resize({700, 900});
+        QVERIFY(!ui.find("shellRail"));
+        QCOMPARE(text(ui.find("navBarTitle")), QStringLiteral("Traductions"));
+        ui.click(ui.find("navigationButton"));
+        QTRY_VERIFY(ui.find("panelRail"));
+        QTRY_VERIFY(ui.object("navigationPanel")->property("position").toReal() == 1.0);
+        ui.click(QuickWindowFixture::find(ui.find("panelRail"), "railEntry3"));
+        QCOMPARE(text(ui.find("navBarTitle")), QStringLiteral("Rapports"));
+        QTRY_VERIFY(!ui.object("navigationPanel")->property("visible").toBool());
+
+        ui.resize({1280, 800});
+        QVERIFY(ui.find("shellRail"));
+        QCOMPARE(text(ui.find("navBarTitle")), QStringLiteral("Rapports"));
+    }
+
+    void lockFromAPushedPageLeavesOnlyTheUnlockPage()
+    {
+        QuickWindowFixture ui;
+        AccessCodeNotifier* session = ui.registry.context.accessCodeProvider();
+        Navigator* navigator = ui.registry.context.navigator();
+        SessionListener listener(*session, *navigator);
+        RegistryFixture::settle();
+        std::optional<bool> registered;
+        session->registerUser("tok", "pass word", "ana@example.org", "ana", nullptr, [&](bool ok) { registered = ok; });
+        QVERIFY(QTest::qWaitFor([&] { return registered.has_value(); }, 10000));
+        navigator->replace("DashboardScreen");
+        navigator->push("ProfileScreen", {{"showBackButton", true}});
+
+        QVERIFY(ui.show("DashboardScreen {}"));
+        ui.click(ui.find("railLogout"));
+        QTRY_VERIFY(ui.find("sessionLock"));
+        QCOMPARE(navigator->openPopupCount(), 1);
+        ui.click(ui.find("sessionLock"));
+
+        QVERIFY(!session->isAuthenticated());
+        QCOMPARE(navigator->pages(), QStringList{"UnlockScreen"});
+        QCOMPARE(navigator->openPopupCount(), 0);
+    }
+
+    void theMenuOpensTheProfileForTheAccessCode()
+    {
+        QuickWindowFixture ui;
+        Navigator* navigator = ui.registry.context.navigator();
+        QVERIFY(ui.show("DashboardScreen {}"));
+        ui.click(ui.find("menuButton"));
+        QTRY_VERIFY(ui.find("menuAccessCode"));
+        ui.click(ui.find("menuAccessCode"));
+        QCOMPARE(navigator->currentPage(), QStringLiteral("ProfileScreen"));
+        QCOMPARE(navigator->stack().last().properties.value("showBackButton").toBool(), true);
+        QTRY_VERIFY(!ui.object("navBarMenu")->property("visible").toBool());
+    }
+
+    void keyboardReachesAndActivatesTheControls()
+    {
+        QuickWindowFixture ui;
+        QVERIFY(ui.show("DashboardScreen {}"));
+        QQuickItem* entry = ui.find("railEntry1");
+        entry->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(&ui.window, Qt::Key_Tab);
+        QVERIFY(ui.find("railEntry2")->hasActiveFocus());
+        QTest::keyClick(&ui.window, Qt::Key_Return);
+        QCOMPARE(text(ui.find("navBarTitle")), QStringLiteral("Calendrier"));
+        QTest::keyClick(&ui.window, Qt::Key_Tab);
+        QTest::keyClick(&ui.window, Qt::Key_Space);
+        QCOMPARE(text(ui.find("navBarTitle")), QStringLiteral("Rapports"));
+
+        // Escape closes the session dialog without acting.
+        ui.find("railLogout")->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(&ui.window, Qt::Key_Enter);
+        QTRY_VERIFY(ui.find("sessionCancel"));
+        QTest::keyClick(&ui.window, Qt::Key_Escape);
+        QTRY_VERIFY(!ui.find("sessionCancel"));
+        QCOMPARE(ui.registry.context.navigator()->openPopupCount(), 0);
+    }
+};
+
+QTEST_MAIN(DashboardScreenTest)
+#include "dashboard_screen_test.moc"

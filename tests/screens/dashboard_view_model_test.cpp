@@ -1,0 +1,103 @@
+#include "screens/dashboard/dashboard_view_model.h"
+
+#include <QHash>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+// A small stand-in for the English table: the keys the shell looks up.
+const QHash<QString, QString> kEnglish{
+    {"home", "Home"}, {"projects_title", "My Projects"}, {"calendar", "Calendar"}, {"reports", "Reports"},
+    {"settings", "Settings"}, {"theme_settings", "Theme"}, {"my_data", "My data"},
+    {"translations", "Translations"}, {"my_profile", "My Profile"}, {"hello", "Hello"},
+    {"dashboard_title", "Dashboard"},
+};
+
+} // namespace
+
+class DashboardViewModelTest : public QObject {
+    Q_OBJECT
+
+    QString m_language = "fr";
+
+    DashboardViewModel::Translate translate()
+    {
+        return [this](const QString& key, const QString& fallback) {
+            return m_language == "en" ? kEnglish.value(key, fallback) : fallback;
+        };
+    }
+
+private slots:
+    void textsByIndexAndLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QStringList>("crumbs");
+        QTest::newRow("fr home") << "fr" << 0 << "Tableau de bord" << QStringList{"Accueil"};
+        QTest::newRow("fr projects") << "fr" << 1 << "Projets" << QStringList{"Accueil", "Mes Projets"};
+        QTest::newRow("fr calendar") << "fr" << 2 << "Calendrier" << QStringList{"Accueil", "Calendrier"};
+        QTest::newRow("fr reports") << "fr" << 3 << "Rapports" << QStringList{"Accueil", "Rapports"};
+        QTest::newRow("fr theme") << "fr" << 4 << "Thème" << QStringList{"Accueil", "Paramètres", "Thème"};
+        QTest::newRow("fr data") << "fr" << 5 << "Mes données" << QStringList{"Accueil", "Paramètres", "Mes données"};
+        QTest::newRow("fr translations") << "fr" << 6 << "Traductions" << QStringList{"Accueil", "Paramètres", "Traductions"};
+        QTest::newRow("fr profile") << "fr" << 7 << "Mon compte" << QStringList{"Accueil", "Paramètres", "Mon Profil"};
+        QTest::newRow("en home") << "en" << 0 << "Dashboard" << QStringList{"Home"};
+        QTest::newRow("en projects keeps French title") << "en" << 1 << "Projets" << QStringList{"Home", "My Projects"};
+        QTest::newRow("en data") << "en" << 5 << "Mes données" << QStringList{"Home", "Settings", "My data"};
+        QTest::newRow("en profile") << "en" << 7 << "Mon compte" << QStringList{"Home", "Settings", "My Profile"};
+    }
+
+    void textsByIndexAndLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, index);
+        QFETCH(QString, title);
+        QFETCH(QStringList, crumbs);
+        m_language = language;
+        DashboardViewModel shell;
+        shell.setTranslate(translate());
+        shell.select(index);
+        QCOMPARE(shell.currentIndex(), index);
+        QCOMPARE(shell.title(), title);
+        QCOMPARE(shell.breadcrumbs(), crumbs);
+    }
+
+    void homeTitleGreetsTheNamedUser()
+    {
+        m_language = "fr";
+        DashboardViewModel shell;
+        shell.setTranslate(translate());
+        QSignalSpy texts(&shell, &DashboardViewModel::textsChanged);
+        shell.setGreetingName("Alice");
+        QCOMPARE(shell.title(), QStringLiteral("Bonjour, Alice"));
+        QCOMPARE(texts.count(), 1);
+        m_language = "en";
+        shell.retranslate();
+        QCOMPARE(shell.title(), QStringLiteral("Hello, Alice"));
+        shell.setGreetingName(QString());
+        QCOMPARE(shell.title(), QStringLiteral("Dashboard"));
+        // The greeting belongs to the home page only.
+        shell.setGreetingName("Alice");
+        shell.select(DashboardViewModel::Projects);
+        QCOMPARE(shell.title(), QStringLiteral("Projets"));
+    }
+
+    void reselectingOrSelectingOutOfRangeChangesNothing()
+    {
+        DashboardViewModel shell;
+        shell.select(3);
+        QSignalSpy index(&shell, &DashboardViewModel::currentIndexChanged);
+        QSignalSpy texts(&shell, &DashboardViewModel::textsChanged);
+        shell.select(3);
+        shell.select(8);
+        shell.select(-1);
+        QCOMPARE(shell.currentIndex(), 3);
+        QCOMPARE(index.count(), 0);
+        QCOMPARE(texts.count(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(DashboardViewModelTest)
+#include "dashboard_view_model_test.moc"

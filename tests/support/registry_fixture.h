@@ -1,0 +1,37 @@
+#pragma once
+
+#include "app/app_context.h"
+#include "platform/memory_preference_store.h"
+#include "support/fake_credential_store.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <memory>
+
+// A whole registry over in-memory preference and credential stores, a manual clock and a
+// fresh data folder. Seed the stores before the first use of a provider.
+struct RegistryFixture {
+    std::shared_ptr<MemoryPreferenceStore> preferences = std::make_shared<MemoryPreferenceStore>();
+    std::shared_ptr<FakeCredentialStore> credentials = std::make_shared<FakeCredentialStore>();
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
+    QTemporaryDir dataDir;
+    AppContext context{adapters()};
+
+    PlatformAdapters adapters()
+    {
+        PlatformAdapters adapters;
+        adapters.preferences = preferences;
+        adapters.credentials = credentials;
+        adapters.clock = clock;
+        adapters.dataDir = dataDir.path();
+        return adapters;
+    }
+
+    // The fake stores answer on later turns of the event loop.
+    static void settle()
+    {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    }
+};

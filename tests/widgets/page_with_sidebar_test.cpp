@@ -1,0 +1,96 @@
+#include "app/navigator.h"
+#include "support/quick_window_fixture.h"
+
+#include <QTest>
+#include <QtQml/QQmlExtensionPlugin>
+
+Q_IMPORT_QML_PLUGIN(PlenoraPlugin)
+
+namespace {
+
+const QByteArray kFrame = R"(
+PageWithSidebar {
+    name: "Site web"
+    breadcrumbs: ["Accueil", "Projets", "Site web"]
+    Item {
+        objectName: "detail"
+        property int reloads: 0
+        function reload() { reloads += 1; }
+    }
+}
+)";
+
+} // namespace
+
+class PageWithSidebarTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void anyRailEntryClosesTheFrame_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("calendar") << "railEntry2";
+        QTest::newRow("projects, the highlighted one") << "railEntry1";
+    }
+
+    void anyRailEntryClosesTheFrame()
+    {
+        QFETCH(QString, entry);
+        QuickWindowFixture ui;
+        Navigator* navigator = ui.registry.context.navigator();
+        navigator->replace("DashboardScreen");
+        navigator->push("ActionDetailScreen");
+        navigator->push("SubActionDetailScreen");
+        QVERIFY(ui.show(kFrame));
+        QVERIFY(ui.find("railEntry1")->property("selected").toBool());
+
+        ui.click(ui.find(entry));
+
+        QCOMPARE(navigator->pages(), (QStringList{"DashboardScreen", "ActionDetailScreen"}));
+    }
+
+    void refreshReloadsTheDetailPageAndBackCloses()
+    {
+        QuickWindowFixture ui;
+        Navigator* navigator = ui.registry.context.navigator();
+        navigator->push("ProjectDetailScreen");
+        QVERIFY(ui.show(kFrame));
+        QCOMPARE(ui.find("frameName")->property("text").toString(), QStringLiteral("Site web"));
+
+        ui.click(ui.find("frameRefresh"));
+        QCOMPARE(ui.find("detail")->property("reloads").toInt(), 1);
+
+        ui.click(ui.find("frameBack"));
+        QCOMPARE(navigator->depth(), 1);
+    }
+
+    void refreshIsOffWithoutAReload()
+    {
+        QuickWindowFixture ui;
+        QVERIFY(ui.show("PageWithSidebar { name: \"X\"; Item {} }"));
+        QVERIFY(!ui.find("frameRefresh")->isEnabled());
+    }
+
+    void resizingSwitchesLayoutsAndKeepsThePage()
+    {
+        QuickWindowFixture ui;
+        QVERIFY(ui.show(kFrame));
+        QQuickItem* detail = ui.find("detail");
+        detail->setProperty("reloads", 5);
+
+        ui.resize({700, 900});
+        QVERIFY(!ui.find("railEntry1"));
+        QVERIFY(!ui.find("frameBack"));
+        QVERIFY(ui.find("frameNarrowBack"));
+        QCOMPARE(ui.find("detail"), detail);
+        QCOMPARE(detail->width(), 700.0);
+
+        ui.resize({1280, 800});
+        QVERIFY(ui.find("railEntry1"));
+        QCOMPARE(ui.find("detail")->property("reloads").toInt(), 5);
+        QCOMPARE(detail->width(), 1280.0 - 250);
+    }
+};
+
+QTEST_MAIN(PageWithSidebarTest)
+#include "page_with_sidebar_test.moc"
