@@ -1,7 +1,9 @@
 #include "language_selector_view_model.h"
 
 #include "app/app_context.h"
+#include "db_settings_watch.h"
 #include "providers/locale_notifier.h"
+#include "providers/settings_provider.h"
 
 #include <QQmlEngine>
 
@@ -25,14 +27,39 @@ void LanguageSelectorViewModel::componentComplete()
 void LanguageSelectorViewModel::attach(AppContext& context)
 {
     LocaleNotifier* locale = context.localeProvider();
+    DbSettings::AppSettingsNotifier* writer = context.appSettingsNotifierProvider();
+    // The whole record: a choice writes a copy of it with another language.
+    auto record = std::make_shared<std::optional<AppSettings>>();
+    watchDbSettings(*context.dbAppSettingsProvider(), this, [this, record](const std::optional<AppSettings>& next) {
+        *record = next;
+        setRecordLocale(next ? std::optional<QString>(next->locale) : std::nullopt);
+    });
+    connect(writer, &DbSettings::AppSettingsNotifier::stateChanged, this,
+            [this](const DbSettings::AppSettingsWriteState&, const DbSettings::AppSettingsWriteState& next) {
+                if (next.status == DbSettings::AppSettingsWriteState::Status::Failed)
+                    writeFailed();
+            });
+    m_writeRecordLocale = [writer, record](const QString& code) {
+        if (*record)
+            writer->updateSettings((*record)->copyWith(code));
+    };
     m_setInterfaceLocale = [locale](const QString& code) { locale->setLocale(code); };
 }
 
 void LanguageSelectorViewModel::setRecordLocale(const std::optional<QString>& locale)
 {
-    if (locale == m_locale)
+    if (locale == m_locale && !m_pending)
         return;
     m_locale = locale;
+    m_pending.reset();
+    emit changed();
+}
+
+void LanguageSelectorViewModel::writeFailed()
+{
+    if (!m_pending)
+        return;
+    m_pending.reset();
     emit changed();
 }
 
@@ -46,8 +73,9 @@ int LanguageSelectorViewModel::currentIndex() const
 {
     if (!m_locale)
         return -1;
+    const QString& shown = m_pending ? *m_pending : *m_locale;
     for (int i = 0; i < items().size(); ++i)
-        if (items()[i].code == *m_locale)
+        if (items()[i].code == shown)
             return i;
     return -1;
 }
@@ -74,6 +102,8 @@ void LanguageSelectorViewModel::choose(int index)
     if (!m_locale || index < 0 || index >= items().size())
         return;
     const QString& code = items()[index].code;
+    m_pending = code;
+    emit changed();
     if (m_writeRecordLocale)
         m_writeRecordLocale(code);
     if (m_setInterfaceLocale)

@@ -18,7 +18,8 @@ class LanguageSelectorViewModel : public QObject, public QQmlParserStatus {
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(bool available READ available NOTIFY changed)
-    // Index of the record's language among the two items (French, English), or -1.
+    // Index of the shown language among the two items (French, English), or -1: the choice
+    // being written, else the record's language.
     Q_PROPERTY(int currentIndex READ currentIndex NOTIFY changed)
     Q_PROPERTY(QString displayText READ displayText NOTIFY changed)
     Q_PROPERTY(QStringList itemTexts READ itemTexts CONSTANT)
@@ -39,8 +40,11 @@ public:
     // interface language through the language state holder.
     void attach(AppContext& context);
 
-    // The record's language, or none while the record is loading, failed or absent.
+    // The record's language, or none while the record is loading, failed or absent. It
+    // replaces a choice being written.
     void setRecordLocale(const std::optional<QString>& locale);
+    // The write of a choice failed: the record's language shows again.
+    void writeFailed();
     // Writes the record's language; switches the interface language.
     void setOperations(Apply writeRecordLocale, Apply setInterfaceLocale);
 
@@ -60,6 +64,7 @@ signals:
 
 private:
     std::optional<QString> m_locale;
+    std::optional<QString> m_pending;
     Apply m_writeRecordLocale;
     Apply m_setInterfaceLocale;
 };

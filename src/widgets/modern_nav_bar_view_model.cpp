@@ -1,6 +1,7 @@
 #include "modern_nav_bar_view_model.h"
 
 #include "app/app_context.h"
+#include "db_settings_watch.h"
 #include "providers/access_code_notifier.h"
 #include "providers/app_settings_prefs_provider.h"
 #include "user_identity.h"
@@ -20,6 +21,12 @@ void ModernNavBarViewModel::attach(AppContext& context)
     AccessCodeNotifier* session = context.accessCodeProvider();
     session->getUserInfo(this, [this](const UserInfo& user) {
         setSessionUser(user.username.value_or(QString()), user.email.value_or(QString()));
+    });
+    watchDbSettings(*context.dbAppSettingsProvider(), this, [this](const std::optional<AppSettings>& record) {
+        if (record)
+            setSettingsRecord(SettingsRecord{quint32(record->primaryColor), record->logoPath.value_or(QString())});
+        else
+            setSettingsRecord(std::nullopt);
     });
     PrefsSettings::AppSettingsNotifier* settings = context.appSettingsPrefsProvider();
     setDisplayUsername(settings->state().displayUsernameOrEmpty());

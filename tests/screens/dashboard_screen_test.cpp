@@ -1,5 +1,7 @@
 #include "app/navigator.h"
 #include "app/session_listener.h"
+#include "data/models/app_settings.h"
+#include "providers/settings_provider.h"
 #include "providers/access_code_notifier.h"
 #include "providers/locale_notifier.h"
 #include "providers/theme_provider.h"
@@ -43,6 +45,25 @@ private slots:
         QVERIFY(ui.find("profileScreen"));
         QVERIFY(!ui.find("themeSettingsScreen"));
         QCOMPARE(text(ui.find("navBarTitle")), QStringLiteral("Mon compte"));
+    }
+
+    void theHomeTitleGreetsTheUserOfTheDatabaseRecord()
+    {
+        QuickWindowFixture ui;
+        QVERIFY(ui.show("DashboardScreen {}"));
+        DbSettings::AppSettingsProvider* record = ui.registry.context.dbAppSettingsProvider();
+        QTRY_VERIFY(record->hasValue());
+        QCOMPARE(text(ui.find("navBarTitle")), QStringLiteral("Tableau de bord"));
+
+        AppSettings named = AppSettings::defaultSettings();
+        named.username = QStringLiteral("Alice");
+        ui.registry.context.appSettingsNotifierProvider()->updateSettings(named);
+        QTRY_COMPARE(text(ui.find("navBarTitle")), QStringLiteral("Bonjour, Alice"));
+        QVERIFY(ui.registry.context.localeProvider()->setLocale("en").ok());
+        QCOMPARE(text(ui.find("navBarTitle")), QStringLiteral("Hello, Alice"));
+
+        // The top bar takes its accent from the same record.
+        QCOMPARE(ui.find("shellTopBar")->property("accent").value<QColor>(), QColor(0xFF2196F3));
     }
 
     void theHighlightedSegmentDoesNothingTheOtherFlipsTheTheme()

@@ -20,7 +20,7 @@ struct QuickWindowFixture {
     QQuickWindow window;
     std::unique_ptr<QQuickItem> root;
 
-    explicit QuickWindowFixture(QSize size = {1280, 800})
+    explicit QuickWindowFixture(QSize size = {1280, 800}, const QString& dataFolder = {}) : registry(dataFolder)
     {
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         registry.context.attachTo(&engine);

@@ -16,15 +16,18 @@ struct RegistryFixture {
     std::shared_ptr<FakeCredentialStore> credentials = std::make_shared<FakeCredentialStore>();
     std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
     QTemporaryDir dataDir;
-    AppContext context{adapters()};
+    AppContext context;
 
-    PlatformAdapters adapters()
+    // `dataFolder` replaces the fresh data folder (to make the local store fail, say).
+    explicit RegistryFixture(const QString& dataFolder = {}) : context(adapters(dataFolder)) {}
+
+    PlatformAdapters adapters(const QString& dataFolder)
     {
         PlatformAdapters adapters;
         adapters.preferences = preferences;
         adapters.credentials = credentials;
         adapters.clock = clock;
-        adapters.dataDir = dataDir.path();
+        adapters.dataDir = dataFolder.isEmpty() ? dataDir.path() : dataFolder;
         return adapters;
     }
 

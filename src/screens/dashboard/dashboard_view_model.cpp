@@ -1,6 +1,7 @@
 #include "dashboard_view_model.h"
 
 #include "app/app_context.h"
+#include "db_settings_watch.h"
 #include "providers/translation_lookup.h"
 
 #include <QQmlEngine>
@@ -66,6 +67,9 @@ void DashboardViewModel::attach(AppContext& context)
     TranslationLookup* lookup = context.translationsProvider();
     setTranslate([lookup](const QString& key, const QString& fallback) { return lookup->t(key, fallback); });
     connect(lookup, &TranslationLookup::languageChanged, this, &DashboardViewModel::retranslate);
+    watchDbSettings(*context.dbAppSettingsProvider(), this, [this](const std::optional<AppSettings>& record) {
+        setGreetingName(record ? record->username.value_or(QString()) : QString());
+    });
 }
 
 void DashboardViewModel::setTranslate(Translate translate)
