@@ -9,6 +9,7 @@
 #include "support/type_text.h"
 #include "widgets/toast_service.h"
 
+#include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -44,6 +45,12 @@ class AppFlowTest : public QObject {
     static QQuickItem* item(QQuickWindow* window, const char* objectName)
     {
         return currentPage(window)->findChild<QQuickItem*>(QString::fromLatin1(objectName));
+    }
+
+    static bool dialogOpen(QQuickWindow* window, const char* objectName)
+    {
+        QObject* dialog = currentPage(window)->findChild<QObject*>(QString::fromLatin1(objectName));
+        return dialog && dialog->property("opened").toBool();
     }
 
     static void click(QQuickWindow* window, QQuickItem* target)
@@ -112,22 +119,41 @@ private slots:
         QVERIFY(AccessCodeDigest::verify(QStringLiteral("s3cret!"),
                                          *onDisk.getString(AccessCodeNotifier::kCodeHashKey).value()));
 
-        // Locking (as the lock button or the inactivity timer does) shows the unlock page alone.
+        // The inactivity timer runs while unlocked. Its expiry with the session dialog open
+        // leaves the unlock page alone, the dialog closed.
         AccessCodeNotifier& session = *startup.context().accessCodeProvider();
         QVERIFY(session.isInactivityTimerRunning());
+        click(window, item(window, "railLogout"));
+        QTRY_VERIFY(dialogOpen(window, "sessionDialog"));
+        QCOMPARE(navigator.openPopupCount(), 1);
+        QPointer<QObject> sessionDialog = currentPage(window)->findChild<QObject*>(QStringLiteral("sessionDialog"));
         session.lockScreen();
         QCOMPARE(navigator.pages(), QStringList{"UnlockScreen"});
+        QCOMPARE(navigator.openPopupCount(), 0);
         QTRY_VERIFY(showing(window, "unlockScreen"));
+        QTRY_VERIFY(!sessionDialog || !sessionDialog->property("visible").toBool());
         QTRY_VERIFY(item(window, "userBox")->isVisible());
 
+        // Unlock with the password, Enter in the field.
         type(window, item(window, "codeField"), QStringLiteral("s3cret!"));
         QTest::keyClick(window, Qt::Key_Return);
         QTRY_VERIFY(showing(window, "dashboardScreen"));
         QVERIFY(session.isAuthenticated());
 
-        session.logoutCompletely();
-        QTRY_COMPARE(navigator.pages(), QStringList{"LoginScreen"});
+        // Lock by hand from the session dialog, unlock again, then disconnect completely.
+        click(window, item(window, "railLogout"));
+        QTRY_VERIFY(dialogOpen(window, "sessionDialog"));
+        click(window, item(window, "sessionLock"));
+        QTRY_VERIFY(showing(window, "unlockScreen"));
+        type(window, item(window, "codeField"), QStringLiteral("s3cret!"));
+        click(window, item(window, "unlockButton"));
+        QTRY_VERIFY(showing(window, "dashboardScreen"));
+
+        click(window, item(window, "railLogout"));
+        QTRY_VERIFY(dialogOpen(window, "sessionDialog"));
+        click(window, item(window, "sessionDisconnect"));
         QTRY_VERIFY(showing(window, "loginScreen"));
+        QCOMPARE(navigator.pages(), QStringList{"LoginScreen"});
         QVERIFY(!credentials->stored(AccessCodeNotifier::kApiTokenKey));
         FilePreferenceStore afterLogout(preferences->filePath());
         QVERIFY(!afterLogout.contains(AccessCodeNotifier::kCodeHashKey));

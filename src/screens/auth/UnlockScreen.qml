@@ -269,6 +269,8 @@ Item {
         id: confirmLogout
         objectName: "logoutDialog"
         title: I18n.tr.t("logout", "Déconnexion")
+        iconName: "logout"
+        iconColor: page.danger
 
         Label {
             width: parent.width
@@ -278,57 +280,26 @@ Item {
             font.pixelSize: 15
         }
 
-        footer: Item {
-            implicitHeight: buttons.implicitHeight + 40
-            Row {
-                id: buttons
-                anchors.right: parent.right
-                anchors.rightMargin: 24
-                anchors.verticalCenter: parent.verticalCenter
-                spacing: 8
+        footer: Flow {
+            layoutDirection: Qt.RightToLeft
+            topPadding: 8
+            leftPadding: 24
+            rightPadding: 24
+            bottomPadding: 20
+            spacing: 8
 
-                Button {
-                    id: cancelButton
-                    objectName: "cancelLogout"
-                    text: I18n.tr.t("cancel", "Annuler")
-                    flat: true
-                    onClicked: confirmLogout.reject()
-                    contentItem: Text {
-                        text: cancelButton.text
-                        color: page.primary
-                        font.pixelSize: 14
-                        font.weight: Font.DemiBold
-                        horizontalAlignment: Text.AlignHCenter
-                        verticalAlignment: Text.AlignVCenter
-                    }
-                    background: Rectangle {
-                        implicitWidth: 96
-                        implicitHeight: 40
-                        radius: 20
-                        color: page.primary
-                        opacity: cancelButton.down ? 0.16 : (cancelButton.hovered ? 0.08 : 0)
-                    }
-                }
-                Button {
-                    id: confirmButton
-                    objectName: "confirmLogout"
-                    text: I18n.tr.t("logout", "Déconnexion")
-                    onClicked: confirmLogout.accept()
-                    contentItem: Text {
-                        text: confirmButton.text
-                        color: Theme.onError
-                        font.pixelSize: 14
-                        font.weight: Font.DemiBold
-                        horizontalAlignment: Text.AlignHCenter
-                        verticalAlignment: Text.AlignVCenter
-                    }
-                    background: Rectangle {
-                        implicitWidth: 120
-                        implicitHeight: 40
-                        radius: 20
-                        color: confirmButton.down ? Qt.darker(page.danger, 1.2) : page.danger
-                    }
-                }
+            AppButton {
+                objectName: "confirmLogout"
+                look: AppButton.Filled
+                tint: page.danger
+                text: I18n.tr.t("logout", "Déconnexion")
+                onClicked: confirmLogout.accept()
+            }
+            AppButton {
+                objectName: "cancelLogout"
+                look: AppButton.Plain
+                text: I18n.tr.t("cancel", "Annuler")
+                onClicked: confirmLogout.reject()
             }
         }
 
