@@ -1,24 +1,32 @@
-#include "app/app_context.h"
-#include "platform/memory_preference_store.h"
+#include "app/app_startup.h"
+#include "app/command_line.h"
+#include "app/platform_setup.h"
 
 #include <QGuiApplication>
-#include <QQmlApplicationEngine>
 #include <QtQml/QQmlExtensionPlugin>
 
 Q_IMPORT_QML_PLUGIN(PlenoraPlugin)
 
 int main(int argc, char* argv[])
 {
-    QGuiApplication app(argc, argv);
-    PlatformAdapters adapters;
-    adapters.preferences = std::make_shared<MemoryPreferenceStore>();
-    adapters.clock = std::make_shared<SystemClock>();
-    AppContext context(std::move(adapters));
+    AppStartup::configureApplication();
+    const QString serverFromEnvironment = qEnvironmentVariable("PLENORA_SERVER_URL");
+    // The help and the version need no window system.
+    const QStringList arguments = CommandLine::arguments(argc, argv);
+    if (CommandLine::asksForInformation(arguments))
+        return CommandLine::parse(arguments, serverFromEnvironment).report();
 
-    QQmlApplicationEngine engine;
-    context.attachTo(&engine);
-    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Plenora/PlenoraApp.qml")));
-    if (engine.rootObjects().isEmpty())
-        return 1;
+    // The application object takes Qt's own options (-platform, ...) off the command line.
+    QGuiApplication app(argc, argv);
+    const CommandLine command = CommandLine::parse(app.arguments(), serverFromEnvironment);
+    if (command.outcome() != CommandLine::Outcome::Run)
+        return command.report();
+    AppStartup startup(makePlatformAdapters(command.options()));
+    startup.start([&](bool shown) {
+        if (!shown)
+            QMetaObject::invokeMethod(&app, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
+        else if (command.options().exitAfterFirstFrame)
+            startup.quitAfterFirstFrame();
+    });
     return app.exec();
 }

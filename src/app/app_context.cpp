@@ -123,7 +123,7 @@ Navigator* AppContext::navigator()
 ToastService* AppContext::toastService()
 {
     if (!m_toasts)
-        m_toasts = std::make_unique<ToastService>();
+        m_toasts = std::make_unique<ToastService>(ToastService::kDefaultDisplayTime);
     return m_toasts.get();
 }
 

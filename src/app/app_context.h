@@ -6,6 +6,7 @@
 #include <QList>
 #include <QObject>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -85,6 +86,9 @@ public:
     // The root page stack; its first page is the splash screen.
     Navigator* navigator();
     ToastService* toastService();
+    // How long the splash screen shows before it decides (shortened by tests).
+    std::chrono::milliseconds splashDelay() const { return m_splashDelay; }
+    void setSplashDelay(std::chrono::milliseconds delay) { m_splashDelay = delay; }
 
     // --- Appearance and preference-backed settings ---
     // The appearance state holder (themeProvider).
@@ -124,6 +128,7 @@ private:
     std::unique_ptr<AccessCodeNotifier> m_accessCode;
     std::unique_ptr<Navigator> m_navigator;
     std::unique_ptr<ToastService> m_toasts;
+    std::chrono::milliseconds m_splashDelay{2500};
 
     // --- Appearance and preference-backed settings ---
     ThemeNotifier* m_themeNotifier = nullptr;

@@ -20,8 +20,9 @@ Dialog {
     padding: 24
     topPadding: 12
 
-    onOpened: Navigator.registerPopup(dialog)
+    onAboutToShow: Navigator.registerPopup(dialog)
     onClosed: Navigator.unregisterPopup(dialog)
+    Component.onDestruction: Navigator.unregisterPopup(dialog)
 
     background: Rectangle {
         radius: 20

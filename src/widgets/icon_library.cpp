@@ -75,6 +75,15 @@ const QHash<QString, QString>& iconPaths()
          QStringLiteral("M4.5 12a7.5 7.5 0 1 0 2.2-5.3M4.5 4v5h5M12 8v4.5l3 1.8")},
         {QStringLiteral("expand_more"), QStringLiteral("M6 9.5l6 6 6-6")},
         {QStringLiteral("close"), QStringLiteral("M6 6l12 12M18 6L6 18")},
+        {QStringLiteral("visibility"),
+         QStringLiteral("M2 12c2.5-4.8 6-7 10-7s7.5 2.2 10 7c-2.5 4.8-6 7-10 7s-7.5-2.2-10-7z"
+                        "M12 9a3 3 0 1 0 0 6 3 3 0 0 0 0-6z")},
+        {QStringLiteral("visibility_off"),
+         QStringLiteral("M2 12c2.5-4.8 6-7 10-7s7.5 2.2 10 7c-2.5 4.8-6 7-10 7s-7.5-2.2-10-7z"
+                        "M12 9a3 3 0 1 0 0 6 3 3 0 0 0 0-6zM3.5 3.5l17 17")},
+        {QStringLiteral("lock_open"),
+         QStringLiteral("M6 11h12a1 1 0 0 1 1 1v8a1 1 0 0 1-1 1H6a1 1 0 0 1-1-1v-8a1 1 0 0 1 1-1z"
+                        "M8 11V7.5a4 4 0 0 1 7.7-1.5M12 15v2")},
     };
     return paths;
 }

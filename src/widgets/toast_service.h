@@ -27,7 +27,9 @@ public:
 
     static constexpr std::chrono::milliseconds kDefaultDisplayTime{4000};
 
-    explicit ToastService(std::chrono::milliseconds displayTime = kDefaultDisplayTime, QObject* parent = nullptr);
+    // Deliberately not default-constructible: Qt 6.4 would then build its own QML singleton
+    // with that constructor instead of calling create().
+    explicit ToastService(std::chrono::milliseconds displayTime, QObject* parent = nullptr);
 
     static ToastService* create(QQmlEngine* qml, QJSEngine*);
 

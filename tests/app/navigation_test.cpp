@@ -12,6 +12,8 @@
 #include <QWheelEvent>
 #include <QWindow>
 
+using namespace std::chrono_literals;
+
 namespace {
 
 const QString kCode = QStringLiteral("pass word");
@@ -159,8 +161,7 @@ private slots:
         if (token)
             session.credentials.seed(AccessCodeNotifier::kApiTokenKey, *token);
         Navigator navigator(QStringLiteral("SplashScreen"));
-        SplashViewModel splash(session.notifier.get(), &navigator);
-        splash.setDecisionDelay(150);
+        SplashViewModel splash(session.notifier.get(), &navigator, nullptr, 150ms);
 
         splash.start();
         SessionFixture::settle();
@@ -173,12 +174,55 @@ private slots:
         SessionFixture session;
         session.start();
         Navigator navigator(QStringLiteral("SplashScreen"));
-        auto splash = std::make_unique<SplashViewModel>(session.notifier.get(), &navigator);
-        splash->setDecisionDelay(10);
+        auto splash = std::make_unique<SplashViewModel>(session.notifier.get(), &navigator, nullptr, 10ms);
         splash->start();
         splash.reset();
         QTest::qWait(50);
         QCOMPARE(navigator.pages(), QStringList{"SplashScreen"});
+    }
+
+    void splashFollowsTheSettingsRecord_data()
+    {
+        QTest::addColumn<int>("outcome"); // 0: a record, 1: no record, 2: failure
+        QTest::addColumn<bool>("darkFlag");
+        QTest::addColumn<bool>("loaded");
+        QTest::addColumn<bool>("dark");
+
+        QTest::newRow("dark record") << 0 << true << true << true;
+        QTest::newRow("light record") << 0 << false << true << false;
+        QTest::newRow("no record") << 1 << false << true << false;
+        QTest::newRow("unreadable store") << 2 << false << false << false;
+    }
+
+    void splashFollowsTheSettingsRecord()
+    {
+        QFETCH(int, outcome);
+        QFETCH(bool, darkFlag);
+        QFETCH(bool, loaded);
+        QFETCH(bool, dark);
+
+        DbSettings::AppSettingsProvider::Completion complete;
+        DbSettings::AppSettingsProvider settings([&](auto done) { complete = done; });
+        SessionFixture session;
+        session.start();
+        Navigator navigator(QStringLiteral("SplashScreen"));
+        SplashViewModel splash(session.notifier.get(), &navigator, &settings, 10s);
+
+        // While the record loads: not loaded, light.
+        QVERIFY(complete);
+        QVERIFY(!splash.settingsLoaded());
+        QVERIFY(!splash.darkMode());
+
+        AppSettings record;
+        record.isDarkMode = darkFlag;
+        if (outcome == 0)
+            complete(std::optional<AppSettings>(record));
+        else if (outcome == 1)
+            complete(std::optional<AppSettings>());
+        else
+            complete(Error{QStringLiteral("base illisible")});
+        QCOMPARE(splash.settingsLoaded(), loaded);
+        QCOMPARE(splash.darkMode(), dark);
     }
 
     void inactivityFeed_data()

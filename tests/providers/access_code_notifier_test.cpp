@@ -127,7 +127,7 @@ private slots:
                 QVERIFY2(!session.preferences.contains(key), qPrintable(key));
         }
         if (sessionCleared)
-            QVERIFY(!session.credentials.secret(AccessCodeNotifier::kApiTokenKey));
+            QVERIFY(!session.credentials.stored(AccessCodeNotifier::kApiTokenKey));
         else
             QVERIFY(session.preferences.contains("plenora_email"));
         // What is not part of the session always stays.
@@ -137,7 +137,7 @@ private slots:
 
         if (token == StoredToken::PreferencesOnly) {
             // The older place is emptied once the token has been moved.
-            QCOMPARE(session.credentials.secret(AccessCodeNotifier::kApiTokenKey), kToken);
+            QCOMPARE(session.credentials.stored(AccessCodeNotifier::kApiTokenKey), kToken);
             QVERIFY(!session.preferences.contains(AccessCodeNotifier::kApiTokenKey));
         }
     }
@@ -243,7 +243,7 @@ private slots:
         session.start();
         session.published.clear();
         session.preferences.setFailWrites(failPreferences);
-        session.credentials.setFailWrites(failCredentials);
+        session.credentials.setFailing(failCredentials);
 
         QCOMPARE(session.registerUser(token, code), expected);
 
@@ -262,7 +262,7 @@ private slots:
         QVERIFY(!AccessCodeDigest::verify(code + " ", *digest));
         QCOMPARE(session.stringPreference(AccessCodeNotifier::kEmailKey), QStringLiteral("ana@example.org"));
         QCOMPARE(session.stringPreference(AccessCodeNotifier::kUsernameKey), QStringLiteral("Ana"));
-        QCOMPARE(session.credentials.secret(AccessCodeNotifier::kApiTokenKey), token);
+        QCOMPARE(session.credentials.stored(AccessCodeNotifier::kApiTokenKey), token);
         QVERIFY(!session.preferences.contains(AccessCodeNotifier::kApiTokenKey));
 
         // Two logins with the same code store different digests: they are salted.
@@ -389,7 +389,7 @@ private slots:
 
         QCOMPARE(order, (QList<QString>{"first", "second"}));
         QVERIFY(!session.timer->isActive());
-        QVERIFY(!session.credentials.secret(AccessCodeNotifier::kApiTokenKey));
+        QVERIFY(!session.credentials.stored(AccessCodeNotifier::kApiTokenKey));
         for (const char* key : {AccessCodeNotifier::kCodeHashKey, AccessCodeNotifier::kEmailKey,
                                 AccessCodeNotifier::kUsernameKey, AccessCodeNotifier::kOldPinHashKey})
             QVERIFY2(!session.preferences.contains(key), key);
@@ -437,7 +437,7 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return info.has_value(); }, 5000));
         QCOMPARE(*info, (UserInfo{QStringLiteral("ana@example.org"), std::nullopt, kToken}));
 
-        session.credentials.setFailReads(true);
+        session.credentials.setFailing(true);
         info.reset();
         session.notifier->getUserInfo(nullptr, [&](const UserInfo& value) { info = value; });
         QVERIFY(QTest::qWaitFor([&] { return info.has_value(); }, 5000));

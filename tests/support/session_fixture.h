@@ -2,7 +2,7 @@
 
 #include "platform/memory_preference_store.h"
 #include "providers/access_code_notifier.h"
-#include "support/fake_credential_store.h"
+#include "platform/memory_credential_store.h"
 #include "support/manual_one_shot_timer.h"
 
 #include <QCoreApplication>
@@ -14,7 +14,7 @@
 // Seed the stores, then start().
 struct SessionFixture {
     MemoryPreferenceStore preferences;
-    FakeCredentialStore credentials;
+    MemoryCredentialStore credentials;
     ManualOneShotTimer* timer = nullptr;
     std::unique_ptr<AccessCodeNotifier> notifier;
 

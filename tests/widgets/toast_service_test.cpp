@@ -11,7 +11,7 @@ class ToastServiceTest : public QObject {
 private slots:
     void aNewToastTakesThePlaceOfTheOneOnScreen()
     {
-        ToastService toasts;
+        ToastService toasts(ToastService::kDefaultDisplayTime);
         toasts.success(QStringLiteral("Connexion réussie !"));
         const int first = toasts.serial();
         toasts.error(QString());

@@ -37,9 +37,9 @@ double foregroundTone(double backgroundTone, double ratio)
 }
 
 // The tone a role would have without any contrast adjustment.
-double preferredTone(const ColorRoleSpec& spec, bool isDark)
+double preferredTone(const ColorRoleRule& rule, bool isDark)
 {
-    return isDark ? spec.darkTone : spec.lightTone;
+    return isDark ? rule.darkTone : rule.lightTone;
 }
 
 // The tone that keeps `minContrast` with `backgroundTone`: the preferred one when it already does.
@@ -69,39 +69,39 @@ DynamicScheme DynamicScheme::tonalSpot(Argb seed, bool isDark)
                                  });
 }
 
-double DynamicScheme::backgroundTone(const ColorRoleSpec& spec) const
+double DynamicScheme::backgroundTone(const ColorRoleRule& rule) const
 {
-    if (spec.onHighestSurface)
+    if (rule.onHighestSurface)
         return tone(m_isDark ? ColorRole::SurfaceBright : ColorRole::SurfaceDim);
-    return tone(*spec.background);
+    return tone(*rule.background);
 }
 
 double DynamicScheme::tone(ColorRole role) const
 {
-    const ColorRoleSpec& spec = tonalSpotRoleSpec(role);
-    if (spec.toneDeltaPair)
-        return pairedTone(role, spec);
+    const ColorRoleRule& rule = tonalSpotRoleRule(role);
+    if (rule.toneDeltaPair)
+        return pairedTone(role, rule);
 
-    double answer = preferredTone(spec, m_isDark);
-    if (!spec.hasBackground())
+    double answer = preferredTone(rule, m_isDark);
+    if (!rule.hasBackground())
         return answer;
 
-    const double background = backgroundTone(spec);
-    answer = contrastingTone(answer, background, spec.minContrast);
-    if (spec.isBackground && 50.0 <= answer && answer < 60.0)
-        answer = ratioOfTones(49.0, background) >= spec.minContrast ? 49.0 : 60.0;
+    const double background = backgroundTone(rule);
+    answer = contrastingTone(answer, background, rule.minContrast);
+    if (rule.isBackground && 50.0 <= answer && answer < 60.0)
+        answer = ratioOfTones(49.0, background) >= rule.minContrast ? 49.0 : 60.0;
 
-    if (!spec.secondBackground)
+    if (!rule.secondBackground)
         return answer;
 
     // Drawn on two backgrounds: keep the contrast with both, or pick the side that can.
-    const double secondBackground = tone(*spec.secondBackground);
+    const double secondBackground = tone(*rule.secondBackground);
     const double upper = std::max(background, secondBackground);
     const double lower = std::min(background, secondBackground);
-    if (ratioOfTones(upper, answer) >= spec.minContrast && ratioOfTones(lower, answer) >= spec.minContrast)
+    if (ratioOfTones(upper, answer) >= rule.minContrast && ratioOfTones(lower, answer) >= rule.minContrast)
         return answer;
-    const double lightOption = tone_contrast::lighter(upper, spec.minContrast);
-    const double darkOption = tone_contrast::darker(lower, spec.minContrast);
+    const double lightOption = tone_contrast::lighter(upper, rule.minContrast);
+    const double darkOption = tone_contrast::darker(lower, rule.minContrast);
     if (tonePrefersLightForeground(background) || tonePrefersLightForeground(secondBackground))
         return lightOption < 0.0 ? 100.0 : lightOption;
     if (lightOption >= 0.0 && darkOption < 0.0)
@@ -109,21 +109,21 @@ double DynamicScheme::tone(ColorRole role) const
     return darkOption < 0.0 ? 0.0 : darkOption;
 }
 
-double DynamicScheme::pairedTone(ColorRole role, const ColorRoleSpec& spec) const
+double DynamicScheme::pairedTone(ColorRole role, const ColorRoleRule& rule) const
 {
-    const ToneDeltaPair& pair = *spec.toneDeltaPair;
-    const double background = backgroundTone(spec);
+    const ToneDeltaPair& pair = *rule.toneDeltaPair;
+    const double background = backgroundTone(rule);
     const bool aIsNearer = pair.polarity == TonePolarity::Nearer || !m_isDark;
     const ColorRole nearer = aIsNearer ? pair.roleA : pair.roleB;
     const ColorRole farther = aIsNearer ? pair.roleB : pair.roleA;
-    const ColorRoleSpec& nearerSpec = tonalSpotRoleSpec(nearer);
-    const ColorRoleSpec& fartherSpec = tonalSpotRoleSpec(farther);
+    const ColorRoleRule& nearerRule = tonalSpotRoleRule(nearer);
+    const ColorRoleRule& fartherRule = tonalSpotRoleRule(farther);
     // Light schemes move tones down from the background, dark ones up.
     const double expansion = m_isDark ? 1.0 : -1.0;
     const double delta = pair.delta;
 
-    double nearerTone = contrastingTone(preferredTone(nearerSpec, m_isDark), background, nearerSpec.minContrast);
-    double fartherTone = contrastingTone(preferredTone(fartherSpec, m_isDark), background, fartherSpec.minContrast);
+    double nearerTone = contrastingTone(preferredTone(nearerRule, m_isDark), background, nearerRule.minContrast);
+    double fartherTone = contrastingTone(preferredTone(fartherRule, m_isDark), background, fartherRule.minContrast);
 
     // Keep the pair at least `delta` apart: first push the farther role out, then pull
     // the nearer one in.
@@ -156,7 +156,7 @@ double DynamicScheme::pairedTone(ColorRole role, const ColorRoleSpec& spec) cons
 
 Argb DynamicScheme::argb(ColorRole role) const
 {
-    return palette(tonalSpotRoleSpec(role).palette).tone(tone(role));
+    return palette(tonalSpotRoleRule(role).palette).tone(tone(role));
 }
 
 ColorScheme DynamicScheme::colorScheme() const
@@ -174,7 +174,7 @@ ColorScheme DynamicScheme::colorScheme() const
     scheme.setDark(m_isDark);
     for (std::size_t i = 0; i < kColorRoleCount; ++i) {
         const ColorRole role = ColorRole(i);
-        const PaletteKind kind = tonalSpotRoleSpec(role).palette;
+        const PaletteKind kind = tonalSpotRoleRule(role).palette;
         const double roleTone = tone(role);
         const auto known = std::find_if(solved.begin(), solved.end(), [&](const Solved& entry) {
             return entry.palette == kind && entry.tone == roleTone;

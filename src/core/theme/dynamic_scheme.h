@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/theme/color_role_spec.h"
+#include "core/theme/color_role_rule.h"
 #include "core/theme/color_scheme.h"
 #include "core/theme/tonal_palette.h"
 
@@ -28,8 +28,8 @@ public:
 private:
     DynamicScheme(bool isDark, std::array<TonalPalette, 6> palettes);
 
-    double backgroundTone(const ColorRoleSpec& spec) const;
-    double pairedTone(ColorRole role, const ColorRoleSpec& spec) const;
+    double backgroundTone(const ColorRoleRule& rule) const;
+    double pairedTone(ColorRole role, const ColorRoleRule& rule) const;
 
     bool m_isDark;
     std::array<TonalPalette, 6> m_palettes;

@@ -9,9 +9,12 @@
 
 SplashViewModel::SplashViewModel(QObject* parent) : QObject(parent) {}
 
-SplashViewModel::SplashViewModel(AccessCodeNotifier* session, Navigator* navigator, QObject* parent)
-    : QObject(parent), m_session(session), m_navigator(navigator)
+SplashViewModel::SplashViewModel(AccessCodeNotifier* session, Navigator* navigator,
+                                 DbSettings::AppSettingsProvider* settings, std::chrono::milliseconds decisionDelay,
+                                 QObject* parent)
+    : QObject(parent), m_session(session), m_navigator(navigator), m_decisionDelay(decisionDelay)
 {
+    watchSettings(settings);
 }
 
 void SplashViewModel::classBegin()
@@ -19,15 +22,36 @@ void SplashViewModel::classBegin()
     if (AppContext* context = AppContext::of(qmlEngine(this))) {
         m_session = context->accessCodeProvider();
         m_navigator = context->navigator();
+        m_decisionDelay = context->splashDelay();
+        watchSettings(context->dbAppSettingsProvider());
     }
 }
 
-void SplashViewModel::setDecisionDelay(int milliseconds)
+void SplashViewModel::watchSettings(DbSettings::AppSettingsProvider* settings)
 {
-    if (m_decisionDelayMs == milliseconds)
+    m_settings = settings;
+    if (!settings)
         return;
-    m_decisionDelayMs = milliseconds;
-    emit decisionDelayChanged();
+    // Watching opens the local store while the splash screen shows; an invalidated record
+    // is read again.
+    connect(settings, &AsyncProviderBase::stateChanged, this, &SplashViewModel::showSettings);
+    connect(settings, &AsyncProviderBase::invalidated, this, [settings] { settings->ensureLoaded(); });
+    settings->ensureLoaded();
+    showSettings();
+}
+
+void SplashViewModel::showSettings()
+{
+    // Until the record is there (and when it cannot be read), the light gradient with a bare
+    // spinner; no record, or no flag, counts as light.
+    const std::optional<AppSettings>* record = m_settings ? m_settings->value() : nullptr;
+    const bool loaded = record != nullptr;
+    const bool dark = record && record->has_value() && (*record)->isDarkMode;
+    if (loaded == m_settingsLoaded && dark == m_darkMode)
+        return;
+    m_settingsLoaded = loaded;
+    m_darkMode = dark;
+    emit settingsChanged();
 }
 
 void SplashViewModel::start()
@@ -36,7 +60,7 @@ void SplashViewModel::start()
         return;
     m_started = true;
     // Tied to this view model: when the page is removed before the delay, nothing happens.
-    QTimer::singleShot(m_decisionDelayMs, this, &SplashViewModel::decide);
+    QTimer::singleShot(m_decisionDelay, this, &SplashViewModel::decide);
 }
 
 void SplashViewModel::decide()

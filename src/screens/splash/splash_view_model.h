@@ -1,9 +1,13 @@
 #pragma once
 
+#include "providers/settings_provider.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QQmlParserStatus>
 #include <QtQml/qqmlregistration.h>
+
+#include <chrono>
 
 class AccessCodeNotifier;
 class Navigator;
@@ -14,16 +18,17 @@ class SplashViewModel : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
-    Q_PROPERTY(int decisionDelay READ decisionDelay WRITE setDecisionDelay NOTIFY decisionDelayChanged)
+    // Whether the local settings record has been read (or found missing), and its dark-mode flag.
+    Q_PROPERTY(bool settingsLoaded READ settingsLoaded NOTIFY settingsChanged)
+    Q_PROPERTY(bool darkMode READ darkMode NOTIFY settingsChanged)
 
 public:
-    static constexpr int kDefaultDecisionDelayMs = 2500;
-
     explicit SplashViewModel(QObject* parent = nullptr);
-    SplashViewModel(AccessCodeNotifier* session, Navigator* navigator, QObject* parent = nullptr);
+    SplashViewModel(AccessCodeNotifier* session, Navigator* navigator, DbSettings::AppSettingsProvider* settings,
+                    std::chrono::milliseconds decisionDelay, QObject* parent = nullptr);
 
-    int decisionDelay() const { return m_decisionDelayMs; }
-    void setDecisionDelay(int milliseconds);
+    bool settingsLoaded() const { return m_settingsLoaded; }
+    bool darkMode() const { return m_darkMode; }
 
     // Called once the page is shown; later calls do nothing.
     Q_INVOKABLE void start();
@@ -32,13 +37,18 @@ public:
     void componentComplete() override {}
 
 signals:
-    void decisionDelayChanged();
+    void settingsChanged();
 
 private:
+    void watchSettings(DbSettings::AppSettingsProvider* settings);
+    void showSettings();
     void decide();
 
     QPointer<AccessCodeNotifier> m_session;
     QPointer<Navigator> m_navigator;
-    int m_decisionDelayMs = kDefaultDecisionDelayMs;
+    QPointer<DbSettings::AppSettingsProvider> m_settings;
+    std::chrono::milliseconds m_decisionDelay{0};
     bool m_started = false;
+    bool m_settingsLoaded = false;
+    bool m_darkMode = false;
 };

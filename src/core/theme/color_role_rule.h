@@ -25,7 +25,7 @@ struct ToneDeltaPair {
 // How the tonal-spot scheme derives one role at standard contrast: a palette, a preferred
 // tone in light and dark schemes, and the contrast the role must keep with what it is
 // drawn on.
-struct ColorRoleSpec {
+struct ColorRoleRule {
     PaletteKind palette;
     double lightTone;
     double darkTone;
@@ -44,6 +44,6 @@ struct ColorRoleSpec {
     bool hasBackground() const { return onHighestSurface || background.has_value(); }
 };
 
-const ColorRoleSpec& tonalSpotRoleSpec(ColorRole role);
+const ColorRoleRule& tonalSpotRoleRule(ColorRole role);
 
 } // namespace material

@@ -1,0 +1,76 @@
+#include "app/app_startup.h"
+
+#include "app/app_context.h"
+#include "app/inactivity_feed.h"
+#include "app/navigator.h"
+#include "app/session_listener.h"
+#include "core/async_provider.h"
+#include "platform/qml_file_chooser.h"
+#include "providers/access_code_notifier.h"
+
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickStyle>
+#include <QQuickWindow>
+
+AppStartup::AppStartup(PlatformAdapters adapters, QObject* parent)
+    : QObject(parent), m_context(std::make_unique<AppContext>(std::move(adapters)))
+{
+}
+
+AppStartup::~AppStartup() = default;
+
+void AppStartup::configureApplication()
+{
+    QGuiApplication::setApplicationName(QStringLiteral("Plenora"));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Plenora"));
+    QGuiApplication::setApplicationVersion(QStringLiteral(PLENORA_VERSION));
+    // Every control is drawn by the application's own QML; the platform styles (Windows,
+    // macOS) refuse that, the Basic style is made for it.
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+}
+
+void AppStartup::start(std::function<void(bool)> shown)
+{
+    // The stored interface language goes into the translation service before anything is
+    // drawn, so the first frame is already in that language. (Qt carries the locale data used
+    // to format dates in its own library: there is nothing more to load.)
+    m_context->translationServiceProvider()->read(this, [this, shown](const Result<void>&) { showRootView(shown); });
+}
+
+QQuickWindow* AppStartup::window() const
+{
+    if (!m_engine || m_engine->rootObjects().isEmpty())
+        return nullptr;
+    return qobject_cast<QQuickWindow*>(m_engine->rootObjects().constFirst());
+}
+
+void AppStartup::showRootView(const std::function<void(bool)>& shown)
+{
+    m_engine = std::make_unique<QQmlApplicationEngine>();
+    m_context->attachTo(m_engine.get());
+    if (auto* chooser = dynamic_cast<QmlFileChooser*>(m_context->adapters().fileChooser.get()))
+        chooser->setEngine(m_engine.get());
+
+    // The root view's subscriptions live as long as the root view: locking and logging out
+    // navigate from here, and any press or key in a window restarts the inactivity timer.
+    AccessCodeNotifier& session = *m_context->accessCodeProvider();
+    m_sessionListener = std::make_unique<SessionListener>(session, *m_context->navigator());
+    m_inactivityFeed = std::make_unique<InactivityFeed>(session);
+    QCoreApplication::instance()->installEventFilter(m_inactivityFeed.get());
+
+    m_engine->load(QUrl(QStringLiteral("qrc:/qt/qml/Plenora/PlenoraApp.qml")));
+    const bool ok = window() != nullptr;
+    if (shown)
+        shown(ok);
+}
+
+void AppStartup::quitAfterFirstFrame()
+{
+    QQuickWindow* root = window();
+    if (!root)
+        return;
+    // frameSwapped comes from the render thread; quitting is queued onto the UI thread.
+    connect(root, &QQuickWindow::frameSwapped, QCoreApplication::instance(), &QCoreApplication::quit,
+            Qt::QueuedConnection);
+}

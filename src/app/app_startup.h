@@ -1,0 +1,47 @@
+#pragma once
+
+#include "app/platform_adapters.h"
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+
+class AppContext;
+class InactivityFeed;
+class QQmlApplicationEngine;
+class QQuickWindow;
+class SessionListener;
+
+// The start-up sequence, in order: the stored interface language goes into the
+// translation service, then the root view PlenoraApp is shown inside the registry, with
+// the session listener and the inactivity feed attached for the whole run.
+class AppStartup : public QObject {
+    Q_OBJECT
+
+public:
+    explicit AppStartup(PlatformAdapters adapters, QObject* parent = nullptr);
+    ~AppStartup() override;
+
+    // Application name, version and the Qt Quick Controls style; call before start().
+    static void configureApplication();
+
+    // Runs the steps; `shown(ok)` is called once the root view is up or failed to load.
+    void start(std::function<void(bool ok)> shown = {});
+
+    // For start-up measurements: ends the program once the first frame is on screen.
+    void quitAfterFirstFrame();
+
+    AppContext& context() const { return *m_context; }
+    QQmlApplicationEngine* engine() const { return m_engine.get(); }
+    QQuickWindow* window() const;
+
+private:
+    void showRootView(const std::function<void(bool)>& shown);
+
+    std::unique_ptr<AppContext> m_context;
+    std::unique_ptr<SessionListener> m_sessionListener;
+    std::unique_ptr<InactivityFeed> m_inactivityFeed;
+    // Destroyed first: QML holds the registry's objects until then.
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
+};

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+// What one run of the program was asked for on its command line and in its environment.
+struct StartupOptions {
+    // Address of the REST server, without the "/api" prefix.
+    QUrl serverUrl{QStringLiteral("http://127.0.0.1:8080")};
+    // Folder of the local database; empty for the platform's per-user data folder.
+    QString dataDir;
+    // Folder of the preference store (and of the credential fallback); empty for the
+    // platform's per-user configuration folder.
+    QString configDir;
+    // For start-up measurements: quit as soon as the first frame has been shown.
+    bool exitAfterFirstFrame = false;
+};
+
+// Reads the command line: --server URL (which wins over PLENORA_SERVER_URL), --data-dir,
+// --config-dir, --help and --version.
+class CommandLine {
+public:
+    enum class Outcome { Run, ShowHelp, ShowVersion, Fail };
+
+    // `arguments` starts with the program name; `serverFromEnvironment` is the value of
+    // PLENORA_SERVER_URL (empty when unset).
+    static CommandLine parse(const QStringList& arguments, const QString& serverFromEnvironment);
+    // The arguments of main(), before any application object exists.
+    static QStringList arguments(int argc, char* argv[]);
+    // Whether the arguments ask for the help or the version, which need no window system.
+    static bool asksForInformation(const QStringList& arguments);
+
+    Outcome outcome() const { return m_outcome; }
+    // The help or version text, or the error, for the outcomes other than Run.
+    const QString& text() const { return m_text; }
+    const StartupOptions& options() const { return m_options; }
+
+    // Prints the text (help and version on standard output, errors on standard error) and
+    // gives the exit code of the program.
+    int report() const;
+
+private:
+    Outcome m_outcome = Outcome::Run;
+    QString m_text;
+    StartupOptions m_options;
+};

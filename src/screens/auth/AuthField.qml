@@ -1,0 +1,88 @@
+import QtQuick
+import QtQuick.Controls
+import Plenora
+
+// A filled text field of the login and unlock cards: rounded, an icon in front, a label
+// that floats above the text once there is text or focus, and optionally an eye button that
+// shows or hides the text.
+TextField {
+    id: field
+
+    property string label
+    property string iconName
+    property string hint
+    // Shows the eye button; `hidden` masks the text with "•".
+    property bool revealable: false
+    property bool hidden: false
+    property color accent: "#0052CC"
+    property color fill: "#F3F3FA"
+    property color outline: "#C5C6D0"
+    property color ink: "#1B1B1F"
+
+    signal toggleHidden()
+
+    readonly property bool labelRaised: activeFocus || length > 0 || preeditText.length > 0
+
+    implicitHeight: 60
+    leftPadding: 48
+    rightPadding: revealable ? 48 : 16
+    topPadding: 24
+    bottomPadding: 8
+    font.pixelSize: 16
+    color: ink
+    selectByMouse: true
+    echoMode: revealable && hidden ? TextInput.Password : TextInput.Normal
+    passwordCharacter: "•"
+    placeholderText: activeFocus ? hint : ""
+    placeholderTextColor: Qt.rgba(ink.r, ink.g, ink.b, 0.4)
+
+    background: Rectangle {
+        radius: 12
+        color: field.fill
+        border.width: field.activeFocus ? 2 : 1
+        border.color: field.activeFocus ? field.accent : field.outline
+    }
+
+    AppIcon {
+        x: 14
+        anchors.verticalCenter: parent.verticalCenter
+        name: field.iconName
+        size: 22
+        color: field.activeFocus ? field.accent : Qt.rgba(field.ink.r, field.ink.g, field.ink.b, 0.6)
+    }
+
+    Text {
+        x: field.leftPadding
+        y: field.labelRaised ? 5 : (field.height - height) / 2
+        scale: field.labelRaised ? 0.75 : 1
+        transformOrigin: Item.Left
+        text: field.label
+        font.pixelSize: 16
+        color: field.activeFocus ? field.accent : Qt.rgba(field.ink.r, field.ink.g, field.ink.b, 0.6)
+        Behavior on y { NumberAnimation { duration: 120 } }
+        Behavior on scale { NumberAnimation { duration: 120 } }
+    }
+
+    AbstractButton {
+        id: eye
+        objectName: field.objectName.length > 0 ? field.objectName + "Eye" : ""
+        visible: field.revealable
+        width: 40
+        height: 40
+        x: field.width - width - 6
+        anchors.verticalCenter: parent.verticalCenter
+        padding: 9
+        focusPolicy: Qt.NoFocus
+        onClicked: field.toggleHidden()
+        contentItem: AppIcon {
+            name: field.hidden ? "visibility" : "visibility_off"
+            size: 22
+            color: Qt.rgba(field.ink.r, field.ink.g, field.ink.b, 0.6)
+        }
+        background: Rectangle {
+            radius: 20
+            color: field.ink
+            opacity: eye.hovered ? 0.08 : 0
+        }
+    }
+}

@@ -1,0 +1,46 @@
+import QtQuick
+import QtQuick.Controls
+
+// The full-width submit button of the login and unlock cards: disabled with a small white
+// spinner while a request runs.
+AbstractButton {
+    id: button
+
+    property bool busy: false
+    property color fill: "#0052CC"
+
+    enabled: !busy
+    implicitHeight: 56
+    font.pixelSize: 16
+    font.weight: Font.DemiBold
+
+    contentItem: Item {
+        Text {
+            anchors.centerIn: parent
+            visible: !button.busy
+            text: button.text
+            font: button.font
+            color: "white"
+        }
+        BusyIndicator {
+            anchors.centerIn: parent
+            visible: button.busy
+            running: button.busy
+            width: 24
+            height: 24
+            palette.dark: "white"
+        }
+    }
+
+    background: Rectangle {
+        radius: 12
+        color: button.fill
+        opacity: button.enabled ? 1 : 0.7
+        Rectangle {
+            anchors.fill: parent
+            radius: parent.radius
+            color: "white"
+            opacity: button.pressed ? 0.18 : (button.hovered ? 0.08 : 0)
+        }
+    }
+}

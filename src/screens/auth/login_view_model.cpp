@@ -1,0 +1,206 @@
+#include "screens/auth/login_view_model.h"
+
+#include "app/app_context.h"
+#include "app/navigator.h"
+#include "providers/access_code_notifier.h"
+#include "services/auth_api_service.h"
+#include "widgets/toast_service.h"
+
+#include <QJsonValue>
+#include <QQmlEngine>
+
+namespace {
+
+// The name to show for the account: the server's `user.name` when it sent one, else what
+// comes before the first "@" of the e-mail. A name of another type is an unexpected reply.
+std::optional<QString> displayName(const AuthResult& result, const QString& email)
+{
+    const QJsonValue name = result.user ? result.user->value(QStringLiteral("name")) : QJsonValue::Undefined;
+    if (name.isString())
+        return name.toString();
+    if (name.isUndefined() || name.isNull())
+        return email.section(QLatin1Char('@'), 0, 0);
+    return std::nullopt;
+}
+
+} // namespace
+
+LoginViewModel::LoginViewModel(QObject* parent) : QObject(parent) {}
+
+LoginViewModel::LoginViewModel(AppContext& context, QObject* parent) : QObject(parent)
+{
+    bind(context);
+}
+
+void LoginViewModel::classBegin()
+{
+    if (AppContext* context = AppContext::of(qmlEngine(this)))
+        bind(*context);
+}
+
+void LoginViewModel::bind(AppContext& context)
+{
+    m_session = context.accessCodeProvider();
+    m_auth = context.authApiService();
+    m_navigator = context.navigator();
+    m_toasts = context.toastService();
+}
+
+void LoginViewModel::setRegisterMode(bool registerMode)
+{
+    if (m_registerMode == registerMode)
+        return;
+    m_registerMode = registerMode;
+    emit registerModeChanged();
+}
+
+void LoginViewModel::setEmail(const QString& email)
+{
+    if (m_email == email)
+        return;
+    m_email = email;
+    emit emailChanged();
+}
+
+void LoginViewModel::setUsername(const QString& username)
+{
+    if (m_username == username)
+        return;
+    m_username = username;
+    emit usernameChanged();
+}
+
+void LoginViewModel::setPassword(const QString& password)
+{
+    if (m_password == password)
+        return;
+    m_password = password;
+    emit passwordChanged();
+}
+
+void LoginViewModel::setConfirmation(const QString& confirmation)
+{
+    if (m_confirmation == confirmation)
+        return;
+    m_confirmation = confirmation;
+    emit confirmationChanged();
+}
+
+void LoginViewModel::setPasswordHidden(bool hidden)
+{
+    if (m_passwordHidden == hidden)
+        return;
+    m_passwordHidden = hidden;
+    emit passwordHiddenChanged();
+}
+
+void LoginViewModel::setConfirmationHidden(bool hidden)
+{
+    if (m_confirmationHidden == hidden)
+        return;
+    m_confirmationHidden = hidden;
+    emit confirmationHiddenChanged();
+}
+
+void LoginViewModel::submit()
+{
+    if (m_busy || !m_session || !m_auth)
+        return;
+    const QString email = m_email.trimmed();
+    if (email.isEmpty()) {
+        fail(QStringLiteral("Veuillez saisir un email"));
+        return;
+    }
+    // The password doubles as the unlock code: taken exactly as typed.
+    const QString password = m_password;
+    if (password.isEmpty()) {
+        fail(QStringLiteral("Veuillez saisir un mot de passe"));
+        return;
+    }
+    if (password.size() < AccessCodeNotifier::kMinimumCodeLength) {
+        fail(QStringLiteral("Le mot de passe doit contenir au moins 4 caractères"));
+        return;
+    }
+    if (m_registerMode)
+        registerAccount(email, password);
+    else
+        logIn(email, password);
+}
+
+void LoginViewModel::logIn(const QString& email, const QString& password)
+{
+    setBusy(true);
+    m_auth->login(email, password, this, [this, email, password](const AuthResult& result) {
+        if (!result.success) {
+            setBusy(false);
+            fail(result.message);
+            return;
+        }
+        const std::optional<QString> username = displayName(result, email);
+        if (!username) {
+            setBusy(false);
+            fail(QStringLiteral("Erreur de connexion: le nom d'utilisateur reçu n'est pas un texte"));
+            return;
+        }
+        storeSession(result, email, password, *username, QStringLiteral("Connexion réussie !"));
+    });
+}
+
+void LoginViewModel::registerAccount(const QString& email, const QString& password)
+{
+    const QString username = m_username.trimmed();
+    if (username.isEmpty()) {
+        fail(QStringLiteral("Veuillez saisir un pseudo"));
+        return;
+    }
+    if (m_confirmation != password) {
+        fail(QStringLiteral("Les mots de passe ne correspondent pas"));
+        return;
+    }
+    setBusy(true);
+    m_auth->registerAccount(email, username, password, m_confirmation, this,
+                            [this, email, password, username](const AuthResult& result) {
+                                if (!result.success) {
+                                    setBusy(false);
+                                    fail(result.message);
+                                    return;
+                                }
+                                storeSession(result, email, password, username,
+                                             QStringLiteral("Inscription réussie !"));
+                            });
+}
+
+void LoginViewModel::storeSession(const AuthResult& result, const QString& email, const QString& password,
+                                  const QString& username, const QString& successMessage)
+{
+    if (!m_session) {
+        setBusy(false);
+        return;
+    }
+    m_session->registerUser(result.token.value_or(QString()), password, email, username, this,
+                            [this, successMessage](bool stored) {
+                                setBusy(false);
+                                if (!stored) {
+                                    fail(QStringLiteral("Erreur lors de la sauvegarde locale"));
+                                    return;
+                                }
+                                if (m_toasts)
+                                    m_toasts->success(successMessage);
+                                if (m_navigator)
+                                    m_navigator->replace(QStringLiteral("DashboardScreen"));
+                            });
+}
+
+void LoginViewModel::fail(const QString& message)
+{
+    if (m_toasts)
+        m_toasts->error(message);
+}
+
+void LoginViewModel::setBusy(bool busy)
+{
+    if (m_busy == busy)
+        return;
+    m_busy = busy;
+    emit busyChanged();
+}

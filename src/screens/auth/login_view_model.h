@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QQmlParserStatus>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+class AccessCodeNotifier;
+class AppContext;
+class AuthApiService;
+class Navigator;
+class ToastService;
+struct AuthResult;
+
+// The login and registration page: two modes on two tabs sharing four fields, the checks
+// before any request, the request to the server, the storing of the session and the move to
+// the main shell. Every problem ends in an error toast; the fields keep what was typed.
+class LoginViewModel : public QObject, public QQmlParserStatus {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
+    Q_PROPERTY(bool registerMode READ registerMode WRITE setRegisterMode NOTIFY registerModeChanged)
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+    Q_PROPERTY(QString email READ email WRITE setEmail NOTIFY emailChanged)
+    Q_PROPERTY(QString username READ username WRITE setUsername NOTIFY usernameChanged)
+    Q_PROPERTY(QString password READ password WRITE setPassword NOTIFY passwordChanged)
+    Q_PROPERTY(QString confirmation READ confirmation WRITE setConfirmation NOTIFY confirmationChanged)
+    Q_PROPERTY(bool passwordHidden READ passwordHidden WRITE setPasswordHidden NOTIFY passwordHiddenChanged)
+    Q_PROPERTY(bool confirmationHidden READ confirmationHidden WRITE setConfirmationHidden NOTIFY
+                   confirmationHiddenChanged)
+
+public:
+    explicit LoginViewModel(QObject* parent = nullptr);
+    explicit LoginViewModel(AppContext& context, QObject* parent = nullptr);
+
+    bool registerMode() const { return m_registerMode; }
+    void setRegisterMode(bool registerMode);
+    bool busy() const { return m_busy; }
+    QString email() const { return m_email; }
+    void setEmail(const QString& email);
+    QString username() const { return m_username; }
+    void setUsername(const QString& username);
+    QString password() const { return m_password; }
+    void setPassword(const QString& password);
+    QString confirmation() const { return m_confirmation; }
+    void setConfirmation(const QString& confirmation);
+    bool passwordHidden() const { return m_passwordHidden; }
+    void setPasswordHidden(bool hidden);
+    bool confirmationHidden() const { return m_confirmationHidden; }
+    void setConfirmationHidden(bool hidden);
+
+    // Checks the fields, then logs in or registers according to the mode.
+    Q_INVOKABLE void submit();
+
+    void classBegin() override;
+    void componentComplete() override {}
+
+signals:
+    void registerModeChanged();
+    void busyChanged();
+    void emailChanged();
+    void usernameChanged();
+    void passwordChanged();
+    void confirmationChanged();
+    void passwordHiddenChanged();
+    void confirmationHiddenChanged();
+
+private:
+    void bind(AppContext& context);
+    void logIn(const QString& email, const QString& password);
+    void registerAccount(const QString& email, const QString& password);
+    // Stores the session of an accepted request and moves on to the main shell.
+    void storeSession(const AuthResult& result, const QString& email, const QString& password,
+                      const QString& username, const QString& successMessage);
+    void fail(const QString& message);
+    void setBusy(bool busy);
+
+    QPointer<AccessCodeNotifier> m_session;
+    QPointer<AuthApiService> m_auth;
+    QPointer<Navigator> m_navigator;
+    QPointer<ToastService> m_toasts;
+
+    bool m_registerMode = false;
+    bool m_busy = false;
+    QString m_email;
+    QString m_username;
+    QString m_password;
+    QString m_confirmation;
+    bool m_passwordHidden = true;
+    bool m_confirmationHidden = true;
+};

@@ -1,0 +1,43 @@
+import QtQuick
+
+// The application logo in a white rounded box; when the image cannot be loaded the box
+// shows `fallbackIcon` instead.
+Item {
+    id: box
+
+    property real radius: 25
+    property string fallbackIcon: "check_circle"
+    property real fallbackSize: 50
+    property color fallbackColor: "#2196F3"
+    property url source: Qt.resolvedUrl("assets/images/favicon.png")
+
+    SoftShadow {
+        anchors.fill: parent
+        radius: box.radius
+        spread: box.width * 0.1
+        offsetY: box.width * 0.05
+    }
+    Rectangle {
+        anchors.fill: parent
+        radius: box.radius
+        color: "white"
+    }
+    Image {
+        id: image
+        anchors.fill: parent
+        anchors.margins: box.width * 0.14
+        source: box.source
+        fillMode: Image.PreserveAspectFit
+        smooth: true
+        mipmap: true
+        sourceSize.width: 2 * box.width
+        visible: status === Image.Ready
+    }
+    AppIcon {
+        anchors.centerIn: parent
+        visible: image.status === Image.Error || image.status === Image.Null
+        name: box.fallbackIcon
+        size: box.fallbackSize
+        color: box.fallbackColor
+    }
+}

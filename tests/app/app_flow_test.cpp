@@ -1,0 +1,140 @@
+#include "app/app_context.h"
+#include "app/app_startup.h"
+#include "app/navigator.h"
+#include "core/access_code_digest.h"
+#include "platform/file_preference_store.h"
+#include "providers/access_code_notifier.h"
+#include "platform/memory_credential_store.h"
+#include "support/fake_http_server.h"
+#include "support/type_text.h"
+#include "widgets/toast_service.h"
+
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtQuickTest/quicktest.h>
+#include <QtQml/QQmlExtensionPlugin>
+
+Q_IMPORT_QML_PLUGIN(PlenoraPlugin)
+
+using namespace std::chrono_literals;
+using Reply = FakeHttpServer::Reply;
+
+// The application as main() assembles it (registry, root view, session listener, inactivity
+// feed), over temporary folders and a scripted server: splash, login, shell, lock, unlock,
+// logout.
+class AppFlowTest : public QObject {
+    Q_OBJECT
+
+    // The page on top of the root window's stack.
+    static QQuickItem* currentPage(QQuickWindow* window)
+    {
+        auto* stack = window->findChild<QQuickItem*>(QStringLiteral("rootStack"));
+        return stack ? stack->property("currentItem").value<QQuickItem*>() : nullptr;
+    }
+
+    static bool showing(QQuickWindow* window, const char* objectName)
+    {
+        QQuickItem* page = currentPage(window);
+        return page && page->objectName() == QLatin1String(objectName) && page->opacity() == 1.0;
+    }
+
+    static QQuickItem* item(QQuickWindow* window, const char* objectName)
+    {
+        return currentPage(window)->findChild<QQuickItem*>(QString::fromLatin1(objectName));
+    }
+
+    static void click(QQuickWindow* window, QQuickItem* target)
+    {
+        // Layouts place their items when the window polishes; until then positions are stale.
+        QQuickTest::qWaitForPolish(window);
+        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    }
+
+    static void type(QQuickWindow* window, QQuickItem* field, const QString& text)
+    {
+        click(window, field);
+        typeText(window, text);
+    }
+
+private slots:
+    void splashLoginShellLockUnlockLogout()
+    {
+        FakeHttpServer server;
+        server.on("POST", "/api/auth/login",
+                  Reply::json(200, R"({"status":200,"message":"ok","data":{"token":"tok-e2e","user":{"name":"Ana"}}})"));
+        QTemporaryDir config;
+        QTemporaryDir data;
+        auto credentials = std::make_shared<MemoryCredentialStore>();
+        auto preferences = std::make_shared<FilePreferenceStore>(config.filePath(QStringLiteral("preferences.json")));
+
+        PlatformAdapters adapters;
+        adapters.preferences = preferences;
+        adapters.credentials = credentials;
+        adapters.clock = std::make_shared<SystemClock>();
+        adapters.serverBaseUrl = server.baseUrl();
+        adapters.dataDir = data.path();
+        AppStartup startup(std::move(adapters));
+        startup.context().setSplashDelay(300ms);
+
+        bool shown = false;
+        startup.start([&](bool ok) { shown = ok; });
+        QVERIFY(shown);
+        QQuickWindow* window = startup.window();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QCOMPARE(window->title(), QStringLiteral("Plenora"));
+        QVERIFY(showing(window, "splashScreen"));
+        Navigator& navigator = *startup.context().navigator();
+
+        // No token stored: the splash screen gives way to the login page.
+        QTRY_VERIFY(showing(window, "loginScreen"));
+        QCOMPARE(navigator.pages(), QStringList{"LoginScreen"});
+        type(window, item(window, "emailField"), QStringLiteral("  ana@example.org "));
+        type(window, item(window, "passwordField"), QStringLiteral("s3cret!"));
+        click(window, item(window, "submitButton"));
+
+        QTRY_VERIFY(showing(window, "dashboardScreen"));
+        QCOMPARE(startup.context().toastService()->message(), QStringLiteral("Connexion réussie !"));
+        // The toast stays on screen over the page that replaced the login page.
+        auto* toast = window->findChild<QQuickItem*>(QStringLiteral("toast"));
+        QVERIFY(toast);
+        QTRY_VERIFY(toast->isVisible() && toast->opacity() == 1.0);
+        QCOMPARE(toast->findChild<QQuickItem*>(QStringLiteral("toastMessage"))->property("text").toString(),
+                 QStringLiteral("Connexion réussie !"));
+        QCOMPARE(server.requests().at(0).jsonBody().value("email").toString(), QStringLiteral("ana@example.org"));
+        QCOMPARE(credentials->stored(AccessCodeNotifier::kApiTokenKey), QStringLiteral("tok-e2e"));
+        FilePreferenceStore onDisk(preferences->filePath());
+        QCOMPARE(onDisk.getString(AccessCodeNotifier::kUsernameKey).value(), QStringLiteral("Ana"));
+        QVERIFY(!onDisk.contains(AccessCodeNotifier::kApiTokenKey));
+        QVERIFY(AccessCodeDigest::verify(QStringLiteral("s3cret!"),
+                                         *onDisk.getString(AccessCodeNotifier::kCodeHashKey).value()));
+
+        // Locking (as the lock button or the inactivity timer does) shows the unlock page alone.
+        AccessCodeNotifier& session = *startup.context().accessCodeProvider();
+        QVERIFY(session.isInactivityTimerRunning());
+        session.lockScreen();
+        QCOMPARE(navigator.pages(), QStringList{"UnlockScreen"});
+        QTRY_VERIFY(showing(window, "unlockScreen"));
+        QTRY_VERIFY(item(window, "userBox")->isVisible());
+
+        type(window, item(window, "codeField"), QStringLiteral("s3cret!"));
+        QTest::keyClick(window, Qt::Key_Return);
+        QTRY_VERIFY(showing(window, "dashboardScreen"));
+        QVERIFY(session.isAuthenticated());
+
+        session.logoutCompletely();
+        QTRY_COMPARE(navigator.pages(), QStringList{"LoginScreen"});
+        QTRY_VERIFY(showing(window, "loginScreen"));
+        QVERIFY(!credentials->stored(AccessCodeNotifier::kApiTokenKey));
+        FilePreferenceStore afterLogout(preferences->filePath());
+        QVERIFY(!afterLogout.contains(AccessCodeNotifier::kCodeHashKey));
+        QVERIFY(!afterLogout.contains(AccessCodeNotifier::kEmailKey));
+        FAKE_HTTP_VERIFY(server);
+    }
+};
+
+QTEST_MAIN(AppFlowTest)
+#include "app_flow_test.moc"

@@ -1,0 +1,154 @@
+#include "app/navigator.h"
+#include "app/session_listener.h"
+#include "core/access_code_digest.h"
+#include "providers/access_code_notifier.h"
+#include "providers/translation_lookup.h"
+#include "screens/auth/unlock_view_model.h"
+#include "support/test_context.h"
+#include "widgets/toast_service.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+// A locked session (token and digest of `code` stored) on the unlock page.
+struct LockedApp {
+    TestContext context;
+    std::unique_ptr<SessionListener> listener;
+    std::unique_ptr<UnlockViewModel> viewModel;
+
+    explicit LockedApp(const QString& code, bool withUser = true)
+    {
+        context.credentials->seed(AccessCodeNotifier::kApiTokenKey, QStringLiteral("tok"));
+        context.preferences->seed(AccessCodeNotifier::kCodeHashKey, AccessCodeDigest::hash(code));
+        if (withUser) {
+            context.preferences->seed(AccessCodeNotifier::kEmailKey, QStringLiteral("ana@example.org"));
+            context.preferences->seed(AccessCodeNotifier::kUsernameKey, QStringLiteral("Ana"));
+        }
+        AccessCodeNotifier* session = context->accessCodeProvider();
+        listener = std::make_unique<SessionListener>(*session, *context->navigator());
+        QTRY_VERIFY(session->isLoggedInToApi());
+        context->navigator()->replace(QStringLiteral("UnlockScreen"));
+        viewModel = std::make_unique<UnlockViewModel>(*context);
+    }
+
+    AccessCodeNotifier& session() const { return *context->accessCodeProvider(); }
+    ToastService& toasts() const { return *context->toastService(); }
+    // The text the interface shows for a translation key in the current language.
+    QString text(const char* key, const char* fallback) const
+    {
+        return context->translationsProvider()->t(QString::fromLatin1(key), QString::fromUtf8(fallback));
+    }
+
+    void unlockWith(const QString& code)
+    {
+        viewModel->setCode(code);
+        viewModel->unlock();
+        if (!QTest::qWaitFor([&] { return !viewModel->busy(); }, 10000))
+            qFatal("unlock did not complete");
+    }
+};
+
+} // namespace
+
+class UnlockViewModelTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void showsTheStoredUser()
+    {
+        LockedApp app(QStringLiteral("secret"));
+        QSignalSpy user(app.viewModel.get(), &UnlockViewModel::userChanged);
+        app.viewModel->load();
+        QVERIFY(user.wait());
+        QCOMPARE(app.viewModel->username(), QStringLiteral("Ana"));
+        QCOMPARE(app.viewModel->email(), QStringLiteral("ana@example.org"));
+        QVERIFY(app.viewModel->hasUser());
+
+        LockedApp anonymous(QStringLiteral("secret"), false);
+        QSignalSpy none(anonymous.viewModel.get(), &UnlockViewModel::userChanged);
+        anonymous.viewModel->load();
+        QVERIFY(none.wait());
+        QVERIFY(!anonymous.viewModel->hasUser());
+    }
+
+    void blankCodeIsRefusedWithoutAttempt()
+    {
+        LockedApp app(QStringLiteral("secret"));
+        QSignalSpy shakes(app.viewModel.get(), &UnlockViewModel::shakeRequested);
+        app.unlockWith(QStringLiteral("   "));
+        QCOMPARE(app.toasts().message(), app.text("enter_access_code", "Veuillez saisir votre code"));
+        QCOMPARE(app.session().failedAttempts(), 0);
+        QCOMPARE(shakes.count(), 0);
+        QCOMPARE(app.viewModel->code(), QStringLiteral("   "));
+    }
+
+    void wrongCodesShakeEveryTimeThenTheRightOneUnlocks()
+    {
+        LockedApp app(QStringLiteral("secret"));
+        QSignalSpy shakes(app.viewModel.get(), &UnlockViewModel::shakeRequested);
+        for (int attempt = 1; attempt <= 4; ++attempt) {
+            app.toasts().dismiss();
+            app.unlockWith(QStringLiteral("wrong"));
+            QCOMPARE(shakes.count(), attempt);
+            QCOMPARE(app.viewModel->code(), QString());
+            QCOMPARE(app.toasts().kind(), ToastService::Kind::Error);
+            QCOMPARE(app.toasts().message(), app.text("invalid_access_code", "Code incorrect"));
+        }
+        QCOMPARE(app.context->navigator()->pages(), QStringList{"UnlockScreen"});
+
+        app.unlockWith(QStringLiteral("secret"));
+        QCOMPARE(app.context->navigator()->pages(), QStringList{"DashboardScreen"});
+        QCOMPARE(app.session().state(), AccessCodeState(true, true, 0));
+    }
+
+    void theCodeIsComparedAsTyped_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("unlocks");
+
+        QTest::newRow("trailing space typed") << "secret" << "secret " << false;
+        QTest::newRow("password with spaces") << " secret " << " secret " << true;
+        QTest::newRow("spaces dropped") << " secret " << "secret" << false;
+    }
+
+    void theCodeIsComparedAsTyped()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, typed);
+        QFETCH(bool, unlocks);
+
+        LockedApp app(stored);
+        app.unlockWith(typed);
+        QCOMPARE(app.session().isAuthenticated(), unlocks);
+    }
+
+    void shakeFollowsTheElasticCurveAndAlternates()
+    {
+        // 10 × elasticIn(t) with period 0.4, negated in the odd twentieths of the shake.
+        QCOMPARE(UnlockViewModel::shakeOffset(1.0), 10.0);
+        QCOMPARE(UnlockViewModel::shakeOffset(0.95), -5.0);
+        QCOMPARE(UnlockViewModel::shakeOffset(0.85), -2.5);
+        QCOMPARE(UnlockViewModel::shakeOffset(0.75), 1.25);
+        QVERIFY(std::abs(UnlockViewModel::shakeOffset(0.45)) < 0.2); // still small half-way
+        QVERIFY(std::abs(UnlockViewModel::shakeOffset(0.0)) < 0.01);
+    }
+
+    void anotherAccountEndsOnASingleLoginPage()
+    {
+        LockedApp app(QStringLiteral("secret"));
+        QSignalSpy resets(app.context->navigator(), &Navigator::reset);
+        app.viewModel->useAnotherAccount();
+        QTRY_COMPARE(app.context->navigator()->pages(), QStringList{"LoginScreen"});
+        QTest::qWait(20);
+        QCOMPARE(app.context->navigator()->pages(), QStringList{"LoginScreen"});
+        QCOMPARE(resets.count(), 1);
+        QVERIFY(!app.context.credentials->stored(AccessCodeNotifier::kApiTokenKey));
+        QVERIFY(!app.context.preferences->contains(AccessCodeNotifier::kCodeHashKey));
+    }
+};
+
+QTEST_MAIN(UnlockViewModelTest)
+#include "unlock_view_model_test.moc"
