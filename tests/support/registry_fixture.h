@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/app_context.h"
+#include "platform/memory_credential_store.h"
 #include "platform/memory_preference_store.h"
-#include "support/fake_credential_store.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -13,7 +13,7 @@
 // fresh data folder. Seed the stores before the first use of a provider.
 struct RegistryFixture {
     std::shared_ptr<MemoryPreferenceStore> preferences = std::make_shared<MemoryPreferenceStore>();
-    std::shared_ptr<FakeCredentialStore> credentials = std::make_shared<FakeCredentialStore>();
+    std::shared_ptr<MemoryCredentialStore> credentials = std::make_shared<MemoryCredentialStore>();
     std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
     QTemporaryDir dataDir;
     AppContext context;
