@@ -108,10 +108,16 @@ private slots:
         QCOMPARE(notice->property("text").toString(), QStringLiteral("Paramètres réinitialisés"));
     }
 
-    void theDelayListWorksFromTheKeyboard()
+    void theSwitchAndTheDelayListWorkFromTheKeyboard()
     {
         QuickWindowFixture ui;
         QVERIFY(ui.show("ThemeSettingsScreen {}"));
+        ui.find("darkModeSwitch")->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(&ui.window, Qt::Key_Return);
+        QVERIFY(ui.registry.context.themeProvider()->state().isDarkMode);
+        QTest::keyClick(&ui.window, Qt::Key_Space);
+        QVERIFY(!ui.registry.context.themeProvider()->state().isDarkMode);
+
         QQuickItem* delays = ui.find("lockDelayCombo");
         delays->forceActiveFocus(Qt::TabFocusReason);
         QTest::keyClick(&ui.window, Qt::Key_Return);
