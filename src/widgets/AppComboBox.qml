@@ -12,6 +12,22 @@ ComboBox {
     leftPadding: 12
     rightPadding: 36
     font.pixelSize: 14
+    // Enter and Return open the list like Space; with the list open they take the
+    // highlighted entry. The release of the key that opened the list must not close it.
+    property bool openedByKey: false
+    Keys.onPressed: (event) => {
+        if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter) && !popup.visible) {
+            popup.open();
+            openedByKey = true;
+            event.accepted = true;
+        }
+    }
+    Keys.onReleased: (event) => {
+        if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter) && openedByKey) {
+            openedByKey = false;
+            event.accepted = true;
+        }
+    }
 
     contentItem: Label {
         text: control.displayText

@@ -18,7 +18,7 @@ const QList<LanguageSelectorViewModel::Item>& LanguageSelectorViewModel::items()
 
 LanguageSelectorViewModel::LanguageSelectorViewModel(QObject* parent) : QObject(parent) {}
 
-void LanguageSelectorViewModel::componentComplete()
+void LanguageSelectorViewModel::classBegin()
 {
     if (AppContext* context = AppContext::of(qmlEngine(this)))
         attach(*context);

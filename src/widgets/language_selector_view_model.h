@@ -56,8 +56,9 @@ public:
     // Chooses the item at `index`; an index out of range is ignored.
     Q_INVOKABLE void choose(int index);
 
-    void classBegin() override {}
-    void componentComplete() override;
+    // Attaches to the registry of the creating engine before any binding reads the model.
+    void classBegin() override;
+    void componentComplete() override {}
 
 signals:
     void changed();

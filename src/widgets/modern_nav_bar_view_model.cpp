@@ -10,7 +10,7 @@
 
 ModernNavBarViewModel::ModernNavBarViewModel(QObject* parent) : QObject(parent) {}
 
-void ModernNavBarViewModel::componentComplete()
+void ModernNavBarViewModel::classBegin()
 {
     if (AppContext* context = AppContext::of(qmlEngine(this)))
         attach(*context);

@@ -46,8 +46,9 @@ public:
     QString email() const;
     QString avatarLetter() const;
 
-    void classBegin() override {}
-    void componentComplete() override;
+    // Attaches to the registry of the creating engine before any binding reads the model.
+    void classBegin() override;
+    void componentComplete() override {}
 
 signals:
     void settingsChanged();

@@ -1,3 +1,4 @@
+#include "providers/settings_provider.h"
 #include "support/quick_window_fixture.h"
 
 #include <QDir>
@@ -126,12 +127,18 @@ private slots:
         QuickWindowFixture ui(size);
         ui.registry.preferences->seed(QStringLiteral("plenora_is_dark_mode"), dark);
         ui.registry.preferences->seed(QStringLiteral("plenora_locale"), language);
+        // The stored appearance and settings are loaded before the page shows, as in the
+        // running application.
+        ui.registry.context.themeProvider();
+        ui.registry.context.appSettingsPrefsProvider();
+        ui.registry.context.localeProvider();
+        ui.registry.context.dbAppSettingsProvider()->ensureLoaded();
+        QTRY_VERIFY(ui.registry.context.dbAppSettingsProvider()->hasValue());
         QVERIFY(ui.show(shown.qml));
-        RegistryFixture::settle();
         if (shown.prepare)
             shown.prepare(ui);
-        // Let the stores answer and pop-ups finish opening.
-        QTest::qWait(shown.prepare ? 300 : 60);
+        // Let pop-ups finish opening and selections finish their animation.
+        QTest::qWait(shown.prepare ? 300 : 150);
 
         const QImage picture = ui.window.grabWindow();
         QVERIFY(!picture.isNull());

@@ -107,6 +107,29 @@ private slots:
         QTRY_VERIFY(notice->property("visible").toBool());
         QCOMPARE(notice->property("text").toString(), QStringLiteral("Paramètres réinitialisés"));
     }
+
+    void theSwitchAndTheDelayListWorkFromTheKeyboard()
+    {
+        QuickWindowFixture ui;
+        QVERIFY(ui.show("ThemeSettingsScreen {}"));
+        ui.find("darkModeSwitch")->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(&ui.window, Qt::Key_Return);
+        QVERIFY(ui.registry.context.themeProvider()->state().isDarkMode);
+        QTest::keyClick(&ui.window, Qt::Key_Space);
+        QVERIFY(!ui.registry.context.themeProvider()->state().isDarkMode);
+
+        QQuickItem* delays = ui.find("lockDelayCombo");
+        delays->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(&ui.window, Qt::Key_Return);
+        QVERIFY(delays->hasActiveFocus());
+        QTRY_VERIFY(delays->property("popup").value<QObject*>()->property("visible").toBool());
+        QTest::keyClick(&ui.window, Qt::Key_Down);
+        QTest::keyClick(&ui.window, Qt::Key_Return);
+        QTRY_COMPARE(ui.registry.context.appSettingsPrefsProvider()->state().lockTimeoutMinutes, 45);
+        QCOMPARE(delays->property("currentIndex").toInt(), 3);
+        QVERIFY(!delays->property("popup").value<QObject*>()->property("visible").toBool());
+    }
+
 };
 
 QTEST_MAIN(ThemeSettingsTest)

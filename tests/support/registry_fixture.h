@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/app_context.h"
-#include "platform/memory_preference_store.h"
 #include "platform/memory_credential_store.h"
+#include "platform/memory_preference_store.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

@@ -74,6 +74,8 @@ Page {
         anchors.top: topBar.bottom
         anchors.bottom: parent.bottom
         sourceComponent: shell.pages[shellModel.currentIndex]
+        // Built over several frames so that a switch never stalls one.
+        asynchronous: true
     }
 
     Drawer {

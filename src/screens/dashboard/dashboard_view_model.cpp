@@ -56,7 +56,7 @@ void DashboardViewModel::select(int index)
     emit currentIndexChanged();
 }
 
-void DashboardViewModel::componentComplete()
+void DashboardViewModel::classBegin()
 {
     if (AppContext* context = AppContext::of(qmlEngine(this)))
         attach(*context);

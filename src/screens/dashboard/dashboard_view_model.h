@@ -47,8 +47,9 @@ public:
     // Rebuilds the texts after a change of the interface language.
     void retranslate();
 
-    void classBegin() override {}
-    void componentComplete() override;
+    // Attaches to the registry of the creating engine before any binding reads the model.
+    void classBegin() override;
+    void componentComplete() override {}
 
 signals:
     void currentIndexChanged();

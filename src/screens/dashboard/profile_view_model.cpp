@@ -9,7 +9,7 @@
 
 ProfileViewModel::ProfileViewModel(QObject* parent) : QObject(parent) {}
 
-void ProfileViewModel::componentComplete()
+void ProfileViewModel::classBegin()
 {
     if (AppContext* context = AppContext::of(qmlEngine(this)))
         attach(*context);

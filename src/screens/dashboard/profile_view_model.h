@@ -66,8 +66,9 @@ public:
     Q_INVOKABLE void cancel();
     Q_INVOKABLE void save();
 
-    void classBegin() override {}
-    void componentComplete() override;
+    // Attaches to the registry of the creating engine before any binding reads the model.
+    void classBegin() override;
+    void componentComplete() override {}
 
 signals:
     void identityChanged();

@@ -34,7 +34,7 @@ const QList<int>& ThemeSettingsViewModel::lockMinutes()
 
 ThemeSettingsViewModel::ThemeSettingsViewModel(QObject* parent) : QObject(parent) {}
 
-void ThemeSettingsViewModel::componentComplete()
+void ThemeSettingsViewModel::classBegin()
 {
     if (AppContext* context = AppContext::of(qmlEngine(this)))
         attach(*context);

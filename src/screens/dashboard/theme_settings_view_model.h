@@ -68,8 +68,9 @@ public:
     Q_INVOKABLE void chooseLockDelay(int index);
     Q_INVOKABLE void resetToDefaults();
 
-    void classBegin() override {}
-    void componentComplete() override;
+    // Attaches to the registry of the creating engine before any binding reads the model.
+    void classBegin() override;
+    void componentComplete() override {}
 
 signals:
     void appearanceChanged();

@@ -9,7 +9,7 @@
 
 TranslationManagementViewModel::TranslationManagementViewModel(QObject* parent) : QObject(parent) {}
 
-void TranslationManagementViewModel::componentComplete()
+void TranslationManagementViewModel::classBegin()
 {
     if (AppContext* context = AppContext::of(qmlEngine(this)))
         attach(*context);

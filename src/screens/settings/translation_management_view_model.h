@@ -40,8 +40,9 @@ public:
     // Also for the language already current: it is stored again and the message shows again.
     Q_INVOKABLE void choose(const QString& code);
 
-    void classBegin() override {}
-    void componentComplete() override;
+    // Attaches to the registry of the creating engine before any binding reads the model.
+    void classBegin() override;
+    void componentComplete() override {}
 
 signals:
     void languagesChanged();
