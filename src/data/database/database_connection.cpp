@@ -1,5 +1,12 @@
 #include "data/database/database_connection.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+
+namespace {
+constexpr int kStopTimeoutMs = 5000;
+}
+
 DatabaseConnection::DatabaseConnection(QString path, int busyTimeoutMs, QObject* parent)
     : QObject(parent), m_path(std::move(path)), m_worker(new DatabaseWorker(m_path, busyTimeoutMs))
 {
@@ -10,10 +17,18 @@ DatabaseConnection::DatabaseConnection(QString path, int busyTimeoutMs, QObject*
 
 DatabaseConnection::~DatabaseConnection()
 {
-    // Queued behind the jobs already issued, so none of them is lost.
+    // Normally the stop is queued behind the jobs already issued, so none of them is lost.
+    // While the application object is being torn down queued events are no longer
+    // delivered, so the thread is told to stop directly rather than waited on forever.
     QThread* thread = &m_thread;
-    QMetaObject::invokeMethod(m_worker, [thread] { thread->quit(); }, Qt::QueuedConnection);
-    m_thread.wait();
+    if (QCoreApplication::instance() && !QCoreApplication::closingDown())
+        QMetaObject::invokeMethod(m_worker, [thread] { thread->quit(); }, Qt::QueuedConnection);
+    else
+        m_thread.quit();
+    if (!m_thread.wait(QDeadlineTimer(kStopTimeoutMs))) {
+        m_thread.quit();
+        m_thread.wait();
+    }
     delete m_worker;
 }
 
