@@ -19,7 +19,6 @@ class DashboardViewModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(int currentIndex READ currentIndex WRITE select NOTIFY currentIndexChanged)
     Q_PROPERTY(QString title READ title NOTIFY textsChanged)
     Q_PROPERTY(QStringList breadcrumbs READ breadcrumbs NOTIFY textsChanged)
-    Q_PROPERTY(int pageCount READ pageCount CONSTANT)
 
 public:
     using Translate = std::function<QString(const QString& key, const QString& fallback)>;
