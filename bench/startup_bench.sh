@@ -1,26 +1,42 @@
 #!/usr/bin/env bash
 # Start-up cost of plenora against a bare Qt Quick Controls window, in one run on this machine:
-#  - time from process start to the first rendered frame (each program quits on its first
-#    frame; hyperfine reports the whole run, so both include their exit);
-#  - resident memory once the login page is showing (plenora with empty folders ends on the
-#    login page after the splash screen; the bare window after the same wait).
+#  - time from process start to the first rendered frame: each program prints a line when its
+#    first frame is on screen (hidden option --exit-after-first-frame) and the time from the
+#    launch to that line is taken; median of RUNS launches;
+#  - resident memory once the login page shows (plenora with empty folders reaches it after
+#    the splash screen; the bare window is read after the same wait).
 # Usage: bench/startup_bench.sh [build-dir]   (QT_QPA_PLATFORM defaults to offscreen)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-${PLENORA_BUILD_DIR:-$root/build}}"
 plenora="$build/plenora"
 bare="$build/bench/bare_quick_window"
-runs="${RUNS:-15}"
+runs="${RUNS:-21}"
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 folders=(--config-dir "$work/config" --data-dir "$work/data")
 
-# Median wall time in milliseconds of `runs` executions of the command.
-median_ms() {
-  hyperfine --style none --warmup 2 --runs "$runs" --export-json "$work/run.json" "$*" >/dev/null
-  python3 -c 'import json,sys; print("%.1f" % (json.load(open(sys.argv[1]))["results"][0]["median"] * 1000))' "$work/run.json"
+# Median milliseconds from launch to the "first frame" line, over `runs` launches (two
+# launches first to warm the caches).
+first_frame_ms() {
+  python3 - "$runs" "$@" <<'PY'
+import statistics, subprocess, sys, time
+runs, command = int(sys.argv[1]), sys.argv[2:]
+samples = []
+for attempt in range(runs + 2):
+    start = time.perf_counter()
+    process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, stdin=subprocess.DEVNULL)
+    line = process.stdout.readline()
+    elapsed = (time.perf_counter() - start) * 1000
+    process.wait(timeout=30)
+    if line.strip() != b"first frame":
+        sys.exit("no first frame from " + command[0])
+    if attempt >= 2:
+        samples.append(elapsed)
+print("%.1f" % statistics.median(samples))
+PY
 }
 
 # Resident memory in MiB of the command after `seconds` of running.
@@ -35,8 +51,8 @@ rss_mib() {
   python3 -c "print('%.1f' % ($kib / 1024))"
 }
 
-first_bare="$(median_ms "$bare" --exit-after-first-frame)"
-first_plenora="$(median_ms "$plenora" "${folders[@]}" --exit-after-first-frame)"
+first_bare="$(first_frame_ms "$bare" --exit-after-first-frame)"
+first_plenora="$(first_frame_ms "$plenora" "${folders[@]}" --exit-after-first-frame)"
 rss_bare="$(rss_mib 4 "$bare")"
 rss_plenora="$(rss_mib 4 "$plenora" "${folders[@]}")"
 

@@ -1,5 +1,7 @@
 #include "data/database/database_connection.h"
 
+#include <QCoreApplication>
+
 DatabaseConnection::DatabaseConnection(QString path, int busyTimeoutMs, QObject* parent)
     : QObject(parent), m_path(std::move(path)), m_worker(new DatabaseWorker(m_path, busyTimeoutMs))
 {
@@ -13,6 +15,11 @@ DatabaseConnection::~DatabaseConnection()
     // Queued behind the jobs already issued, so none of them is lost.
     QThread* thread = &m_thread;
     QMetaObject::invokeMethod(m_worker, [thread] { thread->quit(); }, Qt::QueuedConnection);
+    // The last reference can go while the application object is being torn down (a result
+    // still queued for the UI thread is dropped then). Queued calls no longer reach the worker
+    // at that point, so its loop is stopped directly rather than waited for in vain.
+    if (!QCoreApplication::instance())
+        m_thread.quit();
     m_thread.wait();
     delete m_worker;
 }
