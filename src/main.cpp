@@ -22,11 +22,10 @@ int main(int argc, char* argv[])
     if (command.outcome() != CommandLine::Outcome::Run)
         return command.report();
     AppStartup startup(makePlatformAdapters(command.options()));
+    startup.setQuitAfterFirstFrame(command.options().exitAfterFirstFrame);
     startup.start([&](bool shown) {
         if (!shown)
             QMetaObject::invokeMethod(&app, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
-        else if (command.options().exitAfterFirstFrame)
-            startup.quitAfterFirstFrame();
     });
     return app.exec();
 }

@@ -11,7 +11,8 @@ ApplicationWindow {
     height: 800
     minimumWidth: 360
     minimumHeight: 480
-    visible: true
+    // Shown by the start-up sequence once everything that watches the window is attached.
+    visible: false
     title: "Plenora"
 
     // Theme follows the appearance with its own 200 ms transition; binding to it restyles

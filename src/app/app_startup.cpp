@@ -13,6 +13,8 @@
 #include <QQuickStyle>
 #include <QQuickWindow>
 
+#include <cstdio>
+
 AppStartup::AppStartup(PlatformAdapters adapters, QObject* parent)
     : QObject(parent), m_context(std::make_unique<AppContext>(std::move(adapters)))
 {
@@ -60,17 +62,23 @@ void AppStartup::showRootView(const std::function<void(bool)>& shown)
     QCoreApplication::instance()->installEventFilter(m_inactivityFeed.get());
 
     m_engine->load(QUrl(QStringLiteral("qrc:/qt/qml/Plenora/PlenoraApp.qml")));
-    const bool ok = window() != nullptr;
-    if (shown)
-        shown(ok);
-}
-
-void AppStartup::quitAfterFirstFrame()
-{
     QQuickWindow* root = window();
-    if (!root)
-        return;
-    // frameSwapped comes from the render thread; quitting is queued onto the UI thread.
-    connect(root, &QQuickWindow::frameSwapped, QCoreApplication::instance(), &QCoreApplication::quit,
-            Qt::QueuedConnection);
+    if (root) {
+        // The window is shown only now, so that nothing attached here misses its first frame.
+        if (m_quitAfterFirstFrame) {
+            // frameSwapped may come from the render thread; the rest is queued onto this one.
+            // The line tells a measuring script the moment of the first frame.
+            connect(
+                root, &QQuickWindow::frameSwapped, QCoreApplication::instance(),
+                [] {
+                    std::fputs("first frame\n", stdout);
+                    std::fflush(stdout);
+                    QCoreApplication::quit();
+                },
+                Qt::QueuedConnection);
+        }
+        root->show();
+    }
+    if (shown)
+        shown(root != nullptr);
 }

@@ -30,7 +30,8 @@ public:
     void start(std::function<void(bool ok)> shown = {});
 
     // For start-up measurements: ends the program once the first frame is on screen.
-    void quitAfterFirstFrame();
+    // Call before start().
+    void setQuitAfterFirstFrame(bool quit) { m_quitAfterFirstFrame = quit; }
 
     AppContext& context() const { return *m_context; }
     QQmlApplicationEngine* engine() const { return m_engine.get(); }
@@ -39,6 +40,7 @@ public:
 private:
     void showRootView(const std::function<void(bool)>& shown);
 
+    bool m_quitAfterFirstFrame = false;
     std::unique_ptr<AppContext> m_context;
     std::unique_ptr<SessionListener> m_sessionListener;
     std::unique_ptr<InactivityFeed> m_inactivityFeed;

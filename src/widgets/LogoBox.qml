@@ -28,16 +28,21 @@ Item {
         anchors.margins: box.width * 0.14
         source: box.source
         fillMode: Image.PreserveAspectFit
+        asynchronous: true
         smooth: true
         mipmap: true
         sourceSize.width: 2 * box.width
         visible: status === Image.Ready
     }
-    AppIcon {
+    // Built only when the image cannot be shown.
+    Loader {
+        objectName: "logoFallback"
         anchors.centerIn: parent
-        visible: image.status === Image.Error || image.status === Image.Null
-        name: box.fallbackIcon
-        size: box.fallbackSize
-        color: box.fallbackColor
+        active: image.status === Image.Error || image.status === Image.Null
+        sourceComponent: AppIcon {
+            name: box.fallbackIcon
+            size: box.fallbackSize
+            color: box.fallbackColor
+        }
     }
 }

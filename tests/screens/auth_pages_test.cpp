@@ -8,6 +8,8 @@
 #include "support/quick_page_harness.h"
 #include "widgets/toast_service.h"
 
+#include <QQmlComponent>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
@@ -34,6 +36,35 @@ class AuthPagesTest : public QObject {
     }
 
 private slots:
+    void theLogoFallsBackToAnIcon_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<bool>("fallback");
+        QTest::newRow("shipped logo") << "" << false;
+        QTest::newRow("missing image") << "qrc:/no/such/logo.png" << true;
+    }
+
+    void theLogoFallsBackToAnIcon()
+    {
+        QFETCH(QString, source);
+        QFETCH(bool, fallback);
+
+        QuickPageHarness harness;
+        if (fallback)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Cannot open")));
+        QQmlComponent component(&harness.engine);
+        component.setData(QStringLiteral("import QtQuick\nimport Plenora\nLogoBox { width: 100; height: 100%1 }")
+                              .arg(source.isEmpty() ? QString() : QStringLiteral("; source: \"%1\"").arg(source))
+                              .toUtf8(),
+                          QUrl(QStringLiteral("qrc:/qt/qml/Plenora/LogoTest.qml")));
+        std::unique_ptr<QObject> logo(component.create());
+        QVERIFY2(logo, qPrintable(component.errorString()));
+        auto* loader = logo->findChild<QObject*>(QStringLiteral("logoFallback"));
+        QTRY_COMPARE(loader->property("active").toBool(), fallback);
+        QTest::qWait(50);
+        QCOMPARE(loader->property("active").toBool(), fallback);
+    }
+
     void typingAndSwitchingTabsKeepsTheFields()
     {
         QuickPageHarness harness;

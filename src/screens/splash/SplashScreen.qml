@@ -8,6 +8,10 @@ Item {
     id: page
     objectName: "splashScreen"
 
+    // The entrance animation's values; the content binds to them once it exists.
+    property real contentOpacity: 0
+    property real logoScale: 0.8
+
     SplashViewModel {
         id: viewModel
     }
@@ -29,61 +33,63 @@ Item {
         palette.dark: "white"
     }
 
-    Column {
-        id: content
+    // Built once the settings record is there, which also keeps the first frame light.
+    Loader {
+        objectName: "splashContent"
         anchors.centerIn: parent
-        visible: viewModel.settingsLoaded
-        opacity: 0
+        active: viewModel.settingsLoaded
+        sourceComponent: Column {
+            opacity: page.contentOpacity
 
-        LogoBox {
-            id: logo
-            objectName: "splashLogo"
-            width: 180
-            height: 180
-            radius: 32
-            anchors.horizontalCenter: parent.horizontalCenter
-            fallbackIcon: "dashboard"
-            fallbackSize: 80
-            fallbackColor: "#2196F3"
-            scale: 0.8
-        }
-        Item { width: 1; height: 48 }
-        ShadowText {
-            anchors.horizontalCenter: parent.horizontalCenter
-            text: "Plenora"
-            font.pixelSize: 42
-            font.bold: true
-            font.letterSpacing: 2
-            shadowOffset: 3
-        }
-        Item { width: 1; height: 12 }
-        Text {
-            anchors.horizontalCenter: parent.horizontalCenter
-            text: I18n.tr.t("app_slogan", "Gérez vos projets avec efficacité")
-            color: "white"
-            opacity: 0.9
-            font.pixelSize: 16
-            font.letterSpacing: 0.5
-        }
-        Item { width: 1; height: 64 }
-        BusyIndicator {
-            anchors.horizontalCenter: parent.horizontalCenter
-            width: 40
-            height: 40
-            opacity: 0.8
-            running: content.visible
-            palette.dark: "white"
+            LogoBox {
+                objectName: "splashLogo"
+                width: 180
+                height: 180
+                radius: 32
+                anchors.horizontalCenter: parent.horizontalCenter
+                fallbackIcon: "dashboard"
+                fallbackSize: 80
+                fallbackColor: "#2196F3"
+                scale: page.logoScale
+            }
+            Item { width: 1; height: 48 }
+            ShadowText {
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: "Plenora"
+                font.pixelSize: 42
+                font.bold: true
+                font.letterSpacing: 2
+                shadowOffset: 3
+            }
+            Item { width: 1; height: 12 }
+            Text {
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: I18n.tr.t("app_slogan", "Gérez vos projets avec efficacité")
+                color: "white"
+                opacity: 0.9
+                font.pixelSize: 16
+                font.letterSpacing: 0.5
+            }
+            Item { width: 1; height: 64 }
+            BusyIndicator {
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: 40
+                height: 40
+                opacity: 0.8
+                running: true
+                palette.dark: "white"
+            }
         }
     }
 
-    // 1500 ms: everything fades in over the first 900 ms while the logo grows with a slight
-    // overshoot; the rest holds the final picture. The decision does not wait for it.
+    // 1500 ms from the first showing: everything fades in over the first 900 ms while the
+    // logo grows with a slight overshoot; the rest holds the final picture. The decision
+    // does not wait for it.
     SequentialAnimation {
-        id: entrance
         running: true
         ParallelAnimation {
-            NumberAnimation { target: content; property: "opacity"; from: 0; to: 1; duration: 900; easing.type: Easing.InQuad }
-            NumberAnimation { target: logo; property: "scale"; from: 0.8; to: 1; duration: 900; easing.type: Easing.OutBack }
+            NumberAnimation { target: page; property: "contentOpacity"; from: 0; to: 1; duration: 900; easing.type: Easing.InQuad }
+            NumberAnimation { target: page; property: "logoScale"; from: 0.8; to: 1; duration: 900; easing.type: Easing.OutBack }
         }
         PauseAnimation { duration: 600 }
     }
