@@ -1,11 +1,12 @@
 // A bare Qt Quick Controls window, the yardstick of startup_bench.sh. With
-// --exit-after-first-frame it prints "first frame" once its first frame is on screen and
-// quits, like plenora does.
+// --exit-after-first-frame it prints "first frame" as its first frame is swapped and quits,
+// like plenora does.
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
 
+#include <atomic>
 #include <cstdio>
 
 int main(int argc, char* argv[])
@@ -29,13 +30,16 @@ int main(int argc, char* argv[])
         return 1;
     if (app.arguments().contains(QStringLiteral("--exit-after-first-frame"))) {
         QObject::connect(
-            window, &QQuickWindow::frameSwapped, &app,
+            window, &QQuickWindow::frameSwapped, window,
             [] {
+                static std::atomic_bool reported = false;
+                if (reported.exchange(true))
+                    return;
                 std::fputs("first frame\n", stdout);
                 std::fflush(stdout);
-                QCoreApplication::quit();
+                QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
             },
-            Qt::QueuedConnection);
+            Qt::DirectConnection);
     }
     window->show();
     return app.exec();

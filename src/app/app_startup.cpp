@@ -13,7 +13,9 @@
 #include <QQuickStyle>
 #include <QQuickWindow>
 
+#include <atomic>
 #include <cstdio>
+#include <memory>
 
 AppStartup::AppStartup(PlatformAdapters adapters, QObject* parent)
     : QObject(parent), m_context(std::make_unique<AppContext>(std::move(adapters)))
@@ -66,16 +68,20 @@ void AppStartup::showRootView(const std::function<void(bool)>& shown)
     if (root) {
         // The window is shown only now, so that nothing attached here misses its first frame.
         if (m_quitAfterFirstFrame) {
-            // frameSwapped may come from the render thread; the rest is queued onto this one.
-            // The line tells a measuring script the moment of the first frame.
+            // The line tells a measuring script the moment of the first frame, so it is
+            // written as the frame is swapped, in whichever thread swaps it, ahead of anything
+            // else queued for the UI thread; the quit is queued onto that thread.
+            auto reported = std::make_shared<std::atomic_bool>(false);
             connect(
-                root, &QQuickWindow::frameSwapped, QCoreApplication::instance(),
-                [] {
+                root, &QQuickWindow::frameSwapped, root,
+                [reported] {
+                    if (reported->exchange(true))
+                        return;
                     std::fputs("first frame\n", stdout);
                     std::fflush(stdout);
-                    QCoreApplication::quit();
+                    QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
                 },
-                Qt::QueuedConnection);
+                Qt::DirectConnection);
         }
         root->show();
     }

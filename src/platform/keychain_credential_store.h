@@ -5,6 +5,10 @@
 
 #include <QObject>
 
+#include <functional>
+#include <future>
+#include <vector>
+
 // The platform's credential store (Windows Credential Manager, macOS Keychain, the Secret
 // Service on Linux) through QtKeychain.
 //
@@ -16,6 +20,7 @@ class KeychainCredentialStore : public CredentialStore {
 public:
     explicit KeychainCredentialStore(QString fallbackFilePath = FileCredentialStore::defaultFilePath(),
                                      QString service = QStringLiteral("Plenora"));
+    ~KeychainCredentialStore() override;
 
     // True once no credential service answered and secrets go to the file.
     bool usingFallback() const { return m_usingFallback; }
@@ -26,9 +31,16 @@ public:
     void remove(const QString& key, WriteCallback done) override;
 
 private:
+    // Starts the operations that waited for the service's client library.
+    void becomeReady();
+
     QString m_service;
     FileCredentialStore m_fallback;
     bool m_usingFallback = false;
     // The context of every job's completion: a job that ends after the store is gone is ignored.
     QObject m_jobs;
+    // The client library is loaded on a worker thread; operations asked for meanwhile wait.
+    bool m_ready = false;
+    std::vector<std::function<void()>> m_waiting;
+    std::future<void> m_libraryLoad;
 };

@@ -54,63 +54,17 @@ Item {
         onFinished: host.adopt()
     }
 
-    Rectangle {
-        id: toast
-        objectName: "toast"
-        visible: host.presence > 0
-        opacity: host.presence
-        x: 16
-        width: host.width - 32
-        y: host.height - 16 - height + (1 - host.presence) * (height + 16)
-        height: row.implicitHeight + 28
-        radius: 12
-        color: host.kind === ToastService.Error ? "#C62828" : "#2E7D32"
-
-        Row {
-            id: row
-            x: 16
-            y: 14
-            width: parent.width - 32
-            spacing: 12
-
-            AppIcon {
-                anchors.verticalCenter: parent.verticalCenter
-                name: host.kind === ToastService.Error ? "error" : "check_circle"
-                size: 20
-                color: "white"
-            }
-            Text {
-                objectName: "toastMessage"
-                anchors.verticalCenter: parent.verticalCenter
-                width: row.width - 20 - closeButton.width - 2 * row.spacing
-                text: host.message
-                color: "white"
-                font.pixelSize: 14
-                font.weight: Font.Medium
-                wrapMode: Text.Wrap
-            }
-            AbstractButton {
-                id: closeButton
-                objectName: "toastClose"
-                anchors.verticalCenter: parent.verticalCenter
-                implicitWidth: 28
-                implicitHeight: 28
-                focusPolicy: Qt.NoFocus
-                onClicked: ToastService.dismiss()
-                contentItem: Text {
-                    text: "✕"
-                    color: "white"
-                    opacity: 0.8
-                    font.pixelSize: 16
-                    horizontalAlignment: Text.AlignHCenter
-                    verticalAlignment: Text.AlignVCenter
-                }
-                background: Rectangle {
-                    radius: 14
-                    color: "white"
-                    opacity: closeButton.hovered ? 0.15 : 0
-                }
-            }
+    // Built on the first toast only: the card's icon and text are the only things in the
+    // window that need the vector-shape module and the fonts before the first page does,
+    // so keeping them out of the start-up lets the first frame come sooner.
+    Loader {
+        anchors.fill: parent
+        active: host.shownSerial >= 0
+        source: "ToastCard.qml"
+        onLoaded: {
+            item.kind = Qt.binding(() => host.kind);
+            item.message = Qt.binding(() => host.message);
+            item.presence = Qt.binding(() => host.presence);
         }
     }
 }

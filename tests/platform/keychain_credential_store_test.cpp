@@ -84,6 +84,33 @@ private slots:
         QVERIFY(!store.usingFallback());
     }
 
+    // The store opens the service's client library in the background when it is created;
+    // whatever is asked before that has finished still runs, in the order it was asked.
+    void operationsAskedAtOnceRunInOrder()
+    {
+        KeychainCredentialStore store(m_path, m_service);
+        QStringList events;
+        store.write(u"plenora_api_token"_s, u"first"_s, [&](const Result<void>& r) { events << u"write "_s + (r.ok() ? u"ok"_s : r.error()); });
+        store.read(u"plenora_api_token"_s, [&](const Result<std::optional<QString>>& r) {
+            events << u"read "_s + (r.ok() ? r.value().value_or(u"none"_s) : r.error());
+        });
+        store.remove(u"plenora_api_token"_s, [&](const Result<void>& r) { events << u"remove "_s + (r.ok() ? u"ok"_s : r.error()); });
+        QVERIFY(events.isEmpty());
+        QTRY_COMPARE(events, (QStringList{u"write ok"_s, u"read first"_s, u"remove ok"_s}));
+        QCOMPARE(Wait::read(store, u"plenora_api_token"_s).value(), std::optional<QString>());
+    }
+
+    void aStoreDroppedAtOnceAnswersNothing()
+    {
+        bool answered = false;
+        {
+            KeychainCredentialStore store(m_path, m_service);
+            store.read(u"plenora_api_token"_s, [&](const Result<std::optional<QString>>&) { answered = true; });
+        }
+        QTest::qWait(200);
+        QVERIFY(!answered);
+    }
+
 private:
     bool m_secretService = false;
     std::optional<QTemporaryDir> m_dir;

@@ -25,60 +25,27 @@ Item {
         last: viewModel.darkMode ? "#01579B" : "#0D47A1"
     }
 
-    // Until the settings record is there: the light gradient and a bare spinner.
+    // Until the settings record is there and the content is built: a bare spinner (on the
+    // light gradient while the record is missing).
     BusyIndicator {
         anchors.centerIn: parent
-        visible: !viewModel.settingsLoaded
+        visible: content.status !== Loader.Ready
         running: visible
         palette.dark: "white"
     }
 
-    // Built once the settings record is there, which also keeps the first frame light.
+    // Built once the settings record is there, in the background: its logo, texts and
+    // fonts then never hold back the first frame, which only needs the gradient.
     Loader {
+        id: content
         objectName: "splashContent"
         anchors.centerIn: parent
         active: viewModel.settingsLoaded
-        sourceComponent: Column {
-            opacity: page.contentOpacity
-
-            LogoBox {
-                objectName: "splashLogo"
-                width: 180
-                height: 180
-                radius: 32
-                anchors.horizontalCenter: parent.horizontalCenter
-                fallbackIcon: "dashboard"
-                fallbackSize: 80
-                fallbackColor: "#2196F3"
-                scale: page.logoScale
-            }
-            Item { width: 1; height: 48 }
-            ShadowText {
-                anchors.horizontalCenter: parent.horizontalCenter
-                text: "Plenora"
-                font.pixelSize: 42
-                font.bold: true
-                font.letterSpacing: 2
-                shadowOffset: 3
-            }
-            Item { width: 1; height: 12 }
-            Text {
-                anchors.horizontalCenter: parent.horizontalCenter
-                text: I18n.tr.t("app_slogan", "Gérez vos projets avec efficacité")
-                color: "white"
-                opacity: 0.9
-                font.pixelSize: 16
-                font.letterSpacing: 0.5
-            }
-            Item { width: 1; height: 64 }
-            BusyIndicator {
-                anchors.horizontalCenter: parent.horizontalCenter
-                width: 40
-                height: 40
-                opacity: 0.8
-                running: true
-                palette.dark: "white"
-            }
+        asynchronous: true
+        source: "SplashContent.qml"
+        onLoaded: {
+            item.opacity = Qt.binding(() => page.contentOpacity);
+            item.logoScale = Qt.binding(() => page.logoScale);
         }
     }
 
