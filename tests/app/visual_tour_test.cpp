@@ -1,4 +1,6 @@
+#include "providers/access_code_notifier.h"
 #include "providers/settings_provider.h"
+#include "widgets/toast_service.h"
 #include "support/quick_window_fixture.h"
 
 #include <QDir>
@@ -20,6 +22,8 @@ struct Scene {
     QByteArray qml;
     std::function<void(QuickWindowFixture&)> prepare;
     bool narrowOnly = false;
+    // What is stored before the page shows.
+    std::function<void(RegistryFixture&)> stored = {};
 };
 
 void invoke(QuickWindowFixture& ui, const QString& object, const char* method)
@@ -39,6 +43,20 @@ std::function<void(QuickWindowFixture&)> selectPage(int index)
 QList<Scene> scenes()
 {
     QList<Scene> all;
+    // The entrance animation has ended.
+    all << Scene{"splash", "SplashScreen {}", [](QuickWindowFixture&) { QTest::qWait(1100); }};
+    all << Scene{"login_sign_in", "LoginScreen {}", {}};
+    all << Scene{"login_register", "LoginScreen {}", [](QuickWindowFixture& ui) { ui.click(ui.find("registerTab")); }};
+    all << Scene{"login_error_toast",
+                 "Item { LoginScreen { anchors.fill: parent } ToastHost { anchors.fill: parent } }",
+                 [](QuickWindowFixture& ui) {
+                     ui.registry.context.toastService()->error(
+                         QStringLiteral("Erreur de connexion: le serveur ne répond pas"));
+                 }};
+    all << Scene{"unlock", "UnlockScreen {}", {}, false, [](RegistryFixture& stored) {
+                     stored.credentials->seed(AccessCodeNotifier::kApiTokenKey, QStringLiteral("tok"));
+                     stored.preferences->seed(AccessCodeNotifier::kUsernameKey, QStringLiteral("Ana Martin"));
+                 }};
     const char* const pageNames[] = {"home", "projects", "calendar", "reports",
                                      "theme", "data", "translations", "account"};
     for (int index = 0; index < 8; ++index)
@@ -127,6 +145,8 @@ private slots:
         QuickWindowFixture ui(size);
         ui.registry.preferences->seed(QStringLiteral("plenora_is_dark_mode"), dark);
         ui.registry.preferences->seed(QStringLiteral("plenora_locale"), language);
+        if (shown.stored)
+            shown.stored(ui.registry);
         // The stored appearance and settings are loaded before the page shows, as in the
         // running application.
         ui.registry.context.themeProvider();

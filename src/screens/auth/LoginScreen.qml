@@ -8,6 +8,10 @@ Item {
     objectName: "loginScreen"
 
     readonly property color primary: Theme.primary
+    // Surfaces that carry white text (background, filled tab, header, button) take the
+    // appearance's own primary colour: in the dark scheme the primary role is a light tone
+    // that white text cannot be read on.
+    readonly property color fill: Theme.filledButtonColor
     readonly property color secondary: Theme.secondary
     readonly property color surface: Theme.surface
     readonly property color ink: Theme.onSurface
@@ -32,15 +36,15 @@ Item {
         }
         background: Rectangle {
             radius: 10
-            color: tab.selected ? page.primary : "transparent"
+            color: tab.selected ? page.fill : "transparent"
             Behavior on color { ColorAnimation { duration: 150 } }
         }
     }
 
     DiagonalGradient {
         anchors.fill: parent
-        first: page.primary
-        middle: Qt.rgba(page.primary.r, page.primary.g, page.primary.b, 0.8)
+        first: page.fill
+        middle: Qt.rgba(page.fill.r, page.fill.g, page.fill.b, 0.8)
         last: page.secondary
     }
 
@@ -206,7 +210,7 @@ Item {
                         BusyButton {
                             objectName: "submitButton"
                             width: parent.width
-                            fill: page.primary
+                            fill: page.fill
                             busy: viewModel.busy
                             text: viewModel.registerMode ? I18n.tr.t("register", "S'inscrire")
                                                          : I18n.tr.t("login", "Se connecter")

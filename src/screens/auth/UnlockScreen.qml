@@ -8,6 +8,10 @@ Item {
     objectName: "unlockScreen"
 
     readonly property color primary: Theme.primary
+    // Surfaces that carry white text (background, filled tab, header, button) take the
+    // appearance's own primary colour: in the dark scheme the primary role is a light tone
+    // that white text cannot be read on.
+    readonly property color fill: Theme.filledButtonColor
     readonly property color secondary: Theme.secondary
     readonly property color surface: Theme.surface
     readonly property color ink: Theme.onSurface
@@ -36,8 +40,8 @@ Item {
 
     DiagonalGradient {
         anchors.fill: parent
-        first: page.primary
-        middle: Qt.rgba(page.primary.r, page.primary.g, page.primary.b, 0.8)
+        first: page.fill
+        middle: Qt.rgba(page.fill.r, page.fill.g, page.fill.b, 0.8)
         last: page.secondary
     }
 
@@ -112,7 +116,7 @@ Item {
                         width: parent.width
                         height: 104
                         radius: card.radius
-                        color: page.primary
+                        color: page.fill
                         Rectangle {
                             anchors.bottom: parent.bottom
                             width: parent.width
@@ -227,7 +231,7 @@ Item {
                         BusyButton {
                             objectName: "unlockButton"
                             width: parent.width
-                            fill: page.primary
+                            fill: page.fill
                             busy: viewModel.busy
                             text: I18n.tr.t("unlock", "Déverrouiller")
                             onClicked: viewModel.unlock()
