@@ -23,6 +23,10 @@ namespace {
 #define TASK_COLUMNS                                                                                   \
     "t.id, t.sub_action_id, t.name, t.description, t.color, t.due_date, t.completed, t.created_at, "   \
     "t.updated_at"
+// The changes every level's UPDATE shares, bound by bindSharedChanges.
+#define SHARED_CHANGES                                                                                 \
+    "name = CASE WHEN ?3 THEN ?4 ELSE name END, "                                                      \
+    "description = CASE WHEN ?5 THEN ?6 ELSE description END, color = CASE WHEN ?7 THEN ?8 ELSE color END"
 #define TASK_CONTEXT_QUERY                                                                             \
     "SELECT " TASK_COLUMNS ", s.id, s.name, s.color, a.id, a.name, a.color, p.id, p.name, p.color "    \
     "FROM tasks t JOIN sub_actions s ON s.id = t.sub_action_id JOIN actions a ON a.id = t.action_id "  \
@@ -110,7 +114,8 @@ std::vector<TaskInContext> readTasksInContext(Use& query)
 {
     std::vector<TaskInContext> tasks;
     while (query.step())
-        tasks.push_back(TaskInContext{readTask(query), readLabel(query, 9), readLabel(query, 12), readLabel(query, 15)});
+        tasks.push_back(
+            TaskInContext{readTask(query), readLabel(query, 9), readLabel(query, 12), readLabel(query, 15)});
     return tasks;
 }
 
@@ -125,6 +130,17 @@ void bindChange(Use& statement, int flagIndex, const std::optional<std::string>&
         statement.bind(flagIndex + 1, change);
 }
 
+// Binds an UPDATE's item (?1) and owner (?2) and the SHARED_CHANGES of `fields`: name,
+// description (emptied by "") and colour.
+template <typename Fields>
+void bindSharedChanges(Use& update, std::int64_t id, std::int64_t userId, const Fields& fields)
+{
+    update.bind(1, id).bind(2, userId);
+    bindChange(update, 3, fields.name, false);
+    bindChange(update, 5, fields.description, true);
+    bindChange(update, 7, fields.color, false);
+}
+
 std::optional<std::string> valueOrNull(const std::optional<std::string>& value)
 {
     return value && !value->empty() ? value : std::nullopt;
@@ -132,13 +148,37 @@ std::optional<std::string> valueOrNull(const std::optional<std::string>& value)
 
 // --- reads shared by the read calls and by the write calls that answer with the item ---
 
+// The one row of `query` (its ?1 the item's id, its ?2 the owner), read by `read`; none when
+// the item does not exist or belongs to someone else.
+template <typename Read>
+auto loadOwned(SqliteConnection& db, const char* query, std::int64_t id, std::int64_t userId, Read read)
+    -> std::optional<decltype(read(std::declval<Use&>()))>
+{
+    auto statement = db.statement(query);
+    statement.bind(1, id).bind(2, userId);
+    if (!statement.step())
+        return std::nullopt;
+    return read(statement);
+}
+
+// Appends every row of `query` to the child list (`children`) of its parent: the element of
+// `parents` whose id, found in column `parentColumn`, `index` maps to its position.
+template <typename Parent, typename Child>
+void attachChildren(Use& query, const std::unordered_map<std::int64_t, std::size_t>& index,
+                    std::vector<Parent>& parents, int parentColumn, std::vector<Child> Parent::*children,
+                    Child (*read)(const Use&))
+{
+    while (query.step()) {
+        const auto found = index.find(query.integer(parentColumn));
+        if (found != index.end())
+            (parents[found->second].*children).push_back(read(query));
+    }
+}
+
 std::optional<ProjectRecord> loadProject(SqliteConnection& db, std::int64_t userId, std::int64_t projectId)
 {
-    auto query = db.statement("SELECT " PROJECT_COLUMNS " FROM projects p WHERE p.id = ?1 AND p.user_id = ?2");
-    query.bind(1, projectId).bind(2, userId);
-    if (!query.step())
-        return std::nullopt;
-    return readProject(query);
+    return loadOwned(db, "SELECT " PROJECT_COLUMNS " FROM projects p WHERE p.id = ?1 AND p.user_id = ?2", projectId,
+                     userId, readProject);
 }
 
 std::optional<ProjectRecord> loadProjectTree(SqliteConnection& db, std::int64_t userId, std::int64_t projectId)
@@ -158,21 +198,14 @@ std::optional<ProjectRecord> loadProjectTree(SqliteConnection& db, std::int64_t 
     auto subActions = db.statement("SELECT " SUB_ACTION_COLUMNS
                                    " FROM sub_actions s WHERE s.project_id = ?1 ORDER BY s.action_id, s.id");
     subActions.bind(1, projectId);
-    while (subActions.step()) {
-        const auto found = actionIndex.find(subActions.integer(1));
-        if (found != actionIndex.end())
-            project->actions[found->second].subActions.push_back(readSubAction(subActions));
-    }
+    attachChildren(subActions, actionIndex, project->actions, 1, &ActionRecord::subActions, readSubAction);
     return project;
 }
 
 std::optional<ActionRecord> loadAction(SqliteConnection& db, std::int64_t userId, std::int64_t actionId)
 {
-    auto query = db.statement("SELECT " ACTION_COLUMNS " FROM actions a WHERE a.id = ?1 AND a.user_id = ?2");
-    query.bind(1, actionId).bind(2, userId);
-    if (!query.step())
-        return std::nullopt;
-    return readAction(query);
+    return loadOwned(db, "SELECT " ACTION_COLUMNS " FROM actions a WHERE a.id = ?1 AND a.user_id = ?2", actionId,
+                     userId, readAction);
 }
 
 std::optional<ActionRecord> loadActionTree(SqliteConnection& db, std::int64_t userId, std::int64_t actionId)
@@ -193,22 +226,14 @@ std::optional<ActionRecord> loadActionTree(SqliteConnection& db, std::int64_t us
     auto tasks = db.statement("SELECT " TASK_COLUMNS
                               " FROM tasks t WHERE t.action_id = ?1 ORDER BY t.sub_action_id, t.id");
     tasks.bind(1, actionId);
-    while (tasks.step()) {
-        const auto found = subActionIndex.find(tasks.integer(1));
-        if (found != subActionIndex.end())
-            action->subActions[found->second].tasks.push_back(readTask(tasks));
-    }
+    attachChildren(tasks, subActionIndex, action->subActions, 1, &SubActionRecord::tasks, readTask);
     return action;
 }
 
 std::optional<SubActionRecord> loadSubAction(SqliteConnection& db, std::int64_t userId, std::int64_t subActionId)
 {
-    auto query =
-        db.statement("SELECT " SUB_ACTION_COLUMNS " FROM sub_actions s WHERE s.id = ?1 AND s.user_id = ?2");
-    query.bind(1, subActionId).bind(2, userId);
-    if (!query.step())
-        return std::nullopt;
-    return readSubAction(query);
+    return loadOwned(db, "SELECT " SUB_ACTION_COLUMNS " FROM sub_actions s WHERE s.id = ?1 AND s.user_id = ?2",
+                     subActionId, userId, readSubAction);
 }
 
 std::optional<SubActionRecord> loadSubActionTree(SqliteConnection& db, std::int64_t userId,
@@ -226,11 +251,8 @@ std::optional<SubActionRecord> loadSubActionTree(SqliteConnection& db, std::int6
 
 std::optional<TaskRecord> loadTask(SqliteConnection& db, std::int64_t userId, std::int64_t taskId)
 {
-    auto query = db.statement("SELECT " TASK_COLUMNS " FROM tasks t WHERE t.id = ?1 AND t.user_id = ?2");
-    query.bind(1, taskId).bind(2, userId);
-    if (!query.step())
-        return std::nullopt;
-    return readTask(query);
+    return loadOwned(db, "SELECT " TASK_COLUMNS " FROM tasks t WHERE t.id = ?1 AND t.user_id = ?2", taskId, userId,
+                     readTask);
 }
 
 // --- completion rules: a completed item never has an item beneath it that is not ---
@@ -258,6 +280,15 @@ SqliteStore::SqliteStore(const std::string& path, const ServerClock& clock, int 
 {
     auto db = m_pool.acquire();
     SchemaMigrations::apply(*db);
+}
+
+bool SqliteStore::deleteOwned(const char* statement, std::int64_t id, std::int64_t userId)
+{
+    SqliteConnectionPool::Writer db(m_pool);
+    db->statement(statement).bind(1, id).bind(2, userId).run();
+    const bool deleted = db->changes() > 0;
+    db.commit();
+    return deleted;
 }
 
 // --- accounts ---
@@ -331,11 +362,7 @@ std::vector<ProjectRecord> SqliteStore::projects(std::int64_t userId)
     auto actions =
         db->statement("SELECT " ACTION_COLUMNS " FROM actions a WHERE a.user_id = ?1 ORDER BY a.project_id, a.id");
     actions.bind(1, userId);
-    while (actions.step()) {
-        const auto found = projectIndex.find(actions.integer(1));
-        if (found != projectIndex.end())
-            projects[found->second].actions.push_back(readAction(actions));
-    }
+    attachChildren(actions, projectIndex, projects, 1, &ProjectRecord::actions, readAction);
     return projects;
 }
 
@@ -369,18 +396,14 @@ std::optional<ProjectRecord> SqliteStore::updateProject(std::int64_t userId, std
                                                         const ProjectFields& fields)
 {
     SqliteConnectionPool::Writer db(m_pool);
-    auto update = db->statement(
-        "UPDATE projects SET name = CASE WHEN ?3 THEN ?4 ELSE name END, "
-        "description = CASE WHEN ?5 THEN ?6 ELSE description END, type = CASE WHEN ?7 THEN ?8 ELSE type END, "
-        "color = CASE WHEN ?9 THEN ?10 ELSE color END, "
-        "estimated_end_date = CASE WHEN ?11 THEN ?12 ELSE estimated_end_date END, updated_at = ?13 "
-        "WHERE id = ?1 AND user_id = ?2");
-    update.bind(1, projectId).bind(2, userId).bind(13, m_clock.timestamp());
-    bindChange(update, 3, fields.name, false);
-    bindChange(update, 5, fields.description, true);
-    bindChange(update, 7, fields.type, false);
-    bindChange(update, 9, fields.color, false);
+    auto update = db->statement("UPDATE projects SET " SHARED_CHANGES
+                                ", type = CASE WHEN ?9 THEN ?10 ELSE type END, "
+                                "estimated_end_date = CASE WHEN ?11 THEN ?12 ELSE estimated_end_date END, "
+                                "updated_at = ?13 WHERE id = ?1 AND user_id = ?2");
+    bindSharedChanges(update, projectId, userId, fields);
+    bindChange(update, 9, fields.type, false);
     bindChange(update, 11, fields.estimatedEndDate, true);
+    update.bind(13, m_clock.timestamp());
     update.run();
     if (db->changes() == 0)
         return std::nullopt;
@@ -391,11 +414,7 @@ std::optional<ProjectRecord> SqliteStore::updateProject(std::int64_t userId, std
 
 bool SqliteStore::deleteProject(std::int64_t userId, std::int64_t projectId)
 {
-    SqliteConnectionPool::Writer db(m_pool);
-    db->statement("DELETE FROM projects WHERE id = ?1 AND user_id = ?2").bind(1, projectId).bind(2, userId).run();
-    const bool deleted = db->changes() > 0;
-    db.commit();
-    return deleted;
+    return deleteOwned("DELETE FROM projects WHERE id = ?1 AND user_id = ?2", projectId, userId);
 }
 
 // --- actions ---
@@ -433,14 +452,10 @@ std::optional<ActionRecord> SqliteStore::updateAction(std::int64_t userId, std::
                                                       const ItemFields& fields)
 {
     SqliteConnectionPool::Writer db(m_pool);
-    auto update = db->statement(
-        "UPDATE actions SET name = CASE WHEN ?3 THEN ?4 ELSE name END, "
-        "description = CASE WHEN ?5 THEN ?6 ELSE description END, color = CASE WHEN ?7 THEN ?8 ELSE color END, "
-        "updated_at = ?9 WHERE id = ?1 AND user_id = ?2");
-    update.bind(1, actionId).bind(2, userId).bind(9, m_clock.timestamp());
-    bindChange(update, 3, fields.name, false);
-    bindChange(update, 5, fields.description, true);
-    bindChange(update, 7, fields.color, false);
+    auto update =
+        db->statement("UPDATE actions SET " SHARED_CHANGES ", updated_at = ?9 WHERE id = ?1 AND user_id = ?2");
+    bindSharedChanges(update, actionId, userId, fields);
+    update.bind(9, m_clock.timestamp());
     update.run();
     if (db->changes() == 0)
         return std::nullopt;
@@ -451,11 +466,7 @@ std::optional<ActionRecord> SqliteStore::updateAction(std::int64_t userId, std::
 
 bool SqliteStore::deleteAction(std::int64_t userId, std::int64_t actionId)
 {
-    SqliteConnectionPool::Writer db(m_pool);
-    db->statement("DELETE FROM actions WHERE id = ?1 AND user_id = ?2").bind(1, actionId).bind(2, userId).run();
-    const bool deleted = db->changes() > 0;
-    db.commit();
-    return deleted;
+    return deleteOwned("DELETE FROM actions WHERE id = ?1 AND user_id = ?2", actionId, userId);
 }
 
 std::optional<ActionRecord> SqliteStore::setActionCompleted(std::int64_t userId, std::int64_t actionId,
@@ -524,14 +535,10 @@ std::optional<SubActionRecord> SqliteStore::updateSubAction(std::int64_t userId,
                                                             const ItemFields& fields)
 {
     SqliteConnectionPool::Writer db(m_pool);
-    auto update = db->statement(
-        "UPDATE sub_actions SET name = CASE WHEN ?3 THEN ?4 ELSE name END, "
-        "description = CASE WHEN ?5 THEN ?6 ELSE description END, color = CASE WHEN ?7 THEN ?8 ELSE color END, "
-        "updated_at = ?9 WHERE id = ?1 AND user_id = ?2");
-    update.bind(1, subActionId).bind(2, userId).bind(9, m_clock.timestamp());
-    bindChange(update, 3, fields.name, false);
-    bindChange(update, 5, fields.description, true);
-    bindChange(update, 7, fields.color, false);
+    auto update =
+        db->statement("UPDATE sub_actions SET " SHARED_CHANGES ", updated_at = ?9 WHERE id = ?1 AND user_id = ?2");
+    bindSharedChanges(update, subActionId, userId, fields);
+    update.bind(9, m_clock.timestamp());
     update.run();
     if (db->changes() == 0)
         return std::nullopt;
@@ -542,14 +549,7 @@ std::optional<SubActionRecord> SqliteStore::updateSubAction(std::int64_t userId,
 
 bool SqliteStore::deleteSubAction(std::int64_t userId, std::int64_t subActionId)
 {
-    SqliteConnectionPool::Writer db(m_pool);
-    db->statement("DELETE FROM sub_actions WHERE id = ?1 AND user_id = ?2")
-        .bind(1, subActionId)
-        .bind(2, userId)
-        .run();
-    const bool deleted = db->changes() > 0;
-    db.commit();
-    return deleted;
+    return deleteOwned("DELETE FROM sub_actions WHERE id = ?1 AND user_id = ?2", subActionId, userId);
 }
 
 std::optional<SubActionRecord> SqliteStore::setSubActionCompleted(std::int64_t userId, std::int64_t subActionId,
@@ -620,15 +620,12 @@ std::optional<TaskRecord> SqliteStore::updateTask(std::int64_t userId, std::int6
                                                   const ItemFields& fields)
 {
     SqliteConnectionPool::Writer db(m_pool);
-    auto update = db->statement(
-        "UPDATE tasks SET name = CASE WHEN ?3 THEN ?4 ELSE name END, "
-        "description = CASE WHEN ?5 THEN ?6 ELSE description END, color = CASE WHEN ?7 THEN ?8 ELSE color END, "
-        "due_date = CASE WHEN ?9 THEN ?10 ELSE due_date END, updated_at = ?11 WHERE id = ?1 AND user_id = ?2");
-    update.bind(1, taskId).bind(2, userId).bind(11, m_clock.timestamp());
-    bindChange(update, 3, fields.name, false);
-    bindChange(update, 5, fields.description, true);
-    bindChange(update, 7, fields.color, false);
+    auto update = db->statement("UPDATE tasks SET " SHARED_CHANGES
+                                ", due_date = CASE WHEN ?9 THEN ?10 ELSE due_date END, "
+                                "updated_at = ?11 WHERE id = ?1 AND user_id = ?2");
+    bindSharedChanges(update, taskId, userId, fields);
     bindChange(update, 9, fields.dueDate, true);
+    update.bind(11, m_clock.timestamp());
     update.run();
     if (db->changes() == 0)
         return std::nullopt;
@@ -639,11 +636,7 @@ std::optional<TaskRecord> SqliteStore::updateTask(std::int64_t userId, std::int6
 
 bool SqliteStore::deleteTask(std::int64_t userId, std::int64_t taskId)
 {
-    SqliteConnectionPool::Writer db(m_pool);
-    db->statement("DELETE FROM tasks WHERE id = ?1 AND user_id = ?2").bind(1, taskId).bind(2, userId).run();
-    const bool deleted = db->changes() > 0;
-    db.commit();
-    return deleted;
+    return deleteOwned("DELETE FROM tasks WHERE id = ?1 AND user_id = ?2", taskId, userId);
 }
 
 std::optional<TaskRecord> SqliteStore::setTaskCompleted(std::int64_t userId, std::int64_t taskId, bool completed)

@@ -58,6 +58,10 @@ public:
     std::vector<TaskInContext> tasksDueBetween(std::int64_t userId, CalendarDate first, CalendarDate last) override;
 
 private:
+    // Runs `statement`, a DELETE of one row by id (?1) and owner (?2), in its own write
+    // transaction; false when no such row is the owner's.
+    bool deleteOwned(const char* statement, std::int64_t id, std::int64_t userId);
+
     const ServerClock& m_clock;
     SqliteConnectionPool m_pool;
 };
