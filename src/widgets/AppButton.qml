@@ -47,11 +47,12 @@ Button {
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
         }
-        BusyIndicator {
+        Spinner {
             visible: control.busy
-            running: control.busy
             implicitWidth: 20
             implicitHeight: 20
+            strokeWidth: 2
+            color: control.foreground
             Layout.alignment: Qt.AlignHCenter
         }
     }

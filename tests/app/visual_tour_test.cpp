@@ -43,8 +43,8 @@ std::function<void(QuickWindowFixture&)> selectPage(int index)
 QList<Scene> scenes()
 {
     QList<Scene> all;
-    // The entrance animation has ended.
-    all << Scene{"splash", "SplashScreen {}", [](QuickWindowFixture&) { QTest::qWait(1100); }};
+    // The entrance animation has ended; the spinner's arc is well into its cycle.
+    all << Scene{"splash", "SplashScreen {}", [](QuickWindowFixture&) { QTest::qWait(1500); }};
     all << Scene{"login_sign_in", "LoginScreen {}", {}};
     all << Scene{"login_register", "LoginScreen {}", [](QuickWindowFixture& ui) { ui.click(ui.find("registerTab")); }};
     all << Scene{"login_error_toast",

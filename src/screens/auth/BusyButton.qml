@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Plenora
 
 // The full-width submit button of the login and unlock cards: disabled with a small white
 // spinner while a request runs.
@@ -22,13 +23,13 @@ AbstractButton {
             font: button.font
             color: "white"
         }
-        BusyIndicator {
+        Spinner {
             anchors.centerIn: parent
             visible: button.busy
-            running: button.busy
             width: 24
             height: 24
-            palette.dark: "white"
+            strokeWidth: 2.5
+            color: "white"
         }
     }
 

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Plenora
 
 // The splash page's centre: logo, name, slogan and spinner.
@@ -39,12 +38,9 @@ Column {
         font.letterSpacing: 0.5
     }
     Item { width: 1; height: 64 }
-    BusyIndicator {
+    Spinner {
         anchors.horizontalCenter: parent.horizontalCenter
-        width: 40
-        height: 40
         opacity: 0.8
-        running: true
-        palette.dark: "white"
+        color: "white"
     }
 }

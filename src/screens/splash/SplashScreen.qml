@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Plenora
 
 // The first page: logo, name and slogan while the session and the settings load, then the
@@ -27,11 +26,10 @@ Item {
 
     // Until the settings record is there and the content is built: a bare spinner (on the
     // light gradient while the record is missing).
-    BusyIndicator {
+    Spinner {
         anchors.centerIn: parent
         visible: content.status !== Loader.Ready
-        running: visible
-        palette.dark: "white"
+        color: "white"
     }
 
     // Built once the settings record is there, in the background: its logo, texts and
