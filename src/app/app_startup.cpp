@@ -7,7 +7,9 @@
 #include "core/async_provider.h"
 #include "platform/qml_file_chooser.h"
 #include "providers/access_code_notifier.h"
+#include "providers/theme_data_provider.h"
 
+#include <QFont>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
@@ -62,6 +64,16 @@ void AppStartup::showRootView(const std::function<void(bool)>& shown)
     m_sessionListener = std::make_unique<SessionListener>(session, *m_context->navigator());
     m_inactivityFeed = std::make_unique<InactivityFeed>(session);
     QCoreApplication::instance()->installEventFilter(m_inactivityFeed.get());
+
+    // Controls take the window's font, but plain texts take the application's: both follow
+    // the theme's font family.
+    ThemeDataProvider* theme = m_context->themeDataProvider();
+    const auto followThemeFont = [theme] {
+        if (QGuiApplication::font().family() != theme->fontFamily())
+            QGuiApplication::setFont(QFont(theme->fontFamily()));
+    };
+    followThemeFont();
+    connect(theme, &ThemeDataProvider::changed, this, followThemeFont);
 
     m_engine->load(QUrl(QStringLiteral("qrc:/qt/qml/Plenora/PlenoraApp.qml")));
     QQuickWindow* root = window();

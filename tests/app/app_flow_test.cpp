@@ -3,12 +3,14 @@
 #include "app/navigator.h"
 #include "core/access_code_digest.h"
 #include "platform/file_preference_store.h"
-#include "providers/access_code_notifier.h"
 #include "platform/memory_credential_store.h"
+#include "providers/access_code_notifier.h"
+#include "providers/theme_data_provider.h"
 #include "support/fake_http_server.h"
 #include "support/type_text.h"
 #include "widgets/toast_service.h"
 
+#include <QGuiApplication>
 #include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -93,6 +95,8 @@ private slots:
         QQuickWindow* window = startup.window();
         QVERIFY(QTest::qWaitForWindowExposed(window));
         QCOMPARE(window->title(), QStringLiteral("Plenora"));
+        // Plain texts are drawn in the theme's font, like the controls.
+        QCOMPARE(QGuiApplication::font().family(), startup.context().themeDataProvider()->fontFamily());
         QVERIFY(showing(window, "splashScreen"));
         Navigator& navigator = *startup.context().navigator();
 
