@@ -59,19 +59,14 @@ Item {
             anchors.bottomMargin: bar.compact ? 8 : 12
             spacing: bar.spacing
 
-            ToolButton {
+            IconButton {
                 id: navigationButton
                 objectName: "navigationButton"
                 visible: bar.showMenuButton
                 text: "Navigation"
-                display: AbstractButton.IconOnly
-                ToolTip.text: text
-                ToolTip.visible: hovered || visualFocus
-                Accessible.name: text
-                Keys.onReturnPressed: clicked()
-                Keys.onEnterPressed: clicked()
+                iconName: "menu"
+                iconColor: bar.textColor
                 onClicked: bar.navigationRequested()
-                contentItem: AppIcon { name: "menu"; color: bar.textColor; size: 22 }
             }
 
             Rectangle {
@@ -172,18 +167,13 @@ Item {
                 }
             }
 
-            ToolButton {
+            IconButton {
                 id: menuButton
                 objectName: "menuButton"
                 text: "Menu"
-                display: AbstractButton.IconOnly
-                ToolTip.text: text
-                ToolTip.visible: hovered || visualFocus
-                Accessible.name: text
-                Keys.onReturnPressed: clicked()
-                Keys.onEnterPressed: clicked()
+                iconName: "more_vert"
+                iconColor: bar.accent
                 onClicked: menu.open()
-                contentItem: AppIcon { name: "more_vert"; color: bar.accent; size: 22 }
 
                 NavBarMenu {
                     id: menu

@@ -89,18 +89,12 @@ Page {
                 }
             }
 
-            ToolButton {
+            IconButton {
                 objectName: "frameRefresh"
                 text: "Actualiser"
-                display: AbstractButton.IconOnly
                 enabled: frame.canRefresh
-                ToolTip.text: text
-                ToolTip.visible: hovered || visualFocus
-                Accessible.name: text
-                Keys.onReturnPressed: clicked()
-                Keys.onEnterPressed: clicked()
+                iconName: "refresh"
                 onClicked: frame.detailPage.reload()
-                contentItem: AppIcon { name: "refresh"; color: Theme.onSurface; size: 22; opacity: parent.enabled ? 0.8 : 0.3 }
             }
         }
     }
@@ -120,17 +114,13 @@ Page {
             anchors.leftMargin: 4
             anchors.rightMargin: 16
             spacing: 8
-            ToolButton {
+            IconButton {
                 objectName: "frameNarrowBack"
                 text: "Retour"
-                display: AbstractButton.IconOnly
-                ToolTip.text: text
-                ToolTip.visible: hovered || visualFocus
-                Accessible.name: text
-                Keys.onReturnPressed: clicked()
-                Keys.onEnterPressed: clicked()
+                iconName: "arrow_back"
+                iconColor: Theme.appBarForeground
+                iconSize: 24
                 onClicked: Navigator.pop()
-                contentItem: AppIcon { name: "arrow_back"; color: Theme.appBarForeground; size: 24 }
             }
             Label {
                 Layout.fillWidth: true
