@@ -133,7 +133,7 @@ Result<QJsonObject> HttpResponse::jsonObject() const
         utf8 = decoded.value().toUtf8();
     }
     const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    if (std::all_of(utf8.begin(), utf8.end(), isSpace))
+    if (std::all_of(utf8.cbegin(), utf8.cend(), isSpace))
         return Error{QStringLiteral("réponse illisible: corps vide")};
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(utf8, &parseError);
