@@ -91,7 +91,8 @@ void AppStartup::showRootView(const std::function<void(bool)>& shown)
                         return;
                     std::fputs("first frame\n", stdout);
                     std::fflush(stdout);
-                    QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+                    QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
+                                              Qt::QueuedConnection);
                 },
                 Qt::DirectConnection);
         }

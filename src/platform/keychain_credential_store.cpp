@@ -59,7 +59,8 @@ void KeychainCredentialStore::becomeReady()
 void KeychainCredentialStore::read(const QString& key, ReadCallback done)
 {
     if (!m_ready)
-        return m_waiting.push_back([this, key, done = std::move(done)]() mutable { read(key, std::move(done)); });
+        return m_waiting.push_back(
+            [this, key, done = std::move(done)]() mutable { read(key, std::move(done)); });
     if (m_usingFallback)
         return m_fallback.read(key, std::move(done));
     auto* job = new QKeychain::ReadPasswordJob(m_service);
@@ -82,7 +83,9 @@ void KeychainCredentialStore::read(const QString& key, ReadCallback done)
 void KeychainCredentialStore::write(const QString& key, const QString& secret, WriteCallback done)
 {
     if (!m_ready)
-        return m_waiting.push_back([this, key, secret, done = std::move(done)]() mutable { write(key, secret, std::move(done)); });
+        return m_waiting.push_back([this, key, secret, done = std::move(done)]() mutable {
+            write(key, secret, std::move(done));
+        });
     if (m_usingFallback)
         return m_fallback.write(key, secret, std::move(done));
     auto* job = new QKeychain::WritePasswordJob(m_service);
@@ -107,7 +110,8 @@ void KeychainCredentialStore::write(const QString& key, const QString& secret, W
 void KeychainCredentialStore::remove(const QString& key, WriteCallback done)
 {
     if (!m_ready)
-        return m_waiting.push_back([this, key, done = std::move(done)]() mutable { remove(key, std::move(done)); });
+        return m_waiting.push_back(
+            [this, key, done = std::move(done)]() mutable { remove(key, std::move(done)); });
     if (m_usingFallback)
         return m_fallback.remove(key, std::move(done));
     auto* job = new QKeychain::DeletePasswordJob(m_service);

@@ -90,11 +90,14 @@ private slots:
     {
         KeychainCredentialStore store(m_path, m_service);
         QStringList events;
-        store.write(u"plenora_api_token"_s, u"first"_s, [&](const Result<void>& r) { events << u"write "_s + (r.ok() ? u"ok"_s : r.error()); });
+        const auto written = [&](const QString& what) {
+            return [&events, what](const Result<void>& r) { events << what + u' ' + (r.ok() ? u"ok"_s : r.error()); };
+        };
+        store.write(u"plenora_api_token"_s, u"first"_s, written(u"write"_s));
         store.read(u"plenora_api_token"_s, [&](const Result<std::optional<QString>>& r) {
             events << u"read "_s + (r.ok() ? r.value().value_or(u"none"_s) : r.error());
         });
-        store.remove(u"plenora_api_token"_s, [&](const Result<void>& r) { events << u"remove "_s + (r.ok() ? u"ok"_s : r.error()); });
+        store.remove(u"plenora_api_token"_s, written(u"remove"_s));
         QVERIFY(events.isEmpty());
         QTRY_COMPARE(events, (QStringList{u"write ok"_s, u"read first"_s, u"remove ok"_s}));
         QCOMPARE(Wait::read(store, u"plenora_api_token"_s).value(), std::optional<QString>());
