@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Start-up cost of plenora against a bare Qt Quick Controls window, in one run on this machine:
-#  - time from process start to the first rendered frame: each program prints a line when its
-#    first frame is on screen (hidden option --exit-after-first-frame) and the time from the
+#  - time from process start to the first rendered frame: each program prints a line as its
+#    first frame is swapped (hidden option --exit-after-first-frame) and the time from the
 #    launch to that line is taken; the two programs are launched in turn, RUNS times each;
 #    median and fastest launch;
 #  - resident memory once the login page shows (plenora with empty folders reaches it after
