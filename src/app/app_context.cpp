@@ -44,6 +44,7 @@ AppContext::~AppContext() = default;
 void AppContext::attachTo(QQmlEngine* engine)
 {
     engine->setProperty(kEngineProperty, QVariant::fromValue(static_cast<QObject*>(this)));
+    ServiceBinder::install(*engine, &m_serviceBinder);
 }
 
 AppContext* AppContext::of(const QQmlEngine* engine)

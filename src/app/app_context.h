@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/platform_adapters.h"
+#include "app/registry_service_binder.h"
 
 #include <QHash>
 #include <QList>
@@ -112,6 +113,7 @@ public:
 
 private:
     PlatformAdapters m_adapters;
+    RegistryServiceBinder m_serviceBinder{*this};
 
     // --- Localisation (created on first use, in dependency order) -------------------
     std::unique_ptr<TranslationService> m_translationService;
