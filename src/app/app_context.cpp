@@ -1,34 +1,26 @@
 #include "app/app_context.h"
 
-#include "services/auth_api_service.h"
-#include "services/http_exchange.h"
-#include "services/project_api_service.h"
-
-// --- Local database ---
+#include "app/navigator.h"
 #include "data/database/database_connections.h"
+#include "providers/access_code_notifier.h"
+#include "providers/app_settings_prefs_provider.h"
 #include "providers/dashboard_stats_provider.h"
 #include "providers/database_provider.h"
+#include "providers/locale_notifier.h"
 #include "providers/project_provider.h"
 #include "providers/project_stats_provider.h"
 #include "providers/settings_provider.h"
-// --- end local database ---
-
-#include <QQmlEngine>
-
-// Localisation
-#include "providers/locale_notifier.h"
-#include "providers/translation_lookup.h"
-#include "providers/translation_provider.h"
-#include "services/translation_service.h"
-// Session and navigation
-#include "app/navigator.h"
-#include "providers/access_code_notifier.h"
-#include "widgets/toast_service.h"
-// --- Appearance and preference-backed settings ---
-#include "providers/app_settings_prefs_provider.h"
 #include "providers/theme_data_provider.h"
 #include "providers/theme_provider.h"
-// --- end appearance ---
+#include "providers/translation_lookup.h"
+#include "providers/translation_provider.h"
+#include "services/auth_api_service.h"
+#include "services/http_exchange.h"
+#include "services/project_api_service.h"
+#include "services/translation_service.h"
+#include "widgets/toast_service.h"
+
+#include <QQmlEngine>
 
 namespace {
 constexpr char kEngineProperty[] = "plenoraAppContext";
@@ -52,7 +44,7 @@ AppContext* AppContext::of(const QQmlEngine* engine)
     return qobject_cast<AppContext*>(engine->property(kEngineProperty).value<QObject*>());
 }
 
-// --- Localisation -----------------------------------------------------------------------
+// Localisation
 
 TranslationService& AppContext::translationService()
 {
@@ -82,7 +74,7 @@ AsyncProvider<void>* AppContext::translationServiceProvider()
     return m_translationServiceProvider.get();
 }
 
-// --- Server clients ---------------------------------------------------------------------
+// Server clients
 
 HttpExchange* AppContext::httpExchange()
 {
@@ -105,7 +97,6 @@ ProjectApiService* AppContext::projectApiService()
     return m_projectApiService;
 }
 
-// --- Session and navigation
 // Session and navigation
 AccessCodeNotifier* AppContext::accessCodeProvider()
 {
@@ -124,11 +115,11 @@ Navigator* AppContext::navigator()
 ToastService* AppContext::toastService()
 {
     if (!m_toasts)
-        m_toasts = std::make_unique<ToastService>(ToastService::kDefaultDisplayTime);
+        m_toasts = std::make_unique<ToastService>();
     return m_toasts.get();
 }
 
-// --- Appearance and preference-backed settings ---
+// Appearance and preference-backed settings
 ThemeNotifier* AppContext::themeProvider()
 {
     if (!m_themeNotifier)
@@ -149,9 +140,8 @@ PrefsSettings::AppSettingsNotifier* AppContext::appSettingsPrefsProvider()
         m_appSettingsPrefs = new PrefsSettings::AppSettingsNotifier(m_adapters.preferences, this);
     return m_appSettingsPrefs;
 }
-// --- end appearance ---
 
-// --- Local database ---------------------------------------------------------------------
+// Local database
 
 DatabaseConnections& AppContext::databaseConnections()
 {

@@ -12,41 +12,31 @@
 #include <optional>
 
 class QQmlEngine;
-class AuthApiService;
-class HttpExchange;
-class ProjectApiService;
-
-// Localisation
 template <typename T>
 class AsyncProvider;
+class AccessCodeNotifier;
+class AppDatabase;
+class AuthApiService;
+class DatabaseConnections;
+class HttpExchange;
 class LocaleNotifier;
+class Navigator;
+class ProjectApiService;
+class ThemeDataProvider;
+class ThemeNotifier;
+class ToastService;
 class TranslationLookup;
 class TranslationService;
-// Session and navigation
-class AccessCodeNotifier;
-class Navigator;
-class ToastService;
-// --- Appearance and preference-backed settings ---
-class ThemeNotifier;
-class ThemeDataProvider;
-namespace PrefsSettings {
-class AppSettingsNotifier;
-}
-// --- end appearance ---
-
-// --- Local database ---
-template <typename T>
-class AsyncProvider;
-class AppDatabase;
-class DatabaseConnections;
-struct DashboardStats;
-struct ProjectStats;
 struct AppSettings;
+struct DashboardStats;
 struct Project;
+struct ProjectStats;
 namespace DbSettings {
 class AppSettingsNotifier;
 }
-// --- end local database ---
+namespace PrefsSettings {
+class AppSettingsNotifier;
+}
 
 // The application-wide registry: owns every provider and state holder, creates each on
 // first use and keeps it for the life of the process.
@@ -62,11 +52,12 @@ public:
     CredentialStore& credentials() const { return *m_adapters.credentials; }
     const Clock& clock() const { return *m_adapters.clock; }
 
-    // Binds this registry to a QML engine; the QML singletons of the Plenora module find it there.
+    // Binds this registry to a QML engine: the QML singletons of the Plenora module find it
+    // there, and the view models QML creates get their services through its binder.
     void attachTo(QQmlEngine* engine);
     static AppContext* of(const QQmlEngine* engine);
 
-    // --- Localisation ---------------------------------------------------------------
+    // Localisation
     // The one translation service of the application.
     TranslationService& translationService();
     // The state holder of the interface language.
@@ -76,7 +67,7 @@ public:
     // Loads the stored language into the translation service; start-up awaits it.
     AsyncProvider<void>* translationServiceProvider();
 
-    // --- Server clients: one shared exchange, created on first use, for the server base URL.
+    // Server clients: one shared exchange, created on first use, for the server base URL.
     HttpExchange* httpExchange();
     AuthApiService* authApiService();
     // The single project client; pages set its token before their first call.
@@ -91,16 +82,15 @@ public:
     std::chrono::milliseconds splashDelay() const { return m_splashDelay; }
     void setSplashDelay(std::chrono::milliseconds delay) { m_splashDelay = delay; }
 
-    // --- Appearance and preference-backed settings ---
+    // Appearance and preference-backed settings
     // The appearance state holder (themeProvider).
     ThemeNotifier* themeProvider();
     // The window theme built from it, animated for QML (themeDataProvider).
     ThemeDataProvider* themeDataProvider();
     // The preference-backed settings holder (appSettingsProvider of app_settings_prefs_provider).
     PrefsSettings::AppSettingsNotifier* appSettingsPrefsProvider();
-    // --- end appearance ---
 
-    // --- Local database (created on first use; the store lives in the adapters' data folder) ---
+    // Local database (created on first use; the store lives in the adapters' data folder)
     DatabaseConnections& databaseConnections();
     AsyncProvider<std::shared_ptr<AppDatabase>>* databaseProvider();
     AsyncProvider<QList<Project>>* projectsProvider();
@@ -109,19 +99,18 @@ public:
     // The settings row of the store (the preference-backed settings are another provider).
     AsyncProvider<std::optional<AppSettings>>* dbAppSettingsProvider();
     DbSettings::AppSettingsNotifier* appSettingsNotifierProvider();
-    // --- end local database ---
 
 private:
     PlatformAdapters m_adapters;
     RegistryServiceBinder m_serviceBinder{*this};
 
-    // --- Localisation (created on first use, in dependency order) -------------------
+    // Localisation (created on first use, in dependency order)
     std::unique_ptr<TranslationService> m_translationService;
     std::unique_ptr<LocaleNotifier> m_localeNotifier;
     std::unique_ptr<TranslationLookup> m_translationLookup;
     std::unique_ptr<AsyncProvider<void>> m_translationServiceProvider;
 
-    // --- Server clients
+    // Server clients
     HttpExchange* m_httpExchange = nullptr;
     AuthApiService* m_authApiService = nullptr;
     ProjectApiService* m_projectApiService = nullptr;
@@ -132,13 +121,12 @@ private:
     std::unique_ptr<ToastService> m_toasts;
     std::chrono::milliseconds m_splashDelay{2500};
 
-    // --- Appearance and preference-backed settings ---
+    // Appearance and preference-backed settings
     ThemeNotifier* m_themeNotifier = nullptr;
     ThemeDataProvider* m_themeDataProvider = nullptr;
     PrefsSettings::AppSettingsNotifier* m_appSettingsPrefs = nullptr;
-    // --- end appearance ---
 
-    // --- Local database ---
+    // Local database
     std::unique_ptr<DatabaseConnections> m_databaseConnections;
     std::unique_ptr<AsyncProvider<std::shared_ptr<AppDatabase>>> m_databaseProvider;
     std::unique_ptr<AsyncProvider<QList<Project>>> m_projectsProvider;
@@ -146,5 +134,4 @@ private:
     std::unique_ptr<AsyncProvider<DashboardStats>> m_dashboardStatsProvider;
     std::unique_ptr<AsyncProvider<std::optional<AppSettings>>> m_dbAppSettingsProvider;
     std::unique_ptr<DbSettings::AppSettingsNotifier> m_dbAppSettingsNotifier;
-    // --- end local database ---
 };

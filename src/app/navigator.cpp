@@ -1,20 +1,8 @@
 #include "app/navigator.h"
 
-#include "app/app_context.h"
-
-#include <QJSEngine>
-#include <QQmlEngine>
-
 Navigator::Navigator(const QString& initialPage, QObject* parent) : QObject(parent)
 {
     m_stack.append({initialPage, {}});
-}
-
-Navigator* Navigator::create(QQmlEngine* qml, QJSEngine*)
-{
-    Navigator* navigator = AppContext::of(qml)->navigator();
-    QJSEngine::setObjectOwnership(navigator, QJSEngine::CppOwnership);
-    return navigator;
 }
 
 QString Navigator::pageOfRoute(const QString& route)

@@ -4,18 +4,12 @@
 #include <QObject>
 #include <QPointer>
 #include <QVariantMap>
-#include <QtQml/qqmlregistration.h>
-
-class QJSEngine;
-class QQmlEngine;
 
 // The root page stack of the window. Pages are named by their QML type (file name without
 // ".qml"); QML's StackView follows the signals. Open dialogs, pop-ups and menus register
 // here so that resetting the stack also closes them.
 class Navigator : public QObject {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
     Q_PROPERTY(int depth READ depth NOTIFY stackChanged)
     Q_PROPERTY(QString currentPage READ currentPage NOTIFY stackChanged)
     Q_PROPERTY(QStringList pages READ pages NOTIFY stackChanged)
@@ -27,8 +21,6 @@ public:
     };
 
     explicit Navigator(const QString& initialPage, QObject* parent = nullptr);
-
-    static Navigator* create(QQmlEngine* qml, QJSEngine*);
 
     // The page of a named route ("/login", "/unlock", "/dashboard", "/translations"), or an
     // empty text for any other name.

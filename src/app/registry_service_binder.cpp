@@ -1,8 +1,92 @@
 #include "app/registry_service_binder.h"
 
 #include "app/app_context.h"
+#include "screens/auth/login_view_model.h"
+#include "screens/auth/unlock_view_model.h"
+#include "screens/dashboard/dashboard_view_model.h"
+#include "screens/dashboard/profile_view_model.h"
+#include "screens/dashboard/theme_settings_view_model.h"
+#include "screens/settings/translation_management_view_model.h"
+#include "screens/splash/splash_view_model.h"
+#include "widgets/language_selector_view_model.h"
+#include "widgets/modern_nav_bar_view_model.h"
 
+// One block per view model: the services of its Services struct, named as it names them.
 void RegistryServiceBinder::bind(QObject& viewModel)
 {
-    Q_UNUSED(viewModel);
+    AppContext& registry = m_registry;
+
+    if (auto* splash = qobject_cast<SplashViewModel*>(&viewModel)) {
+        splash->setServices({
+            .session = registry.accessCodeProvider(),
+            .navigator = registry.navigator(),
+            .settings = registry.dbAppSettingsProvider(),
+            .decisionDelay = registry.splashDelay(),
+        });
+        return;
+    }
+    if (auto* login = qobject_cast<LoginViewModel*>(&viewModel)) {
+        login->setServices({
+            .session = registry.accessCodeProvider(),
+            .auth = registry.authApiService(),
+            .navigator = registry.navigator(),
+            .toasts = registry.toastService(),
+        });
+        return;
+    }
+    if (auto* unlock = qobject_cast<UnlockViewModel*>(&viewModel)) {
+        unlock->setServices({
+            .session = registry.accessCodeProvider(),
+            .navigator = registry.navigator(),
+            .toasts = registry.toastService(),
+            .translations = registry.translationsProvider(),
+        });
+        return;
+    }
+    if (auto* shell = qobject_cast<DashboardViewModel*>(&viewModel)) {
+        shell->setServices({
+            .translations = registry.translationsProvider(),
+            .settings = registry.dbAppSettingsProvider(),
+        });
+        return;
+    }
+    if (auto* navBar = qobject_cast<ModernNavBarViewModel*>(&viewModel)) {
+        navBar->setServices({
+            .session = registry.accessCodeProvider(),
+            .record = registry.dbAppSettingsProvider(),
+            .settings = registry.appSettingsPrefsProvider(),
+        });
+        return;
+    }
+    if (auto* languageSelector = qobject_cast<LanguageSelectorViewModel*>(&viewModel)) {
+        languageSelector->setServices({
+            .record = registry.dbAppSettingsProvider(),
+            .writer = registry.appSettingsNotifierProvider(),
+            .locale = registry.localeProvider(),
+        });
+        return;
+    }
+    if (auto* themeSettings = qobject_cast<ThemeSettingsViewModel*>(&viewModel)) {
+        themeSettings->setServices({
+            .theme = registry.themeProvider(),
+            .settings = registry.appSettingsPrefsProvider(),
+            .locale = registry.localeProvider(),
+        });
+        return;
+    }
+    if (auto* translations = qobject_cast<TranslationManagementViewModel*>(&viewModel)) {
+        translations->setServices({
+            .locale = registry.localeProvider(),
+            .translations = registry.translationsProvider(),
+        });
+        return;
+    }
+    if (auto* profile = qobject_cast<ProfileViewModel*>(&viewModel)) {
+        profile->setServices({
+            .session = registry.accessCodeProvider(),
+            .settings = registry.appSettingsPrefsProvider(),
+            .changeCode = ProfileViewModel::changeCodeOf(registry.accessCodeProvider()),
+        });
+        return;
+    }
 }

@@ -4,8 +4,8 @@
 
 #include <chrono>
 
-// A one-shot timer for long waits (minutes up to a year, beyond QTimer's range).
-// The session's inactivity lock uses it; tests hand in a timer they fire by hand.
+// A one-shot timer, also for long waits (minutes up to a year, beyond QTimer's range).
+// The session's inactivity lock and the toasts use it; tests hand in a timer they fire by hand.
 class OneShotTimer : public QObject {
     Q_OBJECT
 

@@ -21,7 +21,6 @@ public:
     explicit ManualClock(QDateTime now = QDateTime(QDate(2025, 6, 15), QTime(10, 0))) : m_now(std::move(now)) {}
     QDateTime now() const override { return m_now; }
     void set(QDateTime now) { m_now = std::move(now); }
-    void advanceMs(qint64 ms) { m_now = m_now.addMSecs(ms); }
 
 private:
     QDateTime m_now;

@@ -1,13 +1,10 @@
 #include "providers/access_code_notifier.h"
 
-#include "app/app_context.h"
 #include "core/access_code_digest.h"
 #include "core/system_one_shot_timer.h"
 #include "platform/credential_store.h"
 #include "platform/preference_store.h"
 
-#include <QJSEngine>
-#include <QQmlEngine>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace {
@@ -55,13 +52,6 @@ AccessCodeNotifier::AccessCodeNotifier(PreferenceStore& preferences, CredentialS
 }
 
 AccessCodeNotifier::~AccessCodeNotifier() = default;
-
-AccessCodeNotifier* AccessCodeNotifier::create(QQmlEngine* qml, QJSEngine*)
-{
-    AccessCodeNotifier* notifier = AppContext::of(qml)->accessCodeProvider();
-    QJSEngine::setObjectOwnership(notifier, QJSEngine::CppOwnership);
-    return notifier;
-}
 
 bool AccessCodeNotifier::isInactivityTimerRunning() const
 {

@@ -7,7 +7,6 @@
 
 #include <QObject>
 #include <QPointer>
-#include <QtQml/qqmlregistration.h>
 
 #include <chrono>
 #include <functional>
@@ -16,8 +15,6 @@
 
 class CredentialStore;
 class PreferenceStore;
-class QJSEngine;
-class QQmlEngine;
 
 // The session state holder: whether a server token is stored, whether the application is
 // unlocked, the digest of the local access code and the inactivity lock. One immutable
@@ -28,8 +25,6 @@ class QQmlEngine;
 // is dropped when its `context` object has been destroyed by then.
 class AccessCodeNotifier : public QObject {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
     Q_PROPERTY(AccessCodeState state READ state NOTIFY stateChanged)
     Q_PROPERTY(bool isAuthenticated READ isAuthenticated NOTIFY stateChanged)
     Q_PROPERTY(bool isLoggedInToApi READ isLoggedInToApi NOTIFY stateChanged)
@@ -58,8 +53,6 @@ public:
     AccessCodeNotifier(PreferenceStore& preferences, CredentialStore& credentials,
                        std::unique_ptr<OneShotTimer> inactivityTimer = {}, QObject* parent = nullptr);
     ~AccessCodeNotifier() override;
-
-    static AccessCodeNotifier* create(QQmlEngine* qml, QJSEngine*);
 
     const AccessCodeState& state() const { return m_state; }
     bool isAuthenticated() const { return m_state.isAuthenticated(); }

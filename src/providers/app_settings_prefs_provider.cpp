@@ -1,12 +1,8 @@
 #include "providers/app_settings_prefs_provider.h"
 
-#include "app/app_context.h"
 #include "platform/preference_store.h"
 #include "providers/preference_reader.h"
 #include "providers/stored_appearance.h"
-
-#include <QJSEngine>
-#include <QQmlEngine>
 
 #include <utility>
 
@@ -22,23 +18,13 @@ constexpr QLatin1String kLockTimeoutMinutes{"plenora_lock_timeout_minutes"};
 
 Result<AppSettingsState> readStoredSettings(const PreferenceStore& store)
 {
+    // The appearance keys belong to the same stored settings: a wrong-typed one ends this
+    // reading like any other, though their values are ThemeNotifier's.
     const Result<AppTheme> appearance = StoredAppearance::read(store);
     if (!appearance.ok())
         return Error{appearance.error()};
 
     AppSettingsState state;
-    state.primaryColor = appearance->primaryColorValue;
-    state.secondaryColor = appearance->secondaryColorValue;
-    state.accentColor = appearance->accentColorValue;
-    state.appBarColor = appearance->appBarColorValue;
-    state.cardColor = appearance->cardColorValue;
-    state.fontFamily = appearance->fontFamily;
-    state.isDarkMode = appearance->isDarkMode;
-    state.cardStyle = appearance->cardStyle;
-    state.elementSize = appearance->elementSize;
-    state.isZuvoLikeMode = appearance->isZuvoLikeMode;
-    state.loginBackgroundImagePath = appearance->loginBackgroundImagePath;
-
     PreferenceReader reader(store);
     reader.readOptionalText(kBackgroundImagePath, state.backgroundImagePath);
     reader.readOptionalText(kLogoPath, state.logoPath);
@@ -56,13 +42,6 @@ AppSettingsNotifier::AppSettingsNotifier(std::shared_ptr<PreferenceStore> prefer
     : QObject(parent), m_preferences(std::move(preferences))
 {
     QMetaObject::invokeMethod(this, &AppSettingsNotifier::ensureLoaded, Qt::QueuedConnection);
-}
-
-AppSettingsNotifier* AppSettingsNotifier::create(QQmlEngine* qml, QJSEngine*)
-{
-    AppSettingsNotifier* notifier = AppContext::of(qml)->appSettingsPrefsProvider();
-    QJSEngine::setObjectOwnership(notifier, QJSEngine::CppOwnership);
-    return notifier;
 }
 
 void AppSettingsNotifier::ensureLoaded()

@@ -1,10 +1,6 @@
 #include "providers/theme_data_provider.h"
 
-#include "app/app_context.h"
 #include "providers/theme_provider.h"
-
-#include <QJSEngine>
-#include <QQmlEngine>
 
 ThemeDataProvider::ThemeDataProvider(ThemeNotifier* appearance, QObject* parent)
     : QObject(parent), m_target(appearance->state().toThemeData()), m_from(m_target), m_shown(m_target)
@@ -19,13 +15,6 @@ ThemeDataProvider::ThemeDataProvider(ThemeNotifier* appearance, QObject* parent)
         emit valueChanged();
         startTransition();
     });
-}
-
-ThemeDataProvider* ThemeDataProvider::create(QQmlEngine* qml, QJSEngine*)
-{
-    ThemeDataProvider* provider = AppContext::of(qml)->themeDataProvider();
-    QJSEngine::setObjectOwnership(provider, QJSEngine::CppOwnership);
-    return provider;
 }
 
 void ThemeDataProvider::startTransition()

@@ -5,10 +5,7 @@
 #include <QColor>
 #include <QObject>
 #include <QVariantAnimation>
-#include <QtQml/qqmlregistration.h>
 
-class QJSEngine;
-class QQmlEngine;
 class ThemeNotifier;
 
 // The window theme (`themeDataProvider` of the registry): toThemeData of the appearance
@@ -25,8 +22,6 @@ class ThemeNotifier;
 // A duration of 0 makes the properties jump at once, which tests use.
 class ThemeDataProvider : public QObject {
     Q_OBJECT
-    QML_NAMED_ELEMENT(Theme)
-    QML_SINGLETON
     Q_PROPERTY(bool isDark READ isDark NOTIFY changed)
     Q_PROPERTY(QString fontFamily READ fontFamily NOTIFY changed)
     Q_PROPERTY(QColor primary READ primary NOTIFY changed)
@@ -129,8 +124,6 @@ public:
     static constexpr int kDefaultTransitionMs = 200;
 
     explicit ThemeDataProvider(ThemeNotifier* appearance, QObject* parent = nullptr);
-
-    static ThemeDataProvider* create(QQmlEngine* qml, QJSEngine* js);
 
     // The theme of the current appearance.
     const ThemeData& value() const { return m_target; }

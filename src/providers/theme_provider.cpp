@@ -1,11 +1,7 @@
 #include "providers/theme_provider.h"
 
-#include "app/app_context.h"
 #include "platform/preference_store.h"
 #include "providers/stored_appearance.h"
-
-#include <QJSEngine>
-#include <QQmlEngine>
 
 #include <utility>
 
@@ -13,13 +9,6 @@ ThemeNotifier::ThemeNotifier(std::shared_ptr<PreferenceStore> preferences, QObje
     : QObject(parent), m_preferences(std::move(preferences)), m_state(AppTheme::defaultTheme())
 {
     QMetaObject::invokeMethod(this, &ThemeNotifier::ensureLoaded, Qt::QueuedConnection);
-}
-
-ThemeNotifier* ThemeNotifier::create(QQmlEngine* qml, QJSEngine*)
-{
-    ThemeNotifier* notifier = AppContext::of(qml)->themeProvider();
-    QJSEngine::setObjectOwnership(notifier, QJSEngine::CppOwnership);
-    return notifier;
 }
 
 void ThemeNotifier::ensureLoaded()

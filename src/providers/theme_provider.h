@@ -4,13 +4,10 @@
 
 #include <QColor>
 #include <QObject>
-#include <QtQml/qqmlregistration.h>
 
 #include <memory>
 
 class PreferenceStore;
-class QJSEngine;
-class QQmlEngine;
 
 // The appearance state holder (`themeProvider` of the registry): one AppTheme, replaced
 // whole on every change, kept in the preference store.
@@ -23,14 +20,10 @@ class QQmlEngine;
 // is emitted synchronously, and only when the record really changes.
 class ThemeNotifier : public QObject {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
     Q_PROPERTY(AppTheme state READ state NOTIFY stateChanged)
 
 public:
     explicit ThemeNotifier(std::shared_ptr<PreferenceStore> preferences, QObject* parent = nullptr);
-
-    static ThemeNotifier* create(QQmlEngine* qml, QJSEngine* js);
 
     const AppTheme& state() const { return m_state; }
 

@@ -1,11 +1,9 @@
 #include "providers/translation_lookup.h"
 
-#include "app/app_context.h"
 #include "providers/locale_notifier.h"
 #include "services/translation_service.h"
 
 #include <QJSEngine>
-#include <QQmlEngine>
 #include <QVariantMap>
 
 TranslationLookup::TranslationLookup(const TranslationService& service, LocaleNotifier& locale, QObject* parent)
@@ -13,13 +11,6 @@ TranslationLookup::TranslationLookup(const TranslationService& service, LocaleNo
 {
     QJSEngine::setObjectOwnership(&m_translator, QJSEngine::CppOwnership);
     connect(&m_locale, &LocaleNotifier::stateChanged, this, &TranslationLookup::languageChanged);
-}
-
-TranslationLookup* TranslationLookup::create(QQmlEngine* qml, QJSEngine*)
-{
-    TranslationLookup* lookup = AppContext::of(qml)->translationsProvider();
-    QJSEngine::setObjectOwnership(lookup, QJSEngine::CppOwnership);
-    return lookup;
 }
 
 QString TranslationLookup::t(QStringView key) const

@@ -5,11 +5,8 @@
 #include <QObject>
 #include <QString>
 #include <QVariantList>
-#include <QtQml/qqmlregistration.h>
 
 class LocaleNotifier;
-class QJSEngine;
-class QQmlEngine;
 class TranslationService;
 
 // translationsProvider: the label lookup that pages watch. languageChanged fires on every
@@ -17,8 +14,6 @@ class TranslationService;
 // QML translates through `I18n.tr` (see Translator) and is refreshed by the binding engine.
 class TranslationLookup : public QObject {
     Q_OBJECT
-    QML_NAMED_ELEMENT(I18n)
-    QML_SINGLETON
     // The current language code.
     Q_PROPERTY(QString language READ language NOTIFY languageChanged)
     // The lookup for QML; reading it makes a binding depend on the language.
@@ -28,8 +23,6 @@ class TranslationLookup : public QObject {
 
 public:
     TranslationLookup(const TranslationService& service, LocaleNotifier& locale, QObject* parent = nullptr);
-
-    static TranslationLookup* create(QQmlEngine* qml, QJSEngine* js);
 
     QString t(QStringView key) const;
     QString t(QStringView key, const QString& fallback) const;

@@ -1,4 +1,4 @@
-#include "icon_library.h"
+#include "widgets/icon_library.h"
 
 #include <QHash>
 

@@ -1,11 +1,8 @@
-#include "language_selector_view_model.h"
+#include "widgets/language_selector_view_model.h"
 
-#include "app/app_context.h"
-#include "db_settings_watch.h"
+#include "core/service_binder.h"
+#include "providers/db_settings_watch.h"
 #include "providers/locale_notifier.h"
-#include "providers/settings_provider.h"
-
-#include <QQmlEngine>
 
 const QList<LanguageSelectorViewModel::Item>& LanguageSelectorViewModel::items()
 {
@@ -18,32 +15,32 @@ const QList<LanguageSelectorViewModel::Item>& LanguageSelectorViewModel::items()
 
 LanguageSelectorViewModel::LanguageSelectorViewModel(QObject* parent) : QObject(parent) {}
 
-void LanguageSelectorViewModel::classBegin()
+LanguageSelectorViewModel::LanguageSelectorViewModel(Services services, QObject* parent) : QObject(parent)
 {
-    if (AppContext* context = AppContext::of(qmlEngine(this)))
-        attach(*context);
+    setServices(services);
 }
 
-void LanguageSelectorViewModel::attach(AppContext& context)
+void LanguageSelectorViewModel::classBegin()
 {
-    LocaleNotifier* locale = context.localeProvider();
-    DbSettings::AppSettingsNotifier* writer = context.appSettingsNotifierProvider();
-    // The whole record: a choice writes a copy of it with another language.
-    auto record = std::make_shared<std::optional<AppSettings>>();
-    watchDbSettings(*context.dbAppSettingsProvider(), this, [this, record](const std::optional<AppSettings>& next) {
-        *record = next;
-        setRecordLocale(next ? std::optional<QString>(next->locale) : std::nullopt);
-    });
-    connect(writer, &DbSettings::AppSettingsNotifier::stateChanged, this,
-            [this](const DbSettings::AppSettingsWriteState&, const DbSettings::AppSettingsWriteState& next) {
-                if (next.status == DbSettings::AppSettingsWriteState::Status::Failed)
-                    writeFailed();
-            });
-    m_writeRecordLocale = [writer, record](const QString& code) {
-        if (*record)
-            writer->updateSettings((*record)->copyWith(code));
-    };
-    m_setInterfaceLocale = [locale](const QString& code) { locale->setLocale(code); };
+    ServiceBinder::bindFromEngine(*this);
+}
+
+void LanguageSelectorViewModel::setServices(Services services)
+{
+    m_services = services;
+    if (services.record) {
+        watchDbSettings(*services.record, this, [this](const std::optional<AppSettings>& record) {
+            m_record = record;
+            setRecordLocale(record ? std::optional<QString>(record->locale) : std::nullopt);
+        });
+    }
+    if (services.writer) {
+        connect(services.writer, &DbSettings::AppSettingsNotifier::stateChanged, this,
+                [this](const DbSettings::AppSettingsWriteState&, const DbSettings::AppSettingsWriteState& next) {
+                    if (next.status == DbSettings::AppSettingsWriteState::Status::Failed)
+                        writeFailed();
+                });
+    }
 }
 
 void LanguageSelectorViewModel::setRecordLocale(const std::optional<QString>& locale)
@@ -61,12 +58,6 @@ void LanguageSelectorViewModel::writeFailed()
         return;
     m_pending.reset();
     emit changed();
-}
-
-void LanguageSelectorViewModel::setOperations(Apply writeRecordLocale, Apply setInterfaceLocale)
-{
-    m_writeRecordLocale = std::move(writeRecordLocale);
-    m_setInterfaceLocale = std::move(setInterfaceLocale);
 }
 
 int LanguageSelectorViewModel::currentIndex() const
@@ -104,8 +95,8 @@ void LanguageSelectorViewModel::choose(int index)
     const QString& code = items()[index].code;
     m_pending = code;
     emit changed();
-    if (m_writeRecordLocale)
-        m_writeRecordLocale(code);
-    if (m_setInterfaceLocale)
-        m_setInterfaceLocale(code);
+    if (m_services.writer && m_record)
+        m_services.writer->updateSettings(m_record->copyWith(code));
+    if (m_services.locale)
+        m_services.locale->setLocale(code);
 }

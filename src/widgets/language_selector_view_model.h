@@ -1,15 +1,16 @@
 #pragma once
 
+#include "providers/settings_provider.h"
+
 #include <QObject>
 #include <QQmlParserStatus>
 #include <QString>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
-#include <functional>
 #include <optional>
 
-class AppContext;
+class LocaleNotifier;
 
 // The compact language chooser: it edits the language of the database settings record and
 // switches the interface language with it. It shows nothing while there is no record.
@@ -25,7 +26,13 @@ class LanguageSelectorViewModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QStringList itemTexts READ itemTexts CONSTANT)
 
 public:
-    using Apply = std::function<void(const QString& code)>;
+    struct Services {
+        // The record whose language is shown, and its writer.
+        DbSettings::AppSettingsProvider* record = nullptr;
+        DbSettings::AppSettingsNotifier* writer = nullptr;
+        // The interface language, switched with the record's.
+        LocaleNotifier* locale = nullptr;
+    };
 
     struct Item {
         QString code;
@@ -35,18 +42,15 @@ public:
     static const QList<Item>& items();
 
     explicit LanguageSelectorViewModel(QObject* parent = nullptr);
+    explicit LanguageSelectorViewModel(Services services, QObject* parent = nullptr);
 
-    // Follows the database settings record and writes through its holder; switches the
-    // interface language through the language state holder.
-    void attach(AppContext& context);
+    void setServices(Services services);
 
     // The record's language, or none while the record is loading, failed or absent. It
     // replaces a choice being written.
     void setRecordLocale(const std::optional<QString>& locale);
     // The write of a choice failed: the record's language shows again.
     void writeFailed();
-    // Writes the record's language; switches the interface language.
-    void setOperations(Apply writeRecordLocale, Apply setInterfaceLocale);
 
     bool available() const { return m_locale.has_value(); }
     int currentIndex() const;
@@ -56,7 +60,7 @@ public:
     // Chooses the item at `index`; an index out of range is ignored.
     Q_INVOKABLE void choose(int index);
 
-    // Attaches to the registry of the creating engine before any binding reads the model.
+    // Takes its services from the engine that creates it, before any binding reads it.
     void classBegin() override;
     void componentComplete() override {}
 
@@ -64,8 +68,9 @@ signals:
     void changed();
 
 private:
+    Services m_services;
+    // The record as last loaded: a choice writes a copy of it with another language.
+    std::optional<AppSettings> m_record;
     std::optional<QString> m_locale;
     std::optional<QString> m_pending;
-    Apply m_writeRecordLocale;
-    Apply m_setInterfaceLocale;
 };

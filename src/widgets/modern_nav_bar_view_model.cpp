@@ -1,39 +1,45 @@
-#include "modern_nav_bar_view_model.h"
+#include "widgets/modern_nav_bar_view_model.h"
 
-#include "app/app_context.h"
-#include "db_settings_watch.h"
+#include "core/service_binder.h"
+#include "core/user_identity.h"
 #include "providers/access_code_notifier.h"
 #include "providers/app_settings_prefs_provider.h"
-#include "user_identity.h"
-
-#include <QQmlEngine>
+#include "providers/db_settings_watch.h"
 
 ModernNavBarViewModel::ModernNavBarViewModel(QObject* parent) : QObject(parent) {}
 
-void ModernNavBarViewModel::classBegin()
+ModernNavBarViewModel::ModernNavBarViewModel(Services services, QObject* parent) : QObject(parent)
 {
-    if (AppContext* context = AppContext::of(qmlEngine(this)))
-        attach(*context);
+    setServices(services);
 }
 
-void ModernNavBarViewModel::attach(AppContext& context)
+void ModernNavBarViewModel::classBegin()
 {
-    AccessCodeNotifier* session = context.accessCodeProvider();
-    session->getUserInfo(this, [this](const UserInfo& user) {
-        setSessionUser(user.username.value_or(QString()), user.email.value_or(QString()));
-    });
-    watchDbSettings(*context.dbAppSettingsProvider(), this, [this](const std::optional<AppSettings>& record) {
-        if (record)
-            setSettingsRecord(SettingsRecord{quint32(record->primaryColor), record->logoPath.value_or(QString())});
-        else
-            setSettingsRecord(std::nullopt);
-    });
-    PrefsSettings::AppSettingsNotifier* settings = context.appSettingsPrefsProvider();
-    setDisplayUsername(settings->state().displayUsernameOrEmpty());
-    connect(settings, &PrefsSettings::AppSettingsNotifier::stateChanged, this,
-            [this](const PrefsSettings::AppSettingsState&, const PrefsSettings::AppSettingsState& next) {
-                setDisplayUsername(next.displayUsernameOrEmpty());
-            });
+    ServiceBinder::bindFromEngine(*this);
+}
+
+void ModernNavBarViewModel::setServices(Services services)
+{
+    if (services.session) {
+        services.session->getUserInfo(this, [this](const UserInfo& user) {
+            setSessionUser(user.username.value_or(QString()), user.email.value_or(QString()));
+        });
+    }
+    if (services.record) {
+        watchDbSettings(*services.record, this, [this](const std::optional<AppSettings>& record) {
+            if (record)
+                setSettingsRecord(SettingsRecord{quint32(record->primaryColor), record->logoPath.value_or(QString())});
+            else
+                setSettingsRecord(std::nullopt);
+        });
+    }
+    if (PrefsSettings::AppSettingsNotifier* settings = services.settings) {
+        setDisplayUsername(settings->state().displayUsernameOrEmpty());
+        connect(settings, &PrefsSettings::AppSettingsNotifier::stateChanged, this,
+                [this](const PrefsSettings::AppSettingsState&, const PrefsSettings::AppSettingsState& next) {
+                    setDisplayUsername(next.displayUsernameOrEmpty());
+                });
+    }
 }
 
 void ModernNavBarViewModel::setSettingsRecord(const std::optional<SettingsRecord>& record)

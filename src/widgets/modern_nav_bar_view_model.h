@@ -1,5 +1,7 @@
 #pragma once
 
+#include "providers/settings_provider.h"
+
 #include <QColor>
 #include <QObject>
 #include <QQmlParserStatus>
@@ -8,7 +10,10 @@
 
 #include <optional>
 
-class AppContext;
+class AccessCodeNotifier;
+namespace PrefsSettings {
+class AppSettingsNotifier;
+}
 
 // What the top bar shows besides its title: the accent colour and logo of the database
 // settings record, and the user block (name, e-mail, avatar letter).
@@ -26,15 +31,25 @@ class ModernNavBarViewModel : public QObject, public QQmlParserStatus {
 public:
     static inline const QString kPlaceholderEmail = QStringLiteral("utilisateur@plenora.app");
 
+    struct Services {
+        // The stored user.
+        AccessCodeNotifier* session = nullptr;
+        // The database settings record (accent colour and logo).
+        DbSettings::AppSettingsProvider* record = nullptr;
+        // The display name of the preference-backed settings.
+        PrefsSettings::AppSettingsNotifier* settings = nullptr;
+    };
+
     explicit ModernNavBarViewModel(QObject* parent = nullptr);
+    explicit ModernNavBarViewModel(Services services, QObject* parent = nullptr);
+
+    void setServices(Services services);
 
     // The database settings record's accent colour (ARGB) and logo path, or none.
     struct SettingsRecord {
         quint32 primaryColor = 0;
         QString logoPath;
     };
-    // Follows the settings stores and reads the stored user from the session state holder.
-    void attach(AppContext& context);
 
     void setSettingsRecord(const std::optional<SettingsRecord>& record);
     void setDisplayUsername(const QString& name);
@@ -46,7 +61,7 @@ public:
     QString email() const;
     QString avatarLetter() const;
 
-    // Attaches to the registry of the creating engine before any binding reads the model.
+    // Takes its services from the engine that creates it, before any binding reads it.
     void classBegin() override;
     void componentComplete() override {}
 

@@ -1,27 +1,16 @@
 #include "widgets/toast_service.h"
 
-#include "app/app_context.h"
+#include "core/system_one_shot_timer.h"
 
-#include <QJSEngine>
-#include <QQmlEngine>
-
-ToastService::ToastService(std::chrono::milliseconds displayTime, QObject* parent) : QObject(parent)
+ToastService::ToastService(std::unique_ptr<OneShotTimer> displayTimer, QObject* parent)
+    : QObject(parent), m_displayTimer(displayTimer ? std::move(displayTimer) : std::make_unique<SystemOneShotTimer>())
 {
-    m_displayTimer.setSingleShot(true);
-    m_displayTimer.setInterval(displayTime);
-    connect(&m_displayTimer, &QTimer::timeout, this, &ToastService::dismiss);
-}
-
-ToastService* ToastService::create(QQmlEngine* qml, QJSEngine*)
-{
-    ToastService* toasts = AppContext::of(qml)->toastService();
-    QJSEngine::setObjectOwnership(toasts, QJSEngine::CppOwnership);
-    return toasts;
+    connect(m_displayTimer.get(), &OneShotTimer::timeout, this, &ToastService::dismiss);
 }
 
 void ToastService::dismiss()
 {
-    m_displayTimer.stop();
+    m_displayTimer->stop();
     if (!m_visible)
         return;
     m_visible = false;
@@ -34,6 +23,6 @@ void ToastService::show(Kind kind, const QString& message)
     m_message = message;
     m_visible = true;
     ++m_serial;
-    m_displayTimer.start();
+    m_displayTimer->start(kDisplayTime);
     emit toastChanged();
 }

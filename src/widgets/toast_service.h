@@ -1,21 +1,17 @@
 #pragma once
 
+#include "core/one_shot_timer.h"
+
 #include <QObject>
-#include <QTimer>
-#include <QtQml/qqmlregistration.h>
 
 #include <chrono>
-
-class QJSEngine;
-class QQmlEngine;
+#include <memory>
 
 // The one way pages report an outcome: a short coloured message at the bottom of the
 // window. One toast at a time; a new one takes the place of the one on screen. The toast
 // host of the root window draws `current*` and animates the change when `serial` moves.
 class ToastService : public QObject {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
     Q_PROPERTY(bool visible READ visible NOTIFY toastChanged)
     Q_PROPERTY(Kind kind READ kind NOTIFY toastChanged)
     Q_PROPERTY(QString message READ message NOTIFY toastChanged)
@@ -25,13 +21,11 @@ public:
     enum class Kind { Success, Error };
     Q_ENUM(Kind)
 
-    static constexpr std::chrono::milliseconds kDefaultDisplayTime{4000};
+    // How long a toast stays on screen unless it is closed or replaced.
+    static constexpr std::chrono::milliseconds kDisplayTime{4000};
 
-    // Deliberately not default-constructible: Qt 6.4 would then build its own QML singleton
-    // with that constructor instead of calling create().
-    explicit ToastService(std::chrono::milliseconds displayTime, QObject* parent = nullptr);
-
-    static ToastService* create(QQmlEngine* qml, QJSEngine*);
+    // `displayTimer` defaults to a real timer.
+    explicit ToastService(std::unique_ptr<OneShotTimer> displayTimer = {}, QObject* parent = nullptr);
 
     bool visible() const { return m_visible; }
     Kind kind() const { return m_kind; }
@@ -50,7 +44,7 @@ signals:
 private:
     void show(Kind kind, const QString& message);
 
-    QTimer m_displayTimer;
+    std::unique_ptr<OneShotTimer> m_displayTimer;
     bool m_visible = false;
     Kind m_kind = Kind::Success;
     QString m_message;

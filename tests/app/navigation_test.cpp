@@ -161,7 +161,7 @@ private slots:
         if (token)
             session.credentials.seed(AccessCodeNotifier::kApiTokenKey, *token);
         Navigator navigator(QStringLiteral("SplashScreen"));
-        SplashViewModel splash(session.notifier.get(), &navigator, nullptr, 150ms);
+        SplashViewModel splash({session.notifier.get(), &navigator, nullptr, 150ms});
 
         splash.start();
         SessionFixture::settle();
@@ -174,7 +174,8 @@ private slots:
         SessionFixture session;
         session.start();
         Navigator navigator(QStringLiteral("SplashScreen"));
-        auto splash = std::make_unique<SplashViewModel>(session.notifier.get(), &navigator, nullptr, 10ms);
+        auto splash = std::make_unique<SplashViewModel>(
+            SplashViewModel::Services{session.notifier.get(), &navigator, nullptr, 10ms});
         splash->start();
         splash.reset();
         QTest::qWait(50);
@@ -206,7 +207,7 @@ private slots:
         SessionFixture session;
         session.start();
         Navigator navigator(QStringLiteral("SplashScreen"));
-        SplashViewModel splash(session.notifier.get(), &navigator, &settings, 10s);
+        SplashViewModel splash({session.notifier.get(), &navigator, &settings, 10s});
 
         // While the record loads: not loaded, light.
         QVERIFY(complete);

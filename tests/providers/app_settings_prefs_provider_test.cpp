@@ -39,17 +39,6 @@ void seedEveryKey(MemoryPreferenceStore& store)
 AppSettingsState everyKeyState()
 {
     AppSettingsState state;
-    state.primaryColor = 0xFFE91E63;
-    state.secondaryColor = 0xFF36B37E;
-    state.accentColor = 0xFFFFAB00;
-    state.appBarColor = 0xFF9C27B0;
-    state.cardColor = 0xFFFAFAFA;
-    state.fontFamily = QStringLiteral("Inter");
-    state.isDarkMode = true;
-    state.cardStyle = QStringLiteral("elevated");
-    state.elementSize = QStringLiteral("large");
-    state.isZuvoLikeMode = false;
-    state.loginBackgroundImagePath = QStringLiteral("C:/fond.png");
     state.backgroundImagePath = QStringLiteral("C:/fond-app.png");
     state.logoPath = QStringLiteral("C:/logo.png");
     state.loginLogoVariant = QStringLiteral("white");
@@ -75,17 +64,7 @@ private slots:
         AppSettingsNotifier notifier(store);
         settle();
         const AppSettingsState& state = notifier.state();
-        QCOMPARE(state.primaryColor, 0xFF0052CCu);
-        QCOMPARE(state.secondaryColor, 0xFF6554C0u);
-        QCOMPARE(state.accentColor, 0xFF00B8D9u);
-        QCOMPARE(state.appBarColor, 0xFF0052CCu);
-        QCOMPARE(state.cardColor, 0xFFFFFFFFu);
-        QCOMPARE(state.fontFamily, QStringLiteral("Roboto"));
-        QVERIFY(!state.isDarkMode);
-        QCOMPARE(state.cardStyle, QStringLiteral("rounded"));
-        QCOMPARE(state.elementSize, QStringLiteral("normal"));
-        QVERIFY(state.isZuvoLikeMode);
-        QVERIFY(!state.loginBackgroundImagePath && !state.backgroundImagePath && !state.logoPath);
+        QVERIFY(!state.backgroundImagePath && !state.logoPath);
         QCOMPARE(state.loginLogoVariant, QStringLiteral("black"));
         QVERIFY(!state.displayUsername);
         QCOMPARE(state.locale, QStringLiteral("fr"));
@@ -184,20 +163,12 @@ private slots:
 
         theme.resetToDefaults();
 
-        // The lock delay and the other settings keys stay stored, and the settings record
-        // is not reloaded.
+        // The lock delay and the other settings keys stay stored.
         QCOMPARE(settings.state(), everyKeyState());
         QCOMPARE(store->getInt(kLockTimeout).value(), std::optional<qint64>(45));
         AppSettingsNotifier reloaded(store);
         settle();
-        AppSettingsState expected;
-        expected.backgroundImagePath = QStringLiteral("C:/fond-app.png");
-        expected.logoPath = QStringLiteral("C:/logo.png");
-        expected.loginLogoVariant = QStringLiteral("white");
-        expected.displayUsername = QStringLiteral("Awa");
-        expected.locale = QStringLiteral("en");
-        expected.lockTimeoutMinutes = 45;
-        QCOMPARE(reloaded.state(), expected);
+        QCOMPARE(reloaded.state(), everyKeyState());
     }
 };
 

@@ -1,5 +1,5 @@
 #include "providers/settings_provider.h"
-#include "support/local_store_context.h"
+#include "support/registry_fixture.h"
 #include "support/sqlite_file.h"
 
 #include <QDir>
@@ -31,8 +31,8 @@ private:
 private slots:
     void firstReadCreatesTheDefaultRow()
     {
-        LocalStoreContext store;
-        const auto settings = readProvider(store.context->dbAppSettingsProvider());
+        RegistryFixture store;
+        const auto settings = readProvider(store.context.dbAppSettingsProvider());
         QVERIFY_OK(settings);
         QVERIFY(settings.value() == AppSettings::defaultSettings());
         QCOMPARE(settings.value()->primaryColor, 0xFF2196F3);
@@ -42,13 +42,13 @@ private slots:
 
     void storedRowIsYieldedAsItIs()
     {
-        LocalStoreContext store;
-        QVERIFY_OK(readProvider(store.context->databaseProvider()));
+        RegistryFixture store;
+        QVERIFY_OK(readProvider(store.context.databaseProvider()));
         SqliteFile::execute(store.databasePath(),
                             {"INSERT INTO AppSettings VALUES (1, 1, 2, 3, 4, 5, NULL, '/logo.png', NULL, 'white', 'Ana', "
                              "'Inter', 'en', 1, 'sharp', 'large', 0)"});
 
-        const auto settings = readProvider(store.context->dbAppSettingsProvider());
+        const auto settings = readProvider(store.context.dbAppSettingsProvider());
 
         QVERIFY_OK(settings);
         QCOMPARE(settings.value()->username, std::optional<QString>("Ana"));
@@ -59,8 +59,8 @@ private slots:
 
     void updateWritesTheRowAndReloadsEveryReader()
     {
-        LocalStoreContext store;
-        AppContext& context = *store.context;
+        RegistryFixture store;
+        AppContext& context = store.context;
         const AppSettings current = readProvider(context.dbAppSettingsProvider()).value().value();
         QSignalSpy invalidated(context.dbAppSettingsProvider(), &AsyncProviderBase::invalidated);
 
@@ -73,8 +73,8 @@ private slots:
 
     void updateOfAnotherIdChangesNothingAndEndsDone()
     {
-        LocalStoreContext store;
-        AppContext& context = *store.context;
+        RegistryFixture store;
+        AppContext& context = store.context;
         AppSettings other = readProvider(context.dbAppSettingsProvider()).value().value();
         other.id = 7;
         other.isDarkMode = true;
@@ -87,8 +87,8 @@ private slots:
 
     void failedUpdateKeepsTheProviderValue()
     {
-        LocalStoreContext store;
-        AppContext& context = *store.context;
+        RegistryFixture store;
+        AppContext& context = store.context;
         const AppSettings current = readProvider(context.dbAppSettingsProvider()).value().value();
         SqliteFile::execute(store.databasePath(), {"CREATE TRIGGER refuse BEFORE UPDATE ON AppSettings "
                                                    "BEGIN SELECT RAISE(ABORT, 'écriture refusée'); END"});
@@ -112,9 +112,9 @@ private slots:
 
     void unopenableStoreFailsReadsAndWrites()
     {
-        LocalStoreContext store;
+        RegistryFixture store;
         QVERIFY(QDir().mkpath(store.databasePath())); // a folder where the file should be
-        AppContext& context = *store.context;
+        AppContext& context = store.context;
 
         const auto settings = readProvider(context.dbAppSettingsProvider());
         QVERIFY(!settings.ok());

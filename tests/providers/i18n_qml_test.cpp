@@ -1,6 +1,5 @@
-#include "app/app_context.h"
-#include "platform/memory_preference_store.h"
 #include "providers/locale_notifier.h"
+#include "support/registry_fixture.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -18,13 +17,9 @@ class I18nQmlTest : public QObject {
 private slots:
     void bindingsFollowTheLanguage()
     {
-        auto store = std::make_shared<MemoryPreferenceStore>();
-        PlatformAdapters adapters;
-        adapters.preferences = store;
-        adapters.clock = std::make_shared<ManualClock>();
-        AppContext context(std::move(adapters));
+        RegistryFixture registry;
         QQmlEngine engine;
-        context.attachTo(&engine);
+        registry.context.attachTo(&engine);
 
         QQmlComponent component(&engine);
         component.setData(R"(
@@ -51,7 +46,7 @@ private slots:
         QCOMPARE(languages.size(), 2);
         QCOMPARE(languages.at(1).toMap().value(u"name"_s).toString(), u"English"_s);
 
-        QVERIFY(context.localeProvider()->setLocale(u"en"_s).ok());
+        QVERIFY(registry.context.localeProvider()->setLocale(u"en"_s).ok());
 
         QCOMPARE(probe->property("cancel").toString(), u"Cancel"_s);
         QCOMPARE(probe->property("keyOnly").toString(), u"Execution Levels"_s);

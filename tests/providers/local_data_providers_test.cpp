@@ -5,7 +5,7 @@
 #include "providers/project_provider.h"
 #include "providers/project_stats_provider.h"
 #include "providers/settings_provider.h"
-#include "support/local_store_context.h"
+#include "support/registry_fixture.h"
 #include "support/sqlite_file.h"
 
 #include <QDir>
@@ -50,9 +50,9 @@ class LocalDataProvidersTest : public QObject {
 
 private:
     // Opens the store (creating its tables) and then adds the rows.
-    void openWithRows(LocalStoreContext& store, const QStringList& rows)
+    void openWithRows(RegistryFixture& store, const QStringList& rows)
     {
-        QVERIFY_OK(readProvider(store.context->databaseProvider()));
+        QVERIFY_OK(readProvider(store.context.databaseProvider()));
         if (!rows.isEmpty())
             SqliteFile::execute(store.databasePath(), rows);
     }
@@ -60,8 +60,8 @@ private:
 private slots:
     void storeIsCreatedInTheDataFolder()
     {
-        LocalStoreContext store;
-        const auto database = readProvider(store.context->databaseProvider());
+        RegistryFixture store;
+        const auto database = readProvider(store.context.databaseProvider());
         QVERIFY_OK(database);
         QVERIFY(QFile::exists(store.databasePath()));
         QCOMPARE(SqliteFile::userVersion(store.databasePath()), 8);
@@ -69,25 +69,25 @@ private slots:
 
     void emptyTablesGiveEmptyValues()
     {
-        LocalStoreContext store;
-        QVERIFY(readProvider(store.context->projectsProvider()).value().isEmpty());
-        QVERIFY(readProvider(store.context->projectStatsProvider()).value().isEmpty());
-        QCOMPARE(readProvider(store.context->dashboardStatsProvider()).value(), (DashboardStats{0, 0, 0}));
+        RegistryFixture store;
+        QVERIFY(readProvider(store.context.projectsProvider()).value().isEmpty());
+        QVERIFY(readProvider(store.context.projectStatsProvider()).value().isEmpty());
+        QCOMPARE(readProvider(store.context.dashboardStatsProvider()).value(), (DashboardStats{0, 0, 0}));
     }
 
     void projectsComeNewestFirst()
     {
-        LocalStoreContext store;
+        RegistryFixture store;
         openWithRows(store, {project(1, 100), project(2, 300), project(3, 200)});
         QList<qint64> ids;
-        for (const Project& p : readProvider(store.context->projectsProvider()).value())
+        for (const Project& p : readProvider(store.context.projectsProvider()).value())
             ids << *p.id;
         QCOMPARE(ids, (QList<qint64>{2, 3, 1}));
     }
 
     void tasksInDoneSectionsCountAsCompleted()
     {
-        LocalStoreContext store;
+        RegistryFixture store;
         QStringList rows{project(1, 1), project(2, 2), project(3, 3), project(4, 4), project(5, 5),
                          section(10, QStringLiteral("Terminé")), section(11, "DONE"), section(12, "done "),
                          section(13, "À faire")};
@@ -98,7 +98,7 @@ private slots:
              << tasks(2, 99, 10);                       // no such project: counted only overall
         openWithRows(store, rows);
 
-        const auto stats = readProvider(store.context->projectStatsProvider());
+        const auto stats = readProvider(store.context.projectStatsProvider());
         QVERIFY_OK(stats);
         QCOMPARE(stats.value().size(), 5);
         QCOMPARE(stats.value().value(1), (ProjectStats{3, 1, 33}));
@@ -107,23 +107,23 @@ private slots:
         QCOMPARE(stats.value().value(4), (ProjectStats{0, 0, 0}));
         QCOMPARE(stats.value().value(5), (ProjectStats{100, 29, 29}));
 
-        QCOMPARE(readProvider(store.context->dashboardStatsProvider()).value(), (DashboardStats{109, 34, 31}));
+        QCOMPARE(readProvider(store.context.dashboardStatsProvider()).value(), (DashboardStats{109, 34, 31}));
     }
 
     void overallCompletionFollowsTheSectionNotTheDescription()
     {
-        LocalStoreContext store;
+        RegistryFixture store;
         QStringList rows{project(1, 1), section(10, "Completed"), section(11, "En cours")};
         rows << tasks(1, 1, 11, "x") << tasks(1, 1, 10, QString());
         openWithRows(store, rows);
 
-        QCOMPARE(readProvider(store.context->dashboardStatsProvider()).value(), (DashboardStats{2, 1, 50}));
+        QCOMPARE(readProvider(store.context.dashboardStatsProvider()).value(), (DashboardStats{2, 1, 50}));
     }
 
     void afterAReplacedDatabaseOnlyTheWatchersRecompute()
     {
-        LocalStoreContext store;
-        AppContext& context = *store.context;
+        RegistryFixture store;
+        AppContext& context = store.context;
         openWithRows(store, QStringList{project(1, 1), section(10, "done")} + tasks(1, 1, 10));
         QCOMPARE(readProvider(context.projectsProvider()).value().size(), 1);
         QCOMPARE(readProvider(context.projectStatsProvider()).value().size(), 1);
@@ -143,7 +143,7 @@ private slots:
 
     void damagedFileGivesEveryProviderTheSameErrorAndStaysUntouched()
     {
-        LocalStoreContext store;
+        RegistryFixture store;
         QVERIFY(QDir().mkpath(QFileInfo(store.databasePath()).path()));
         const QByteArray noise = QByteArray("not a database, just text that is long enough to look like a header").repeated(100);
         {
@@ -151,7 +151,7 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(noise);
         }
-        AppContext& context = *store.context;
+        AppContext& context = store.context;
 
         const auto database = readProvider(context.databaseProvider());
         QVERIFY(!database.ok());
@@ -170,7 +170,7 @@ private slots:
 
     void failingQueryIsHeldByTheProviderThatIssuedIt()
     {
-        LocalStoreContext store;
+        RegistryFixture store;
         // A version-8 file whose Task table lacks the `sectionId` column the counts need.
         QStringList fixture{"CREATE TABLE `Task` (`id` INTEGER PRIMARY KEY AUTOINCREMENT, `projectId` INTEGER NOT NULL, "
                             "`title` TEXT NOT NULL, `description` TEXT NOT NULL, `labels` TEXT NOT NULL, "
@@ -184,7 +184,7 @@ private slots:
         fixture << "PRAGMA user_version = 8";
         QVERIFY(QDir().mkpath(QFileInfo(store.databasePath()).path()));
         SqliteFile::execute(store.databasePath(), fixture);
-        AppContext& context = *store.context;
+        AppContext& context = store.context;
 
         QVERIFY_OK(readProvider(context.projectsProvider()));
         const auto stats = readProvider(context.projectStatsProvider());
@@ -197,12 +197,12 @@ private slots:
 
     void resultForAGoneReaderIsDropped()
     {
-        LocalStoreContext store;
+        RegistryFixture store;
         auto* page = new QObject;
         bool delivered = false;
-        store.context->projectsProvider()->read(page, [&](const Result<QList<Project>>&) { delivered = true; });
+        store.context.projectsProvider()->read(page, [&](const Result<QList<Project>>&) { delivered = true; });
         delete page;
-        QVERIFY_OK(readProvider(store.context->projectsProvider()));
+        QVERIFY_OK(readProvider(store.context.projectsProvider()));
         QVERIFY(!delivered);
     }
 };

@@ -1,9 +1,9 @@
-#include "app/app_context.h"
+#include "core/theme/dynamic_scheme.h"
 #include "platform/memory_preference_store.h"
 #include "providers/app_settings_prefs_provider.h"
 #include "providers/theme_data_provider.h"
 #include "providers/theme_provider.h"
-#include "core/theme/dynamic_scheme.h"
+#include "support/registry_fixture.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -330,11 +330,9 @@ private slots:
 
     void qmlReadsTheRegistryObjects()
     {
-        auto store = std::make_shared<MemoryPreferenceStore>();
-        store->seed(QStringLiteral("plenora_lock_timeout_minutes"), Value(qint64(45)));
-        PlatformAdapters adapters;
-        adapters.preferences = store;
-        AppContext context(adapters);
+        RegistryFixture registry;
+        registry.preferences->seed(QStringLiteral("plenora_lock_timeout_minutes"), Value(qint64(45)));
+        AppContext& context = registry.context;
         context.themeDataProvider()->setTransitionDuration(0);
         QCOMPARE(context.themeProvider(), context.themeProvider());
         QCOMPARE(context.themeDataProvider(), context.themeDataProvider());

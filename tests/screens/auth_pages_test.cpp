@@ -28,11 +28,11 @@ class AuthPagesTest : public QObject {
 
     static void seedLockedSession(QuickPageHarness& harness, const QString& code)
     {
-        harness.context.credentials->seed(AccessCodeNotifier::kApiTokenKey, QStringLiteral("tok"));
-        harness.context.preferences->seed(AccessCodeNotifier::kCodeHashKey, AccessCodeDigest::hash(code));
-        harness.context.preferences->seed(AccessCodeNotifier::kUsernameKey, QStringLiteral("Ana"));
-        QTRY_VERIFY(harness.context->accessCodeProvider()->isLoggedInToApi());
-        harness.context->navigator()->replace(QStringLiteral("UnlockScreen"));
+        harness.registry.credentials->seed(AccessCodeNotifier::kApiTokenKey, QStringLiteral("tok"));
+        harness.registry.preferences->seed(AccessCodeNotifier::kCodeHashKey, AccessCodeDigest::hash(code));
+        harness.registry.preferences->seed(AccessCodeNotifier::kUsernameKey, QStringLiteral("Ana"));
+        QTRY_VERIFY(harness.registry.context.accessCodeProvider()->isLoggedInToApi());
+        harness.registry.context.navigator()->replace(QStringLiteral("UnlockScreen"));
     }
 
 private slots:
@@ -111,7 +111,7 @@ private slots:
     {
         QuickPageHarness harness;
         harness.server.on("POST", "/api/auth/login", Reply::neverAnswer());
-        harness.context->httpExchange()->setTimeLimit(600ms);
+        harness.registry.context.httpExchange()->setTimeLimit(600ms);
         QVERIFY(harness.show(QStringLiteral("LoginScreen")));
         QQuickItem* submit = harness.find("submitButton");
         harness.type(harness.find("emailField"), QStringLiteral("ana@example.org"));
@@ -130,7 +130,8 @@ private slots:
         QCOMPARE(harness.server.requests().size(), 1);
 
         QTRY_VERIFY(submit->isEnabled());
-        QVERIFY(harness.context->toastService()->message().startsWith(QStringLiteral("Erreur de connexion au serveur: ")));
+        QVERIFY(harness.registry.context.toastService()->message().startsWith(
+            QStringLiteral("Erreur de connexion au serveur: ")));
     }
 
     void enterUnlocksAndEveryWrongCodeRestartsTheShake()
@@ -154,11 +155,11 @@ private slots:
         typeText(harness.view.get(), QStringLiteral("again"));
         harness.press(Qt::Key_Enter);
         QTRY_COMPARE(shakes.count(), 2);
-        QCOMPARE(harness.context->accessCodeProvider()->failedAttempts(), 2);
+        QCOMPARE(harness.registry.context.accessCodeProvider()->failedAttempts(), 2);
 
         typeText(harness.view.get(), QStringLiteral("secret"));
         harness.press(Qt::Key_Return);
-        QTRY_COMPARE(harness.context->navigator()->currentPage(), QStringLiteral("DashboardScreen"));
+        QTRY_COMPARE(harness.registry.context.navigator()->currentPage(), QStringLiteral("DashboardScreen"));
         QVERIFY(!viewModel->busy());
         QCOMPARE(shakes.count(), 2);
     }
@@ -167,9 +168,9 @@ private slots:
     {
         QuickPageHarness harness;
         seedLockedSession(harness, QStringLiteral("secret"));
-        SessionListener listener(*harness.context->accessCodeProvider(), *harness.context->navigator());
+        SessionListener listener(*harness.registry.context.accessCodeProvider(), *harness.registry.context.navigator());
         QVERIFY(harness.show(QStringLiteral("UnlockScreen")));
-        Navigator& navigator = *harness.context->navigator();
+        Navigator& navigator = *harness.registry.context.navigator();
         QObject* dialog = harness.find<QObject>("logoutDialog");
 
         harness.click(harness.find("otherAccountButton"));
@@ -178,7 +179,7 @@ private slots:
         harness.click(harness.find("cancelLogout"));
         QTRY_VERIFY(!dialog->property("visible").toBool());
         QCOMPARE(navigator.pages(), QStringList{"UnlockScreen"});
-        QVERIFY(harness.context->accessCodeProvider()->isLoggedInToApi());
+        QVERIFY(harness.registry.context.accessCodeProvider()->isLoggedInToApi());
 
         // A reset of the stack closes the open dialog.
         harness.click(harness.find("otherAccountButton"));
@@ -190,7 +191,7 @@ private slots:
         QTRY_VERIFY(dialog->property("opened").toBool());
         harness.click(harness.find("confirmLogout"));
         QTRY_COMPARE(navigator.pages(), QStringList{"LoginScreen"});
-        QTRY_VERIFY(!harness.context.credentials->stored(AccessCodeNotifier::kApiTokenKey));
+        QTRY_VERIFY(!harness.registry.credentials->stored(AccessCodeNotifier::kApiTokenKey));
     }
 };
 

@@ -1,32 +1,26 @@
+#include "platform/memory_preference_store.h"
+#include "providers/locale_notifier.h"
+#include "providers/translation_lookup.h"
 #include "screens/dashboard/dashboard_view_model.h"
+#include "services/translation_service.h"
 
-#include <QHash>
 #include <QSignalSpy>
 #include <QTest>
 
 namespace {
 
-// A small stand-in for the English table: the keys the shell looks up.
-const QHash<QString, QString> kEnglish{
-    {"home", "Home"}, {"projects_title", "My Projects"}, {"calendar", "Calendar"}, {"reports", "Reports"},
-    {"settings", "Settings"}, {"theme_settings", "Theme"}, {"my_data", "My data"},
-    {"translations", "Translations"}, {"my_profile", "My Profile"}, {"hello", "Hello"},
-    {"dashboard_title", "Dashboard"},
+// The label lookup of the application over an in-memory preference store, in French.
+struct Labels {
+    MemoryPreferenceStore preferences;
+    TranslationService service;
+    LocaleNotifier locale{preferences, service};
+    TranslationLookup lookup{service, locale};
 };
 
 } // namespace
 
 class DashboardViewModelTest : public QObject {
     Q_OBJECT
-
-    QString m_language = "fr";
-
-    DashboardViewModel::Translate translate()
-    {
-        return [this](const QString& key, const QString& fallback) {
-            return m_language == "en" ? kEnglish.value(key, fallback) : fallback;
-        };
-    }
 
 private slots:
     void textsByIndexAndLanguage_data()
@@ -55,9 +49,9 @@ private slots:
         QFETCH(int, index);
         QFETCH(QString, title);
         QFETCH(QStringList, crumbs);
-        m_language = language;
-        DashboardViewModel shell;
-        shell.setTranslate(translate());
+        Labels labels;
+        QVERIFY(labels.locale.setLocale(language).ok());
+        DashboardViewModel shell({.translations = &labels.lookup});
         shell.select(index);
         QCOMPARE(shell.currentIndex(), index);
         QCOMPARE(shell.title(), title);
@@ -66,15 +60,13 @@ private slots:
 
     void homeTitleGreetsTheNamedUser()
     {
-        m_language = "fr";
-        DashboardViewModel shell;
-        shell.setTranslate(translate());
+        Labels labels;
+        DashboardViewModel shell({.translations = &labels.lookup});
         QSignalSpy texts(&shell, &DashboardViewModel::textsChanged);
         shell.setGreetingName("Alice");
         QCOMPARE(shell.title(), QStringLiteral("Bonjour, Alice"));
         QCOMPARE(texts.count(), 1);
-        m_language = "en";
-        shell.retranslate();
+        QVERIFY(labels.locale.setLocale("en").ok());
         QCOMPARE(shell.title(), QStringLiteral("Hello, Alice"));
         shell.setGreetingName(QString());
         QCOMPARE(shell.title(), QStringLiteral("Dashboard"));

@@ -4,7 +4,7 @@
 #include "screens/auth/login_view_model.h"
 #include "services/http_exchange.h"
 #include "support/fake_http_server.h"
-#include "support/test_context.h"
+#include "support/registry_fixture.h"
 #include "widgets/toast_service.h"
 
 #include <QSignalSpy>
@@ -23,14 +23,15 @@ const QString kServerFailure = QStringLiteral("Erreur de connexion au serveur: "
 // A login page over a fresh registry pointed at a scripted server.
 struct LoginPage {
     FakeHttpServer server;
-    TestContext context{server.baseUrl()};
-    LoginViewModel viewModel{*context};
-    ToastService& toasts = *context->toastService();
+    RegistryFixture registry{{.serverBaseUrl = server.baseUrl()}};
+    LoginViewModel viewModel;
+    ToastService& toasts = *registry.context.toastService();
 
     LoginPage()
     {
-        context->navigator()->replace(QStringLiteral("LoginScreen"));
-        context->httpExchange()->setTimeLimit(300ms);
+        registry.bind(viewModel);
+        registry.context.navigator()->replace(QStringLiteral("LoginScreen"));
+        registry.context.httpExchange()->setTimeLimit(300ms);
     }
 
     void fill(const QString& email, const QString& password)
@@ -48,14 +49,14 @@ struct LoginPage {
 
     bool sessionStored() const
     {
-        return context.preferences->contains(AccessCodeNotifier::kCodeHashKey)
-            || context.preferences->contains(AccessCodeNotifier::kEmailKey)
-            || context.credentials->stored(AccessCodeNotifier::kApiTokenKey).has_value();
+        return registry.preferences->contains(AccessCodeNotifier::kCodeHashKey)
+            || registry.preferences->contains(AccessCodeNotifier::kEmailKey)
+            || registry.credentials->stored(AccessCodeNotifier::kApiTokenKey).has_value();
     }
 
     std::optional<QString> stored(const char* key) const
     {
-        const auto value = context.preferences->getString(QString::fromLatin1(key));
+        const auto value = registry.preferences->getString(QString::fromLatin1(key));
         return value.ok() ? value.value() : std::nullopt;
     }
 };
@@ -144,14 +145,14 @@ private slots:
         QCOMPARE(busy.count(), 2);
         QCOMPARE(page.toasts.kind(), ToastService::Kind::Success);
         QCOMPARE(page.toasts.message(), QStringLiteral("Connexion réussie !"));
-        QCOMPARE(page.context->navigator()->pages(), QStringList{"DashboardScreen"});
+        QCOMPARE(page.registry.context.navigator()->pages(), QStringList{"DashboardScreen"});
         QCOMPARE(page.server.requests().at(0).jsonBody().value("email").toString(), email.trimmed());
         QCOMPARE(page.server.requests().at(0).jsonBody().value("password").toString(), QStringLiteral(" pass "));
         QCOMPARE(page.stored(AccessCodeNotifier::kUsernameKey), username);
         QCOMPARE(page.stored(AccessCodeNotifier::kEmailKey), email.trimmed());
-        QCOMPARE(page.context.credentials->stored(AccessCodeNotifier::kApiTokenKey), token);
+        QCOMPARE(page.registry.credentials->stored(AccessCodeNotifier::kApiTokenKey), token);
         QVERIFY(AccessCodeDigest::verify(QStringLiteral(" pass "), *page.stored(AccessCodeNotifier::kCodeHashKey)));
-        QCOMPARE(page.context->accessCodeProvider()->state(), AccessCodeState(true, true, 0));
+        QCOMPARE(page.registry.context.accessCodeProvider()->state(), AccessCodeState(true, true, 0));
         FAKE_HTTP_VERIFY(page.server);
     }
 
@@ -172,7 +173,7 @@ private slots:
         QCOMPARE(request.jsonKeysInOrder(), (QStringList{"name", "email", "password", "password_confirmation"}));
         QCOMPARE(request.jsonBody().value("name").toString(), QStringLiteral("Ana"));
         QCOMPARE(page.stored(AccessCodeNotifier::kUsernameKey), QStringLiteral("Ana"));
-        QCOMPARE(page.context->navigator()->pages(), QStringList{"DashboardScreen"});
+        QCOMPARE(page.registry.context.navigator()->pages(), QStringList{"DashboardScreen"});
     }
 
     void failuresLeaveThePageUsableAndStoreNothing_data()
@@ -218,7 +219,7 @@ private slots:
             QCOMPARE(page.toasts.message(), message);
         QVERIFY(!page.toasts.message().contains(u'\n'));
         QVERIFY(!page.sessionStored());
-        QCOMPARE(page.context->navigator()->pages(), QStringList{"LoginScreen"});
+        QCOMPARE(page.registry.context.navigator()->pages(), QStringList{"LoginScreen"});
         QCOMPARE(page.viewModel.email(), QStringLiteral("ana@example.org"));
         QCOMPARE(page.viewModel.password(), QStringLiteral("secret"));
 
@@ -235,47 +236,47 @@ private slots:
         QVERIFY(closed.listen(QHostAddress::LocalHost, 0));
         const QUrl base(QStringLiteral("http://127.0.0.1:%1").arg(closed.serverPort()));
         closed.close();
-        TestContext context(base);
-        LoginViewModel viewModel(*context);
-        viewModel.setEmail(QStringLiteral("ana@example.org"));
-        viewModel.setPassword(QStringLiteral("secret"));
+        RegistryFixture registry({.serverBaseUrl = base});
+        auto viewModel = registry.viewModel<LoginViewModel>();
+        viewModel->setEmail(QStringLiteral("ana@example.org"));
+        viewModel->setPassword(QStringLiteral("secret"));
 
-        viewModel.submit();
-        QVERIFY(viewModel.busy());
-        QTRY_VERIFY(!viewModel.busy());
-        QVERIFY(context->toastService()->message().startsWith(kServerFailure));
-        QVERIFY(!context.preferences->contains(AccessCodeNotifier::kCodeHashKey));
+        viewModel->submit();
+        QVERIFY(viewModel->busy());
+        QTRY_VERIFY(!viewModel->busy());
+        QVERIFY(registry.context.toastService()->message().startsWith(kServerFailure));
+        QVERIFY(!registry.preferences->contains(AccessCodeNotifier::kCodeHashKey));
     }
 
     void storeThatCannotBeWritten()
     {
         LoginPage page;
         page.server.on("POST", "/api/auth/login", Reply::json(200, R"({"data":{"token":"t"}})"));
-        page.context.preferences->setFailWrites(true);
+        page.registry.preferences->setFailWrites(true);
         page.fill(QStringLiteral("ana@example.org"), QStringLiteral("secret"));
 
         page.submitAndSettle();
 
         QCOMPARE(page.toasts.message(), QStringLiteral("Erreur lors de la sauvegarde locale"));
-        QCOMPARE(page.context->navigator()->pages(), QStringList{"LoginScreen"});
-        QVERIFY(!page.context->accessCodeProvider()->isAuthenticated());
+        QCOMPARE(page.registry.context.navigator()->pages(), QStringList{"LoginScreen"});
+        QVERIFY(!page.registry.context.accessCodeProvider()->isAuthenticated());
     }
 
     void aPageClosedDuringTheRequestDoesNothing()
     {
         FakeHttpServer server;
         server.on("POST", "/api/auth/login", Reply::json(200, R"({"data":{"token":"t"}})").delayedBy(100ms));
-        TestContext context(server.baseUrl());
-        auto viewModel = std::make_unique<LoginViewModel>(*context);
+        RegistryFixture registry({.serverBaseUrl = server.baseUrl()});
+        auto viewModel = registry.viewModel<LoginViewModel>();
         viewModel->setEmail(QStringLiteral("ana@example.org"));
         viewModel->setPassword(QStringLiteral("secret"));
         viewModel->submit();
         QVERIFY(server.waitForRequests(1));
         viewModel.reset();
         QTest::qWait(300);
-        QVERIFY(!context->toastService()->visible());
-        QVERIFY(!context.preferences->contains(AccessCodeNotifier::kCodeHashKey));
-        QCOMPARE(context->navigator()->pages(), QStringList{"SplashScreen"});
+        QVERIFY(!registry.context.toastService()->visible());
+        QVERIFY(!registry.preferences->contains(AccessCodeNotifier::kCodeHashKey));
+        QCOMPARE(registry.context.navigator()->pages(), QStringList{"SplashScreen"});
     }
 };
 

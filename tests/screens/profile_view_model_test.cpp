@@ -14,13 +14,14 @@ class ProfileViewModelTest : public QObject {
     };
     QList<Call> m_calls;
 
-    void attach(ProfileViewModel& profile)
+    // No session or settings; every code change is recorded for the test to complete.
+    ProfileViewModel::Services recordingServices()
     {
         m_calls.clear();
-        profile.setChangeCode([this](const QString& current, const QString& next, QObject*,
+        return {.changeCode = [this](const QString& current, const QString& next, QObject*,
                                      ProfileViewModel::ChangeCodeDone done) {
             m_calls.append({current, next, std::move(done)});
-        });
+        }};
     }
 
     static void fill(ProfileViewModel& profile, const QString& current, const QString& next, const QString& confirm)
@@ -51,8 +52,7 @@ private slots:
         QFETCH(QString, next);
         QFETCH(QString, confirm);
         QFETCH(QString, error);
-        ProfileViewModel profile;
-        attach(profile);
+        ProfileViewModel profile(recordingServices());
         fill(profile, current, next, confirm);
         profile.save();
         QCOMPARE(profile.errorMessage(), error);
@@ -63,8 +63,7 @@ private slots:
 
     void successClosesTheFormAndKeepsTheMessage()
     {
-        ProfileViewModel profile;
-        attach(profile);
+        ProfileViewModel profile(recordingServices());
         fill(profile, " 1234", "abcd ", "abcd ");
         profile.save();
         QVERIFY(profile.busy());
@@ -104,8 +103,7 @@ private slots:
     {
         QFETCH(bool, failed);
         QFETCH(QString, error);
-        ProfileViewModel profile;
-        attach(profile);
+        ProfileViewModel profile(recordingServices());
         fill(profile, "0000", "abcd", "abcd");
         profile.save();
         m_calls[0].done(failed ? Result<bool>(Error{"store"}) : Result<bool>(false));
@@ -117,8 +115,7 @@ private slots:
 
     void cancelEmptiesTheFormAndDropsTheError()
     {
-        ProfileViewModel profile;
-        attach(profile);
+        ProfileViewModel profile(recordingServices());
         fill(profile, "", "abc", "abc");
         profile.save();
         QVERIFY(!profile.errorMessage().isEmpty());
@@ -157,7 +154,7 @@ private slots:
         QVERIFY(*registered);
 
         ProfileViewModel profile;
-        profile.attach(registry.context);
+        registry.bind(profile);
         QTRY_COMPARE(profile.userName(), QStringLiteral("ana"));
         QCOMPARE(profile.email(), QStringLiteral("ana@example.org"));
 

@@ -21,7 +21,7 @@ private slots:
         ThemeNotifier* theme = registry.context.themeProvider();
         RegistryFixture::settle();
         ThemeSettingsViewModel page;
-        page.attach(registry.context);
+        registry.bind(page);
         QCOMPARE(page.selectedSwatch(), -1);
 
         page.chooseSwatch(3);
@@ -42,7 +42,7 @@ private slots:
         PrefsSettings::AppSettingsNotifier* settings = registry.context.appSettingsPrefsProvider();
         RegistryFixture::settle();
         ThemeSettingsViewModel page;
-        page.attach(registry.context);
+        registry.bind(page);
         QSignalSpy resets(&page, &ThemeSettingsViewModel::resetCompleted);
         page.chooseDarkMode(true);
         page.chooseSwatch(5);
@@ -69,7 +69,7 @@ private slots:
         registry.context.appSettingsPrefsProvider();
         RegistryFixture::settle();
         ThemeSettingsViewModel page;
-        page.attach(registry.context);
+        registry.bind(page);
         QCOMPARE(page.lockChoices().size(), 10);
         QCOMPARE(page.lockChoices().last(), QStringLiteral("7 minutes"));
         QCOMPARE(page.lockIndex(), 9);

@@ -25,7 +25,7 @@ private slots:
     {
         RegistryFixture registry;
         TranslationManagementViewModel page;
-        page.attach(registry.context);
+        registry.bind(page);
         QVERIFY(isSelected(page, "fr"));
         QSignalSpy messages(&page, &TranslationManagementViewModel::messageRequested);
 
@@ -50,7 +50,7 @@ private slots:
     {
         RegistryFixture registry;
         TranslationManagementViewModel page;
-        page.attach(registry.context);
+        registry.bind(page);
         QSignalSpy messages(&page, &TranslationManagementViewModel::messageRequested);
         registry.preferences->setFailWrites(true);
 

@@ -4,7 +4,7 @@
 #include "providers/access_code_notifier.h"
 #include "providers/translation_lookup.h"
 #include "screens/auth/unlock_view_model.h"
-#include "support/test_context.h"
+#include "support/registry_fixture.h"
 #include "widgets/toast_service.h"
 
 #include <QSignalSpy>
@@ -14,31 +14,31 @@ namespace {
 
 // A locked session (token and digest of `code` stored) on the unlock page.
 struct LockedApp {
-    TestContext context;
+    RegistryFixture registry;
     std::unique_ptr<SessionListener> listener;
     std::unique_ptr<UnlockViewModel> viewModel;
 
     explicit LockedApp(const QString& code, bool withUser = true)
     {
-        context.credentials->seed(AccessCodeNotifier::kApiTokenKey, QStringLiteral("tok"));
-        context.preferences->seed(AccessCodeNotifier::kCodeHashKey, AccessCodeDigest::hash(code));
+        registry.credentials->seed(AccessCodeNotifier::kApiTokenKey, QStringLiteral("tok"));
+        registry.preferences->seed(AccessCodeNotifier::kCodeHashKey, AccessCodeDigest::hash(code));
         if (withUser) {
-            context.preferences->seed(AccessCodeNotifier::kEmailKey, QStringLiteral("ana@example.org"));
-            context.preferences->seed(AccessCodeNotifier::kUsernameKey, QStringLiteral("Ana"));
+            registry.preferences->seed(AccessCodeNotifier::kEmailKey, QStringLiteral("ana@example.org"));
+            registry.preferences->seed(AccessCodeNotifier::kUsernameKey, QStringLiteral("Ana"));
         }
-        AccessCodeNotifier* session = context->accessCodeProvider();
-        listener = std::make_unique<SessionListener>(*session, *context->navigator());
+        AccessCodeNotifier* session = registry.context.accessCodeProvider();
+        listener = std::make_unique<SessionListener>(*session, *registry.context.navigator());
         QTRY_VERIFY(session->isLoggedInToApi());
-        context->navigator()->replace(QStringLiteral("UnlockScreen"));
-        viewModel = std::make_unique<UnlockViewModel>(*context);
+        registry.context.navigator()->replace(QStringLiteral("UnlockScreen"));
+        viewModel = registry.viewModel<UnlockViewModel>();
     }
 
-    AccessCodeNotifier& session() const { return *context->accessCodeProvider(); }
-    ToastService& toasts() const { return *context->toastService(); }
+    AccessCodeNotifier& session() { return *registry.context.accessCodeProvider(); }
+    ToastService& toasts() { return *registry.context.toastService(); }
     // The text the interface shows for a translation key in the current language.
-    QString text(const char* key, const char* fallback) const
+    QString text(const char* key, const char* fallback)
     {
-        return context->translationsProvider()->t(QString::fromLatin1(key), QString::fromUtf8(fallback));
+        return registry.context.translationsProvider()->t(QString::fromLatin1(key), QString::fromUtf8(fallback));
     }
 
     void unlockWith(const QString& code)
@@ -96,10 +96,10 @@ private slots:
             QCOMPARE(app.toasts().kind(), ToastService::Kind::Error);
             QCOMPARE(app.toasts().message(), app.text("invalid_access_code", "Code incorrect"));
         }
-        QCOMPARE(app.context->navigator()->pages(), QStringList{"UnlockScreen"});
+        QCOMPARE(app.registry.context.navigator()->pages(), QStringList{"UnlockScreen"});
 
         app.unlockWith(QStringLiteral("secret"));
-        QCOMPARE(app.context->navigator()->pages(), QStringList{"DashboardScreen"});
+        QCOMPARE(app.registry.context.navigator()->pages(), QStringList{"DashboardScreen"});
         QCOMPARE(app.session().state(), AccessCodeState(true, true, 0));
     }
 
@@ -139,14 +139,14 @@ private slots:
     void anotherAccountEndsOnASingleLoginPage()
     {
         LockedApp app(QStringLiteral("secret"));
-        QSignalSpy resets(app.context->navigator(), &Navigator::reset);
+        QSignalSpy resets(app.registry.context.navigator(), &Navigator::reset);
         app.viewModel->useAnotherAccount();
-        QTRY_COMPARE(app.context->navigator()->pages(), QStringList{"LoginScreen"});
+        QTRY_COMPARE(app.registry.context.navigator()->pages(), QStringList{"LoginScreen"});
         QTest::qWait(20);
-        QCOMPARE(app.context->navigator()->pages(), QStringList{"LoginScreen"});
+        QCOMPARE(app.registry.context.navigator()->pages(), QStringList{"LoginScreen"});
         QCOMPARE(resets.count(), 1);
-        QVERIFY(!app.context.credentials->stored(AccessCodeNotifier::kApiTokenKey));
-        QVERIFY(!app.context.preferences->contains(AccessCodeNotifier::kCodeHashKey));
+        QVERIFY(!app.registry.credentials->stored(AccessCodeNotifier::kApiTokenKey));
+        QVERIFY(!app.registry.preferences->contains(AccessCodeNotifier::kCodeHashKey));
     }
 };
 

@@ -1,9 +1,8 @@
-#include "app/app_context.h"
-#include "platform/memory_preference_store.h"
 #include "services/http_exchange.h"
 #include "services/project_api_service.h"
 #include "services/server_address.h"
 #include "support/fake_http_server.h"
+#include "support/registry_fixture.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -342,10 +341,8 @@ private slots:
 
         FakeHttpServer server;
         server.on("GET", "/api/projects", Reply::json(200, "{}"));
-        PlatformAdapters adapters;
-        adapters.preferences = std::make_shared<MemoryPreferenceStore>();
-        adapters.serverBaseUrl = server.baseUrl();
-        AppContext context(adapters);
+        RegistryFixture registry({.serverBaseUrl = server.baseUrl()});
+        AppContext& context = registry.context;
         ProjectApiService* api = context.projectApiService();
         QCOMPARE(context.projectApiService(), api);
         QCOMPARE(context.authApiService(), context.authApiService());

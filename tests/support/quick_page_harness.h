@@ -1,7 +1,7 @@
 #pragma once
 
 #include "support/fake_http_server.h"
-#include "support/test_context.h"
+#include "support/registry_fixture.h"
 #include "support/type_text.h"
 
 #include <QQmlEngine>
@@ -16,11 +16,11 @@
 // helpers to find its items by objectName and to click and type as a user would.
 struct QuickPageHarness {
     FakeHttpServer server;
-    TestContext context{server.baseUrl()};
+    RegistryFixture registry{{.serverBaseUrl = server.baseUrl()}};
     QQmlEngine engine;
     std::unique_ptr<QQuickView> view;
 
-    QuickPageHarness() { context->attachTo(&engine); }
+    QuickPageHarness() { registry.context.attachTo(&engine); }
 
     // Shows `page` (a file name of the module, without ".qml"); false when it failed to load.
     bool show(const QString& page)

@@ -20,7 +20,8 @@ struct QuickWindowFixture {
     QQuickWindow window;
     std::unique_ptr<QQuickItem> root;
 
-    explicit QuickWindowFixture(QSize size = {1280, 800}, const QString& dataFolder = {}) : registry(dataFolder)
+    explicit QuickWindowFixture(QSize size = {1280, 800}, const QString& dataFolder = {})
+        : registry({.dataFolder = dataFolder})
     {
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         registry.context.attachTo(&engine);

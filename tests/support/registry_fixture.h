@@ -1,34 +1,48 @@
 #pragma once
 
 #include "app/app_context.h"
+#include "app/registry_service_binder.h"
+#include "core/async_provider.h"
 #include "platform/memory_credential_store.h"
 #include "platform/memory_preference_store.h"
+#include "support/await_result.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <memory>
 
 // A whole registry over in-memory preference and credential stores, a manual clock and a
 // fresh data folder. Seed the stores before the first use of a provider.
 struct RegistryFixture {
+    struct Setup {
+        // Where the server clients send their requests (nothing listens there by default).
+        QUrl serverBaseUrl;
+        // Replaces the fresh data folder (to make the local store fail, say).
+        QString dataFolder;
+    };
+
     std::shared_ptr<MemoryPreferenceStore> preferences = std::make_shared<MemoryPreferenceStore>();
     std::shared_ptr<MemoryCredentialStore> credentials = std::make_shared<MemoryCredentialStore>();
     std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
-    QTemporaryDir dataDir;
+    QTemporaryDir scratch;
     AppContext context;
 
-    // `dataFolder` replaces the fresh data folder (to make the local store fail, say).
-    explicit RegistryFixture(const QString& dataFolder = {}) : context(adapters(dataFolder)) {}
+    RegistryFixture() : RegistryFixture(Setup{}) {}
+    explicit RegistryFixture(const Setup& setup) : context(adapters(setup)) {}
 
-    PlatformAdapters adapters(const QString& dataFolder)
+    // The file of the local store.
+    QString databasePath() const;
+
+    // Gives a view model its services from this registry, as QML gets them.
+    void bind(QObject& viewModel) { RegistryServiceBinder(context).bind(viewModel); }
+    template <typename ViewModel>
+    std::unique_ptr<ViewModel> viewModel()
     {
-        PlatformAdapters adapters;
-        adapters.preferences = preferences;
-        adapters.credentials = credentials;
-        adapters.clock = clock;
-        adapters.dataDir = dataFolder.isEmpty() ? dataDir.path() : dataFolder;
-        return adapters;
+        auto created = std::make_unique<ViewModel>();
+        bind(*created);
+        return created;
     }
 
     // The fake stores answer on later turns of the event loop.
@@ -37,4 +51,14 @@ struct RegistryFixture {
         for (int i = 0; i < 5; ++i)
             QCoreApplication::processEvents();
     }
+
+private:
+    PlatformAdapters adapters(const Setup& setup);
 };
+
+// Reads a provider and waits for its result.
+template <typename T>
+Result<T> readProvider(AsyncProvider<T>* provider, QObject* context = nullptr)
+{
+    return awaitResult<T>([&](auto done) { provider->read(context, [done](const Result<T>& result) { done(result); }); });
+}

@@ -41,28 +41,28 @@ private slots:
 
     void aChoiceShowsAtOnceAndFallsBackWhenItsWriteFails()
     {
-        LanguageSelectorViewModel selector;
-        QStringList written;
-        QStringList applied;
-        selector.setOperations([&](const QString& code) { written << code; },
-                               [&](const QString& code) { applied << code; });
-        selector.choose(0); // no record yet: nothing to edit
-        QVERIFY(written.isEmpty());
+        RegistryFixture registry;
+        auto selector = registry.viewModel<LanguageSelectorViewModel>();
+        LocaleNotifier* locale = registry.context.localeProvider();
+        DbSettings::AppSettingsNotifier* writer = registry.context.appSettingsNotifierProvider();
+        selector->choose(1); // no record yet: nothing to edit
+        QVERIFY(!writer->busy());
+        QCOMPARE(locale->state(), QStringLiteral("fr"));
 
-        selector.setRecordLocale(QStringLiteral("fr"));
-        selector.choose(1);
-        QCOMPARE(written, QStringList{"en"});
-        QCOMPARE(applied, QStringList{"en"});
-        QCOMPARE(selector.currentIndex(), 1);
-        selector.writeFailed();
-        QCOMPARE(selector.currentIndex(), 0);
+        QTRY_VERIFY(selector->available());
+        selector->choose(1);
+        QVERIFY(writer->busy());
+        QCOMPARE(locale->state(), QStringLiteral("en"));
+        QCOMPARE(selector->currentIndex(), 1);
+        selector->writeFailed();
+        QCOMPARE(selector->currentIndex(), 0);
     }
 
     void choosingEnglishStoresItInTheRecordAndTheInterface()
     {
         RegistryFixture registry;
         LanguageSelectorViewModel selector;
-        selector.attach(registry.context);
+        registry.bind(selector);
         QTRY_VERIFY(selector.available());
         QCOMPARE(selector.currentIndex(), 0);
 

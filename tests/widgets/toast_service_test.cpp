@@ -1,9 +1,18 @@
+#include "support/manual_one_shot_timer.h"
 #include "widgets/toast_service.h"
 
 #include <QSignalSpy>
 #include <QTest>
 
-using namespace std::chrono_literals;
+namespace {
+
+// A toast service whose display time passes when the test says so.
+struct Toasts {
+    ManualOneShotTimer* timer = new ManualOneShotTimer;
+    ToastService service{std::unique_ptr<OneShotTimer>(timer)};
+};
+
+} // namespace
 
 class ToastServiceTest : public QObject {
     Q_OBJECT
@@ -11,34 +20,38 @@ class ToastServiceTest : public QObject {
 private slots:
     void aNewToastTakesThePlaceOfTheOneOnScreen()
     {
-        ToastService toasts(ToastService::kDefaultDisplayTime);
-        toasts.success(QStringLiteral("Connexion réussie !"));
-        const int first = toasts.serial();
-        toasts.error(QString());
+        Toasts toasts;
+        toasts.service.success(QStringLiteral("Connexion réussie !"));
+        const int first = toasts.service.serial();
+        toasts.service.error(QString());
 
-        QVERIFY(toasts.visible());
-        QCOMPARE(toasts.kind(), ToastService::Kind::Error);
-        QCOMPARE(toasts.message(), QString());
-        QVERIFY(toasts.serial() > first);
+        QVERIFY(toasts.service.visible());
+        QCOMPARE(toasts.service.kind(), ToastService::Kind::Error);
+        QCOMPARE(toasts.service.message(), QString());
+        QVERIFY(toasts.service.serial() > first);
     }
 
     void leavesByItselfOrOnClose()
     {
-        ToastService toasts(100ms);
-        toasts.success(QStringLiteral("a"));
-        QTest::qWait(60);
+        Toasts toasts;
+        toasts.service.success(QStringLiteral("a"));
+        QCOMPARE(toasts.timer->interval(), ToastService::kDisplayTime);
+        QCOMPARE(toasts.timer->starts(), 1);
         // A second toast restarts the display time.
-        toasts.success(QStringLiteral("b"));
-        QTest::qWait(60);
-        QVERIFY(toasts.visible());
-        QTRY_VERIFY(!toasts.visible());
+        toasts.service.success(QStringLiteral("b"));
+        QCOMPARE(toasts.timer->starts(), 2);
+        QVERIFY(toasts.service.visible());
+        toasts.timer->fire();
+        QVERIFY(!toasts.service.visible());
 
-        toasts.error(QStringLiteral("c"));
-        QSignalSpy changed(&toasts, &ToastService::toastChanged);
-        toasts.dismiss();
-        toasts.dismiss();
-        QVERIFY(!toasts.visible());
+        toasts.service.error(QStringLiteral("c"));
+        QSignalSpy changed(&toasts.service, &ToastService::toastChanged);
+        toasts.service.dismiss();
+        toasts.service.dismiss();
+        QVERIFY(!toasts.service.visible());
         QCOMPARE(changed.count(), 1);
+        // Closed by hand, the toast does not leave a second time when its time is up.
+        QVERIFY(!toasts.timer->isActive());
     }
 };
 

@@ -1,13 +1,12 @@
 #include "screens/auth/login_view_model.h"
 
-#include "app/app_context.h"
 #include "app/navigator.h"
+#include "core/service_binder.h"
 #include "providers/access_code_notifier.h"
 #include "services/auth_api_service.h"
 #include "widgets/toast_service.h"
 
 #include <QJsonValue>
-#include <QQmlEngine>
 
 namespace {
 
@@ -27,23 +26,11 @@ std::optional<QString> displayName(const AuthResult& result, const QString& emai
 
 LoginViewModel::LoginViewModel(QObject* parent) : QObject(parent) {}
 
-LoginViewModel::LoginViewModel(AppContext& context, QObject* parent) : QObject(parent)
-{
-    bind(context);
-}
+LoginViewModel::LoginViewModel(Services services, QObject* parent) : QObject(parent), m_services(services) {}
 
 void LoginViewModel::classBegin()
 {
-    if (AppContext* context = AppContext::of(qmlEngine(this)))
-        bind(*context);
-}
-
-void LoginViewModel::bind(AppContext& context)
-{
-    m_session = context.accessCodeProvider();
-    m_auth = context.authApiService();
-    m_navigator = context.navigator();
-    m_toasts = context.toastService();
+    ServiceBinder::bindFromEngine(*this);
 }
 
 void LoginViewModel::setRegisterMode(bool registerMode)
@@ -104,7 +91,7 @@ void LoginViewModel::setConfirmationHidden(bool hidden)
 
 void LoginViewModel::submit()
 {
-    if (m_busy || !m_session || !m_auth)
+    if (m_busy || !m_services.session || !m_services.auth)
         return;
     const QString email = m_email.trimmed();
     if (email.isEmpty()) {
@@ -130,7 +117,7 @@ void LoginViewModel::submit()
 void LoginViewModel::logIn(const QString& email, const QString& password)
 {
     setBusy(true);
-    m_auth->login(email, password, this, [this, email, password](const AuthResult& result) {
+    m_services.auth->login(email, password, this, [this, email, password](const AuthResult& result) {
         if (!result.success) {
             setBusy(false);
             fail(result.message);
@@ -158,7 +145,7 @@ void LoginViewModel::registerAccount(const QString& email, const QString& passwo
         return;
     }
     setBusy(true);
-    m_auth->registerAccount(email, username, password, m_confirmation, this,
+    m_services.auth->registerAccount(email, username, password, m_confirmation, this,
                             [this, email, password, username](const AuthResult& result) {
                                 if (!result.success) {
                                     setBusy(false);
@@ -173,28 +160,28 @@ void LoginViewModel::registerAccount(const QString& email, const QString& passwo
 void LoginViewModel::storeSession(const AuthResult& result, const QString& email, const QString& password,
                                   const QString& username, const QString& successMessage)
 {
-    if (!m_session) {
+    if (!m_services.session) {
         setBusy(false);
         return;
     }
-    m_session->registerUser(result.token.value_or(QString()), password, email, username, this,
+    m_services.session->registerUser(result.token.value_or(QString()), password, email, username, this,
                             [this, successMessage](bool stored) {
                                 setBusy(false);
                                 if (!stored) {
                                     fail(QStringLiteral("Erreur lors de la sauvegarde locale"));
                                     return;
                                 }
-                                if (m_toasts)
-                                    m_toasts->success(successMessage);
-                                if (m_navigator)
-                                    m_navigator->replace(QStringLiteral("DashboardScreen"));
+                                if (m_services.toasts)
+                                    m_services.toasts->success(successMessage);
+                                if (m_services.navigator)
+                                    m_services.navigator->replace(QStringLiteral("DashboardScreen"));
                             });
 }
 
 void LoginViewModel::fail(const QString& message)
 {
-    if (m_toasts)
-        m_toasts->error(message);
+    if (m_services.toasts)
+        m_services.toasts->error(message);
 }
 
 void LoginViewModel::setBusy(bool busy)

@@ -1,13 +1,11 @@
 #pragma once
 
 #include <QObject>
-#include <QPointer>
 #include <QQmlParserStatus>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
 class AccessCodeNotifier;
-class AppContext;
 class AuthApiService;
 class Navigator;
 class ToastService;
@@ -31,8 +29,17 @@ class LoginViewModel : public QObject, public QQmlParserStatus {
                    confirmationHiddenChanged)
 
 public:
+    struct Services {
+        AccessCodeNotifier* session = nullptr;
+        AuthApiService* auth = nullptr;
+        Navigator* navigator = nullptr;
+        ToastService* toasts = nullptr;
+    };
+
     explicit LoginViewModel(QObject* parent = nullptr);
-    explicit LoginViewModel(AppContext& context, QObject* parent = nullptr);
+    explicit LoginViewModel(Services services, QObject* parent = nullptr);
+
+    void setServices(Services services) { m_services = services; }
 
     bool registerMode() const { return m_registerMode; }
     void setRegisterMode(bool registerMode);
@@ -53,6 +60,7 @@ public:
     // Checks the fields, then logs in or registers according to the mode.
     Q_INVOKABLE void submit();
 
+    // Takes its services from the engine that creates it, before any binding reads it.
     void classBegin() override;
     void componentComplete() override {}
 
@@ -67,7 +75,6 @@ signals:
     void confirmationHiddenChanged();
 
 private:
-    void bind(AppContext& context);
     void logIn(const QString& email, const QString& password);
     void registerAccount(const QString& email, const QString& password);
     // Stores the session of an accepted request and moves on to the main shell.
@@ -76,10 +83,7 @@ private:
     void fail(const QString& message);
     void setBusy(bool busy);
 
-    QPointer<AccessCodeNotifier> m_session;
-    QPointer<AuthApiService> m_auth;
-    QPointer<Navigator> m_navigator;
-    QPointer<ToastService> m_toasts;
+    Services m_services;
 
     bool m_registerMode = false;
     bool m_busy = false;

@@ -1,12 +1,10 @@
 #include "screens/auth/unlock_view_model.h"
 
-#include "app/app_context.h"
 #include "app/navigator.h"
+#include "core/service_binder.h"
 #include "providers/access_code_notifier.h"
 #include "providers/translation_lookup.h"
 #include "widgets/toast_service.h"
-
-#include <QQmlEngine>
 
 #include <cmath>
 #include <numbers>
@@ -25,23 +23,11 @@ double elasticIn(double t, double period)
 
 UnlockViewModel::UnlockViewModel(QObject* parent) : QObject(parent) {}
 
-UnlockViewModel::UnlockViewModel(AppContext& context, QObject* parent) : QObject(parent)
-{
-    bind(context);
-}
+UnlockViewModel::UnlockViewModel(Services services, QObject* parent) : QObject(parent), m_services(services) {}
 
 void UnlockViewModel::classBegin()
 {
-    if (AppContext* context = AppContext::of(qmlEngine(this)))
-        bind(*context);
-}
-
-void UnlockViewModel::bind(AppContext& context)
-{
-    m_session = context.accessCodeProvider();
-    m_navigator = context.navigator();
-    m_toasts = context.toastService();
-    m_translations = context.translationsProvider();
+    ServiceBinder::bindFromEngine(*this);
 }
 
 void UnlockViewModel::setCode(const QString& code)
@@ -62,9 +48,9 @@ void UnlockViewModel::setCodeHidden(bool hidden)
 
 void UnlockViewModel::load()
 {
-    if (!m_session)
+    if (!m_services.session)
         return;
-    m_session->getUserInfo(this, [this](const UserInfo& info) {
+    m_services.session->getUserInfo(this, [this](const UserInfo& info) {
         m_username = info.username.value_or(QString());
         m_email = info.email.value_or(QString());
         emit userChanged();
@@ -73,39 +59,40 @@ void UnlockViewModel::load()
 
 void UnlockViewModel::unlock()
 {
-    if (!m_session)
+    if (!m_services.session)
         return;
     // An empty field is refused after trimming, but the code is compared exactly as typed,
     // like the password it was stored from.
     if (m_code.trimmed().isEmpty()) {
-        if (m_toasts)
-            m_toasts->error(text(QStringLiteral("enter_access_code"), QStringLiteral("Veuillez saisir votre code")));
+        if (m_services.toasts)
+            m_services.toasts->error(
+                text(QStringLiteral("enter_access_code"), QStringLiteral("Veuillez saisir votre code")));
         return;
     }
     setBusy(true);
-    m_session->validateCode(m_code, this, [this](bool valid) {
+    m_services.session->validateCode(m_code, this, [this](bool valid) {
         setBusy(false);
         if (valid) {
-            if (m_navigator)
-                m_navigator->replace(QStringLiteral("DashboardScreen"));
+            if (m_services.navigator)
+                m_services.navigator->replace(QStringLiteral("DashboardScreen"));
             return;
         }
         emit shakeRequested();
         setCode(QString());
-        if (m_toasts)
-            m_toasts->error(text(QStringLiteral("invalid_access_code"), QStringLiteral("Code incorrect")));
+        if (m_services.toasts)
+            m_services.toasts->error(text(QStringLiteral("invalid_access_code"), QStringLiteral("Code incorrect")));
     });
 }
 
 void UnlockViewModel::useAnotherAccount()
 {
-    if (!m_session)
+    if (!m_services.session)
         return;
-    m_session->logoutCompletely(this, [this] {
+    m_services.session->logoutCompletely(this, [this] {
         // The session listener has already made the login page the only page when the user
         // was logged in; otherwise this page gives way to it here.
-        if (m_navigator && m_navigator->currentPage() != u"LoginScreen")
-            m_navigator->replace(QStringLiteral("LoginScreen"));
+        if (m_services.navigator && m_services.navigator->currentPage() != u"LoginScreen")
+            m_services.navigator->replace(QStringLiteral("LoginScreen"));
     });
 }
 
@@ -127,5 +114,5 @@ void UnlockViewModel::setBusy(bool busy)
 
 QString UnlockViewModel::text(const QString& key, const QString& fallback) const
 {
-    return m_translations ? m_translations->t(key, fallback) : fallback;
+    return m_services.translations ? m_services.translations->t(key, fallback) : fallback;
 }

@@ -1,13 +1,11 @@
 #pragma once
 
 #include <QObject>
-#include <QPointer>
 #include <QQmlParserStatus>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
 class AccessCodeNotifier;
-class AppContext;
 class Navigator;
 class ToastService;
 class TranslationLookup;
@@ -27,8 +25,18 @@ class UnlockViewModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(bool hasUser READ hasUser NOTIFY userChanged)
 
 public:
+    struct Services {
+        AccessCodeNotifier* session = nullptr;
+        Navigator* navigator = nullptr;
+        ToastService* toasts = nullptr;
+        // The texts of the error toasts; French without it.
+        TranslationLookup* translations = nullptr;
+    };
+
     explicit UnlockViewModel(QObject* parent = nullptr);
-    explicit UnlockViewModel(AppContext& context, QObject* parent = nullptr);
+    explicit UnlockViewModel(Services services, QObject* parent = nullptr);
+
+    void setServices(Services services) { m_services = services; }
 
     QString code() const { return m_code; }
     void setCode(const QString& code);
@@ -51,6 +59,7 @@ public:
     // that changes side every twentieth and grows along the elastic-in curve to 10.
     Q_INVOKABLE static double shakeOffset(double progress);
 
+    // Takes its services from the engine that creates it, before any binding reads it.
     void classBegin() override;
     void componentComplete() override { load(); }
 
@@ -63,14 +72,10 @@ signals:
     void shakeRequested();
 
 private:
-    void bind(AppContext& context);
     void setBusy(bool busy);
     QString text(const QString& key, const QString& fallback) const;
 
-    QPointer<AccessCodeNotifier> m_session;
-    QPointer<Navigator> m_navigator;
-    QPointer<ToastService> m_toasts;
-    QPointer<TranslationLookup> m_translations;
+    Services m_services;
 
     QString m_code;
     bool m_codeHidden = true;

@@ -1,10 +1,8 @@
-#include "dashboard_view_model.h"
+#include "screens/dashboard/dashboard_view_model.h"
 
-#include "app/app_context.h"
-#include "db_settings_watch.h"
+#include "core/service_binder.h"
+#include "providers/db_settings_watch.h"
 #include "providers/translation_lookup.h"
-
-#include <QQmlEngine>
 
 #include <array>
 
@@ -42,6 +40,11 @@ DashboardViewModel::DashboardViewModel(QObject* parent) : QObject(parent)
     rebuildTexts();
 }
 
+DashboardViewModel::DashboardViewModel(Services services, QObject* parent) : QObject(parent)
+{
+    setServices(services);
+}
+
 int DashboardViewModel::pageCount()
 {
     return int(kPages.size());
@@ -58,23 +61,19 @@ void DashboardViewModel::select(int index)
 
 void DashboardViewModel::classBegin()
 {
-    if (AppContext* context = AppContext::of(qmlEngine(this)))
-        attach(*context);
+    ServiceBinder::bindFromEngine(*this);
 }
 
-void DashboardViewModel::attach(AppContext& context)
+void DashboardViewModel::setServices(Services services)
 {
-    TranslationLookup* lookup = context.translationsProvider();
-    setTranslate([lookup](const QString& key, const QString& fallback) { return lookup->t(key, fallback); });
-    connect(lookup, &TranslationLookup::languageChanged, this, &DashboardViewModel::retranslate);
-    watchDbSettings(*context.dbAppSettingsProvider(), this, [this](const std::optional<AppSettings>& record) {
-        setGreetingName(record ? record->username.value_or(QString()) : QString());
-    });
-}
-
-void DashboardViewModel::setTranslate(Translate translate)
-{
-    m_translate = std::move(translate);
+    m_services = services;
+    if (services.translations)
+        connect(services.translations, &TranslationLookup::languageChanged, this, &DashboardViewModel::rebuildTexts);
+    if (services.settings) {
+        watchDbSettings(*services.settings, this, [this](const std::optional<AppSettings>& record) {
+            setGreetingName(record ? record->username.value_or(QString()) : QString());
+        });
+    }
     rebuildTexts();
 }
 
@@ -86,14 +85,9 @@ void DashboardViewModel::setGreetingName(const QString& name)
     rebuildTexts();
 }
 
-void DashboardViewModel::retranslate()
-{
-    rebuildTexts();
-}
-
 QString DashboardViewModel::t(const QString& key, const QString& fallback) const
 {
-    return m_translate ? m_translate(key, fallback) : fallback;
+    return m_services.translations ? m_services.translations->t(key, fallback) : fallback;
 }
 
 void DashboardViewModel::rebuildTexts()

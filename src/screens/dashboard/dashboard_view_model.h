@@ -1,13 +1,13 @@
 #pragma once
 
+#include "providers/settings_provider.h"
+
 #include <QObject>
 #include <QQmlParserStatus>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
-#include <functional>
-
-class AppContext;
+class TranslationLookup;
 
 // The main shell: which of its eight pages is shown, and the title and breadcrumbs of the
 // top bar for it. Titles of pages 1 to 7 are fixed French labels; the home title greets
@@ -21,12 +21,20 @@ class DashboardViewModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QStringList breadcrumbs READ breadcrumbs NOTIFY textsChanged)
 
 public:
-    using Translate = std::function<QString(const QString& key, const QString& fallback)>;
+    struct Services {
+        // The labels, and the signal to rebuild them when the language changes; French without it.
+        TranslationLookup* translations = nullptr;
+        // The database settings record, whose user name the home title greets.
+        DbSettings::AppSettingsProvider* settings = nullptr;
+    };
 
     enum Page { Home, Projects, Calendar, Reports, ThemeSettings, DataManagement, Translations, Profile };
     Q_ENUM(Page)
 
     explicit DashboardViewModel(QObject* parent = nullptr);
+    explicit DashboardViewModel(Services services, QObject* parent = nullptr);
+
+    void setServices(Services services);
 
     int currentIndex() const { return m_currentIndex; }
     QString title() const { return m_title; }
@@ -36,17 +44,11 @@ public:
     // Selecting the page already shown changes nothing; an index out of range is ignored.
     Q_INVOKABLE void select(int index);
 
-    // Follows the registry's translation lookup and the database settings record.
-    void attach(AppContext& context);
-
-    void setTranslate(Translate translate);
     // The user name of the database settings record; empty while it is loading, failed,
     // absent or unnamed.
     void setGreetingName(const QString& name);
-    // Rebuilds the texts after a change of the interface language.
-    void retranslate();
 
-    // Attaches to the registry of the creating engine before any binding reads the model.
+    // Takes its services from the engine that creates it, before any binding reads it.
     void classBegin() override;
     void componentComplete() override {}
 
@@ -58,7 +60,7 @@ private:
     QString t(const QString& key, const QString& fallback) const;
     void rebuildTexts();
 
-    Translate m_translate;
+    Services m_services;
     QString m_greetingName;
     int m_currentIndex = Home;
     QString m_title;

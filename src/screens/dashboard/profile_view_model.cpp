@@ -1,35 +1,44 @@
-#include "profile_view_model.h"
+#include "screens/dashboard/profile_view_model.h"
 
-#include "app/app_context.h"
+#include "core/service_binder.h"
+#include "core/user_identity.h"
 #include "providers/access_code_notifier.h"
 #include "providers/app_settings_prefs_provider.h"
-#include "user_identity.h"
 
-#include <QQmlEngine>
+ProfileViewModel::ChangeCode ProfileViewModel::changeCodeOf(AccessCodeNotifier* session)
+{
+    return [session](const QString& current, const QString& next, QObject* context, ChangeCodeDone done) {
+        session->changeCode(current, next, context, [done = std::move(done)](bool changed) { done(changed); });
+    };
+}
 
 ProfileViewModel::ProfileViewModel(QObject* parent) : QObject(parent) {}
 
-void ProfileViewModel::classBegin()
+ProfileViewModel::ProfileViewModel(Services services, QObject* parent) : QObject(parent)
 {
-    if (AppContext* context = AppContext::of(qmlEngine(this)))
-        attach(*context);
+    setServices(std::move(services));
 }
 
-void ProfileViewModel::attach(AppContext& context)
+void ProfileViewModel::classBegin()
 {
-    AccessCodeNotifier* session = context.accessCodeProvider();
-    setChangeCode([session](const QString& current, const QString& next, QObject* guard, ChangeCodeDone done) {
-        session->changeCode(current, next, guard, [done = std::move(done)](bool changed) { done(changed); });
-    });
-    session->getUserInfo(this, [this](const UserInfo& user) {
-        setSessionUser(user.username.value_or(QString()), user.email.value_or(QString()));
-    });
-    PrefsSettings::AppSettingsNotifier* settings = context.appSettingsPrefsProvider();
-    setDisplayUsername(settings->state().displayUsernameOrEmpty());
-    connect(settings, &PrefsSettings::AppSettingsNotifier::stateChanged, this,
-            [this](const PrefsSettings::AppSettingsState&, const PrefsSettings::AppSettingsState& next) {
-                setDisplayUsername(next.displayUsernameOrEmpty());
-            });
+    ServiceBinder::bindFromEngine(*this);
+}
+
+void ProfileViewModel::setServices(Services services)
+{
+    m_services = std::move(services);
+    if (AccessCodeNotifier* session = m_services.session) {
+        session->getUserInfo(this, [this](const UserInfo& user) {
+            setSessionUser(user.username.value_or(QString()), user.email.value_or(QString()));
+        });
+    }
+    if (PrefsSettings::AppSettingsNotifier* settings = m_services.settings) {
+        setDisplayUsername(settings->state().displayUsernameOrEmpty());
+        connect(settings, &PrefsSettings::AppSettingsNotifier::stateChanged, this,
+                [this](const PrefsSettings::AppSettingsState&, const PrefsSettings::AppSettingsState& next) {
+                    setDisplayUsername(next.displayUsernameOrEmpty());
+                });
+    }
 }
 
 void ProfileViewModel::setDisplayUsername(const QString& name)
@@ -118,13 +127,13 @@ void ProfileViewModel::save()
         m_errorMessage = QStringLiteral("Le nouveau code doit avoir au moins 4 caractères");
     else if (m_confirmCode != m_newCode)
         m_errorMessage = QStringLiteral("Les codes ne correspondent pas");
-    if (!m_errorMessage.isEmpty() || !m_changeCode) {
+    if (!m_errorMessage.isEmpty() || !m_services.changeCode) {
         emit formChanged();
         return;
     }
     m_busy = true;
     emit formChanged();
-    m_changeCode(m_currentCode, m_newCode, this, [this](Result<bool> changed) { finishSave(changed); });
+    m_services.changeCode(m_currentCode, m_newCode, this, [this](Result<bool> changed) { finishSave(changed); });
 }
 
 void ProfileViewModel::finishSave(const Result<bool>& changed)

@@ -9,7 +9,10 @@
 
 #include <functional>
 
-class AppContext;
+class AccessCodeNotifier;
+namespace PrefsSettings {
+class AppSettingsNotifier;
+}
 
 // The account page: who is signed in, and the form that changes the local access code.
 // Messages of the checks are fixed French texts.
@@ -35,14 +38,24 @@ public:
     using ChangeCode = std::function<void(const QString& current, const QString& next, QObject* context,
                                           ChangeCodeDone done)>;
 
+    struct Services {
+        // The stored user shown on the page.
+        AccessCodeNotifier* session = nullptr;
+        // The display name of the settings, which takes the place of the user name.
+        PrefsSettings::AppSettingsNotifier* settings = nullptr;
+        // The code change; the application's goes through the session (changeCodeOf).
+        ChangeCode changeCode;
+    };
+
     static constexpr int kMinimumCodeLength = 4;
 
+    // The code change of the session state holder.
+    static ChangeCode changeCodeOf(AccessCodeNotifier* session);
+
     explicit ProfileViewModel(QObject* parent = nullptr);
+    explicit ProfileViewModel(Services services, QObject* parent = nullptr);
 
-    // Changes the code through the session state holder and reads the stored user from it.
-    void attach(AppContext& context);
-
-    void setChangeCode(ChangeCode changeCode) { m_changeCode = std::move(changeCode); }
+    void setServices(Services services);
     // Identity inputs: the display name of the settings, and the session's stored user.
     void setDisplayUsername(const QString& name);
     void setSessionUser(const QString& username, const QString& email);
@@ -66,7 +79,7 @@ public:
     Q_INVOKABLE void cancel();
     Q_INVOKABLE void save();
 
-    // Attaches to the registry of the creating engine before any binding reads the model.
+    // Takes its services from the engine that creates it, before any binding reads it.
     void classBegin() override;
     void componentComplete() override {}
 
@@ -79,7 +92,7 @@ private:
     void clearFields();
     void finishSave(const Result<bool>& changed);
 
-    ChangeCode m_changeCode;
+    Services m_services;
     QString m_displayUsername;
     QString m_sessionUsername;
     QString m_sessionEmail;

@@ -1,12 +1,11 @@
-#include "theme_settings_view_model.h"
+#include "screens/dashboard/theme_settings_view_model.h"
 
-#include "app/app_context.h"
+#include "core/service_binder.h"
 #include "providers/app_settings_prefs_provider.h"
 #include "providers/locale_notifier.h"
 #include "providers/theme_provider.h"
 
 #include <QColor>
-#include <QQmlEngine>
 #include <QVariantMap>
 
 namespace {
@@ -34,38 +33,37 @@ const QList<int>& ThemeSettingsViewModel::lockMinutes()
 
 ThemeSettingsViewModel::ThemeSettingsViewModel(QObject* parent) : QObject(parent) {}
 
-void ThemeSettingsViewModel::classBegin()
+ThemeSettingsViewModel::ThemeSettingsViewModel(Services services, QObject* parent) : QObject(parent)
 {
-    if (AppContext* context = AppContext::of(qmlEngine(this)))
-        attach(*context);
+    setServices(services);
 }
 
-void ThemeSettingsViewModel::attach(AppContext& context)
+void ThemeSettingsViewModel::classBegin()
 {
-    ThemeNotifier* theme = context.themeProvider();
-    PrefsSettings::AppSettingsNotifier* settings = context.appSettingsPrefsProvider();
-    LocaleNotifier* locale = context.localeProvider();
-    m_operations = {
-        [theme](bool dark) { theme->setDarkMode(dark); },
-        [theme](quint32 argb) { theme->setPrimaryColor(QColor::fromRgba(argb)); },
-        [locale](const QString& code) { locale->setLocale(code); },
-        [settings](int minutes) { settings->setLockTimeout(minutes); },
-        [theme](QObject*, std::function<void()> done) {
-            theme->resetToDefaults();
-            done();
-        },
-    };
-    setAppearance(theme->state().isDarkMode, theme->state().primaryColorValue);
-    connect(theme, &ThemeNotifier::stateChanged, this,
-            [this](const AppTheme&, const AppTheme& next) { setAppearance(next.isDarkMode, next.primaryColorValue); });
-    setLockTimeoutMinutes(settings->state().lockTimeoutMinutes);
-    connect(settings, &PrefsSettings::AppSettingsNotifier::stateChanged, this,
-            [this](const PrefsSettings::AppSettingsState&, const PrefsSettings::AppSettingsState& next) {
-                setLockTimeoutMinutes(next.lockTimeoutMinutes);
-            });
-    setLanguages(TranslationService::availableLanguages(), locale->state());
-    connect(locale, &LocaleNotifier::stateChanged, this,
-            [this](const QString&, const QString& next) { setLanguages(m_languages, next); });
+    ServiceBinder::bindFromEngine(*this);
+}
+
+void ThemeSettingsViewModel::setServices(Services services)
+{
+    m_services = services;
+    if (ThemeNotifier* theme = services.theme) {
+        setAppearance(theme->state().isDarkMode, theme->state().primaryColorValue);
+        connect(theme, &ThemeNotifier::stateChanged, this, [this](const AppTheme&, const AppTheme& next) {
+            setAppearance(next.isDarkMode, next.primaryColorValue);
+        });
+    }
+    if (PrefsSettings::AppSettingsNotifier* settings = services.settings) {
+        setLockTimeoutMinutes(settings->state().lockTimeoutMinutes);
+        connect(settings, &PrefsSettings::AppSettingsNotifier::stateChanged, this,
+                [this](const PrefsSettings::AppSettingsState&, const PrefsSettings::AppSettingsState& next) {
+                    setLockTimeoutMinutes(next.lockTimeoutMinutes);
+                });
+    }
+    if (LocaleNotifier* locale = services.locale) {
+        setLanguages(TranslationService::availableLanguages(), locale->state());
+        connect(locale, &LocaleNotifier::stateChanged, this,
+                [this](const QString&, const QString& next) { setLanguages(m_languages, next); });
+    }
 }
 
 void ThemeSettingsViewModel::setAppearance(bool dark, quint32 primaryColor)
@@ -135,33 +133,34 @@ int ThemeSettingsViewModel::lockIndex() const
 
 void ThemeSettingsViewModel::chooseDarkMode(bool dark)
 {
-    if (m_operations.setDarkMode)
-        m_operations.setDarkMode(dark);
+    if (m_services.theme)
+        m_services.theme->setDarkMode(dark);
 }
 
 void ThemeSettingsViewModel::chooseSwatch(int index)
 {
-    if (index < 0 || index >= swatchColors().size() || !m_operations.setPrimaryColor)
+    if (index < 0 || index >= swatchColors().size() || !m_services.theme)
         return;
-    m_operations.setPrimaryColor(swatchColors()[index]);
+    m_services.theme->setPrimaryColor(QColor::fromRgba(swatchColors()[index]));
 }
 
 void ThemeSettingsViewModel::chooseLanguage(const QString& code)
 {
-    if (m_operations.setLocale)
-        m_operations.setLocale(code);
+    if (m_services.locale)
+        m_services.locale->setLocale(code);
 }
 
 void ThemeSettingsViewModel::chooseLockDelay(int index)
 {
-    if (index < 0 || index >= lockMinutes().size() || !m_operations.setLockTimeout)
+    if (index < 0 || index >= lockMinutes().size() || !m_services.settings)
         return;
-    m_operations.setLockTimeout(lockMinutes()[index]);
+    m_services.settings->setLockTimeout(lockMinutes()[index]);
 }
 
 void ThemeSettingsViewModel::resetToDefaults()
 {
-    if (!m_operations.resetToDefaults)
+    if (!m_services.theme)
         return;
-    m_operations.resetToDefaults(this, [this] { emit resetCompleted(); });
+    m_services.theme->resetToDefaults();
+    emit resetCompleted();
 }

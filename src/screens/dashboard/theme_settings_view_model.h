@@ -8,9 +8,11 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
-#include <functional>
-
-class AppContext;
+class LocaleNotifier;
+class ThemeNotifier;
+namespace PrefsSettings {
+class AppSettingsNotifier;
+}
 
 // The theme settings page: dark mode, the eight primary-colour swatches, the interface
 // language, the auto-lock delay and the reset of the appearance. Every choice is applied
@@ -30,13 +32,11 @@ class ThemeSettingsViewModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(int lockIndex READ lockIndex NOTIFY lockTimeoutChanged)
 
 public:
-    struct Operations {
-        std::function<void(bool dark)> setDarkMode;
-        std::function<void(quint32 argb)> setPrimaryColor;
-        std::function<void(const QString& code)> setLocale;
-        std::function<void(int minutes)> setLockTimeout;
-        // Completes later; the completion is dropped when `context` is gone by then.
-        std::function<void(QObject* context, std::function<void()> done)> resetToDefaults;
+    // The page follows these state holders and applies every choice through them.
+    struct Services {
+        ThemeNotifier* theme = nullptr;
+        PrefsSettings::AppSettingsNotifier* settings = nullptr;
+        LocaleNotifier* locale = nullptr;
     };
 
     static const QList<quint32>& swatchColors();
@@ -44,11 +44,9 @@ public:
     static const QList<int>& lockMinutes();
 
     explicit ThemeSettingsViewModel(QObject* parent = nullptr);
+    explicit ThemeSettingsViewModel(Services services, QObject* parent = nullptr);
 
-    // Follows the appearance, settings and language state holders and applies choices through them.
-    void attach(AppContext& context);
-
-    void setOperations(Operations operations) { m_operations = std::move(operations); }
+    void setServices(Services services);
     void setAppearance(bool dark, quint32 primaryColor);
     void setLanguages(const QList<LanguageOption>& available, const QString& currentCode);
     void setLockTimeoutMinutes(int minutes);
@@ -68,7 +66,7 @@ public:
     Q_INVOKABLE void chooseLockDelay(int index);
     Q_INVOKABLE void resetToDefaults();
 
-    // Attaches to the registry of the creating engine before any binding reads the model.
+    // Takes its services from the engine that creates it, before any binding reads it.
     void classBegin() override;
     void componentComplete() override {}
 
@@ -80,7 +78,7 @@ signals:
     void resetCompleted();
 
 private:
-    Operations m_operations;
+    Services m_services;
     bool m_dark = false;
     quint32 m_primaryColor = 0;
     QList<LanguageOption> m_languages;

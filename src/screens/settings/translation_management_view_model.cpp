@@ -1,31 +1,31 @@
-#include "translation_management_view_model.h"
+#include "screens/settings/translation_management_view_model.h"
 
-#include "app/app_context.h"
+#include "core/service_binder.h"
 #include "providers/locale_notifier.h"
 #include "providers/translation_lookup.h"
 
-#include <QQmlEngine>
 #include <QVariantMap>
 
 TranslationManagementViewModel::TranslationManagementViewModel(QObject* parent) : QObject(parent) {}
 
-void TranslationManagementViewModel::classBegin()
+TranslationManagementViewModel::TranslationManagementViewModel(Services services, QObject* parent) : QObject(parent)
 {
-    if (AppContext* context = AppContext::of(qmlEngine(this)))
-        attach(*context);
+    setServices(services);
 }
 
-void TranslationManagementViewModel::attach(AppContext& context)
+void TranslationManagementViewModel::classBegin()
 {
-    LocaleNotifier* locale = context.localeProvider();
-    TranslationLookup* lookup = context.translationsProvider();
-    setTranslate([lookup](const QString& key, const QString& fallback) { return lookup->t(key, fallback); });
-    setSetLocale([locale](const QString& code, QObject*, std::function<void(bool)> done) {
-        done(locale->setLocale(code).ok());
-    });
-    setLanguages(TranslationService::availableLanguages(), locale->state());
-    connect(locale, &LocaleNotifier::stateChanged, this,
-            [this](const QString&, const QString& next) { setLanguages(m_languages, next); });
+    ServiceBinder::bindFromEngine(*this);
+}
+
+void TranslationManagementViewModel::setServices(Services services)
+{
+    m_services = services;
+    if (LocaleNotifier* locale = services.locale) {
+        setLanguages(TranslationService::availableLanguages(), locale->state());
+        connect(locale, &LocaleNotifier::stateChanged, this,
+                [this](const QString&, const QString& next) { setLanguages(m_languages, next); });
+    }
 }
 
 void TranslationManagementViewModel::setLanguages(const QList<LanguageOption>& available, const QString& currentCode)
@@ -51,16 +51,16 @@ QVariantList TranslationManagementViewModel::languages() const
 
 void TranslationManagementViewModel::choose(const QString& code)
 {
-    if (!m_setLocale)
+    if (!m_services.locale)
         return;
     QString name = code;
     for (const LanguageOption& language : m_languages)
         if (language.code == code)
             name = language.name;
-    m_setLocale(code, this, [this, name](bool applied) {
-        if (!applied)
-            return;
-        const QString fallback = QStringLiteral("Langue changée en ") + name;
-        emit messageRequested(m_translate ? m_translate(QStringLiteral("language_changed"), fallback) : fallback);
-    });
+    if (!m_services.locale->setLocale(code).ok())
+        return;
+    const QString fallback = QStringLiteral("Langue changée en ") + name;
+    emit messageRequested(m_services.translations
+                              ? m_services.translations->t(QStringLiteral("language_changed"), fallback)
+                              : fallback);
 }

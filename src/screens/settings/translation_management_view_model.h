@@ -7,9 +7,8 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
-#include <functional>
-
-class AppContext;
+class LocaleNotifier;
+class TranslationLookup;
 
 // The translations page: one card per available language; choosing one switches the
 // interface language and, once applied, asks the page to show a short message.
@@ -21,18 +20,17 @@ class TranslationManagementViewModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QVariantList languages READ languages NOTIFY languagesChanged)
 
 public:
-    using Translate = std::function<QString(const QString& key, const QString& fallback)>;
-    // Applies `code` as the interface language; completes later with whether it was applied.
-    // The completion is dropped when `context` is gone by then.
-    using SetLocale = std::function<void(const QString& code, QObject* context, std::function<void(bool applied)> done)>;
+    struct Services {
+        // Followed, and where a choice is applied.
+        LocaleNotifier* locale = nullptr;
+        // The text of the message; French without it.
+        TranslationLookup* translations = nullptr;
+    };
 
     explicit TranslationManagementViewModel(QObject* parent = nullptr);
+    explicit TranslationManagementViewModel(Services services, QObject* parent = nullptr);
 
-    // Follows the language state holder and applies choices through it.
-    void attach(AppContext& context);
-
-    void setTranslate(Translate translate) { m_translate = std::move(translate); }
-    void setSetLocale(SetLocale setLocale) { m_setLocale = std::move(setLocale); }
+    void setServices(Services services);
     void setLanguages(const QList<LanguageOption>& available, const QString& currentCode);
 
     QVariantList languages() const;
@@ -40,7 +38,7 @@ public:
     // Also for the language already current: it is stored again and the message shows again.
     Q_INVOKABLE void choose(const QString& code);
 
-    // Attaches to the registry of the creating engine before any binding reads the model.
+    // Takes its services from the engine that creates it, before any binding reads it.
     void classBegin() override;
     void componentComplete() override {}
 
@@ -49,8 +47,7 @@ signals:
     void messageRequested(const QString& text);
 
 private:
-    Translate m_translate;
-    SetLocale m_setLocale;
+    Services m_services;
     QList<LanguageOption> m_languages;
     QString m_currentCode;
 };

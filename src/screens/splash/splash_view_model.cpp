@@ -1,37 +1,33 @@
 #include "screens/splash/splash_view_model.h"
 
-#include "app/app_context.h"
 #include "app/navigator.h"
+#include "core/service_binder.h"
 #include "providers/access_code_notifier.h"
 
-#include <QQmlEngine>
 #include <QTimer>
 
 SplashViewModel::SplashViewModel(QObject* parent) : QObject(parent) {}
 
-SplashViewModel::SplashViewModel(AccessCodeNotifier* session, Navigator* navigator,
-                                 DbSettings::AppSettingsProvider* settings, std::chrono::milliseconds decisionDelay,
-                                 QObject* parent)
-    : QObject(parent), m_session(session), m_navigator(navigator), m_decisionDelay(decisionDelay)
+SplashViewModel::SplashViewModel(Services services, QObject* parent) : QObject(parent)
 {
-    watchSettings(settings);
+    setServices(services);
 }
 
 void SplashViewModel::classBegin()
 {
-    if (AppContext* context = AppContext::of(qmlEngine(this))) {
-        m_session = context->accessCodeProvider();
-        m_navigator = context->navigator();
-        m_decisionDelay = context->splashDelay();
-        watchSettings(context->dbAppSettingsProvider());
-    }
+    ServiceBinder::bindFromEngine(*this);
 }
 
-void SplashViewModel::watchSettings(DbSettings::AppSettingsProvider* settings)
+void SplashViewModel::setServices(Services services)
 {
-    m_settings = settings;
-    if (!settings)
+    if (m_services.settings)
+        m_services.settings->disconnect(this);
+    m_services = services;
+    DbSettings::AppSettingsProvider* settings = services.settings;
+    if (!settings) {
+        showSettings();
         return;
+    }
     // Watching opens the local store while the splash screen shows; an invalidated record
     // is read again.
     connect(settings, &AsyncProviderBase::stateChanged, this, &SplashViewModel::showSettings);
@@ -44,7 +40,7 @@ void SplashViewModel::showSettings()
 {
     // Until the record is there (and when it cannot be read), the light gradient with a bare
     // spinner; no record, or no flag, counts as light.
-    const std::optional<AppSettings>* record = m_settings ? m_settings->value() : nullptr;
+    const std::optional<AppSettings>* record = m_services.settings ? m_services.settings->value() : nullptr;
     const bool loaded = record != nullptr;
     const bool dark = record && record->has_value() && (*record)->isDarkMode;
     if (loaded == m_settingsLoaded && dark == m_darkMode)
@@ -60,21 +56,21 @@ void SplashViewModel::start()
         return;
     m_started = true;
     // Tied to this view model: when the page is removed before the delay, nothing happens.
-    QTimer::singleShot(m_decisionDelay, this, &SplashViewModel::decide);
+    QTimer::singleShot(m_services.decisionDelay, this, &SplashViewModel::decide);
 }
 
 void SplashViewModel::decide()
 {
-    if (!m_session || !m_navigator)
+    AccessCodeNotifier* session = m_services.session;
+    Navigator* navigator = m_services.navigator;
+    if (!session || !navigator)
         return;
-    m_session->checkApiLoginStatus(this, [this](bool tokenStored) {
-        if (!m_navigator)
-            return;
+    session->checkApiLoginStatus(this, [session, navigator](bool tokenStored) {
         if (!tokenStored)
-            m_navigator->replace(QStringLiteral("LoginScreen"));
-        else if (m_session && m_session->isAuthenticated())
-            m_navigator->replace(QStringLiteral("DashboardScreen"));
+            navigator->replace(QStringLiteral("LoginScreen"));
+        else if (session->isAuthenticated())
+            navigator->replace(QStringLiteral("DashboardScreen"));
         else
-            m_navigator->replace(QStringLiteral("UnlockScreen"));
+            navigator->replace(QStringLiteral("UnlockScreen"));
     });
 }

@@ -3,7 +3,6 @@
 #include "providers/settings_provider.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QQmlParserStatus>
 #include <QtQml/qqmlregistration.h>
 
@@ -23,9 +22,19 @@ class SplashViewModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(bool darkMode READ darkMode NOTIFY settingsChanged)
 
 public:
+    struct Services {
+        AccessCodeNotifier* session = nullptr;
+        Navigator* navigator = nullptr;
+        // The local settings record, for the gradient; a light one without it.
+        DbSettings::AppSettingsProvider* settings = nullptr;
+        // How long the page shows before it decides.
+        std::chrono::milliseconds decisionDelay{0};
+    };
+
     explicit SplashViewModel(QObject* parent = nullptr);
-    SplashViewModel(AccessCodeNotifier* session, Navigator* navigator, DbSettings::AppSettingsProvider* settings,
-                    std::chrono::milliseconds decisionDelay, QObject* parent = nullptr);
+    explicit SplashViewModel(Services services, QObject* parent = nullptr);
+
+    void setServices(Services services);
 
     bool settingsLoaded() const { return m_settingsLoaded; }
     bool darkMode() const { return m_darkMode; }
@@ -33,6 +42,7 @@ public:
     // Called once the page is shown; later calls do nothing.
     Q_INVOKABLE void start();
 
+    // Takes its services from the engine that creates it, before any binding reads it.
     void classBegin() override;
     void componentComplete() override {}
 
@@ -40,14 +50,10 @@ signals:
     void settingsChanged();
 
 private:
-    void watchSettings(DbSettings::AppSettingsProvider* settings);
     void showSettings();
     void decide();
 
-    QPointer<AccessCodeNotifier> m_session;
-    QPointer<Navigator> m_navigator;
-    QPointer<DbSettings::AppSettingsProvider> m_settings;
-    std::chrono::milliseconds m_decisionDelay{0};
+    Services m_services;
     bool m_started = false;
     bool m_settingsLoaded = false;
     bool m_darkMode = false;

@@ -29,6 +29,16 @@ private slots:
     {
         const AppTheme theme = AppTheme::defaultTheme();
         QCOMPARE(theme.primaryColorValue, 0xFF0052CCu);
+        QCOMPARE(theme.secondaryColorValue, 0xFF6554C0u);
+        QCOMPARE(theme.accentColorValue, 0xFF00B8D9u);
+        QCOMPARE(theme.appBarColorValue, 0xFF0052CCu);
+        QCOMPARE(theme.cardColorValue, 0xFFFFFFFFu);
+        QCOMPARE(theme.fontFamily, QStringLiteral("Roboto"));
+        QVERIFY(!theme.isDarkMode);
+        QCOMPARE(theme.cardStyle, QStringLiteral("rounded"));
+        QCOMPARE(theme.elementSize, QStringLiteral("normal"));
+        QVERIFY(theme.isZuvoLikeMode);
+        QVERIFY(!theme.loginBackgroundImagePath);
         const ThemeData data = theme.toThemeData(TargetPlatform::Linux);
 
         QVERIFY(!data.isDark);

@@ -1,4 +1,4 @@
-#include "db_settings_watch.h"
+#include "providers/db_settings_watch.h"
 
 #include <QObject>
 

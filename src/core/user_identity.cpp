@@ -1,4 +1,4 @@
-#include "user_identity.h"
+#include "core/user_identity.h"
 
 namespace UserIdentity {
 
