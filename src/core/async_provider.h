@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/async_provider_base.h"
+#include "core/guarded_callback.h"
 #include "core/result.h"
 
 #include <QPointer>
@@ -32,7 +33,7 @@ public:
             reader(*m_result);
             return;
         }
-        m_readers.push_back({QPointer<QObject>(context), context != nullptr, std::move(reader)});
+        m_readers.push_back(guardedBy(context, std::move(reader)));
         if (status() != Status::Loading)
             start();
     }
@@ -59,12 +60,6 @@ public:
     }
 
 private:
-    struct PendingReader {
-        QPointer<QObject> context;
-        bool hasContext;
-        Reader reader;
-    };
-
     void start()
     {
         const quint64 generation = ++m_generation;
@@ -87,15 +82,13 @@ private:
         auto readers = std::move(m_readers);
         m_readers.clear();
         const Result<T> settled = *m_result;
-        for (auto& pending : readers) {
-            if (pending.hasContext && !pending.context)
-                continue;
-            pending.reader(settled);
-        }
+        for (Reader& reader : readers)
+            reader(settled);
     }
 
     Compute m_compute;
     std::optional<Result<T>> m_result;
-    std::vector<PendingReader> m_readers;
+    // Each guarded by its context object.
+    std::vector<Reader> m_readers;
     quint64 m_generation = 0;
 };

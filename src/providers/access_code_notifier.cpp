@@ -1,6 +1,7 @@
 #include "providers/access_code_notifier.h"
 
 #include "core/access_code_digest.h"
+#include "core/guarded_callback.h"
 #include "core/system_one_shot_timer.h"
 #include "platform/credential_store.h"
 #include "platform/preference_store.h"
@@ -12,19 +13,6 @@ namespace {
 const QString key(const char* name)
 {
     return QString::fromLatin1(name);
-}
-
-// Wraps a completion so that it is dropped once `context` is gone (and tolerates no callback).
-template <typename... Args>
-std::function<void(Args...)> guarded(QObject* context, std::function<void(Args...)> done)
-{
-    const QPointer<QObject> guard(context);
-    const bool hasContext = context != nullptr;
-    return [guard, hasContext, done = std::move(done)](Args... args) {
-        if (!done || (hasContext && !guard))
-            return;
-        done(args...);
-    };
 }
 
 bool present(const std::optional<QString>& value)
@@ -87,7 +75,7 @@ void AccessCodeNotifier::initialize()
 
 void AccessCodeNotifier::getUserInfo(QObject* context, UserInfoCallback done)
 {
-    auto finish = guarded<const UserInfo&>(context, std::move(done));
+    const UserInfoCallback finish = guardedBy(context, std::move(done));
     const QPointer<AccessCodeNotifier> self(this);
     readToken([self, finish](Result<std::optional<QString>> token) {
         if (!self)
@@ -105,7 +93,7 @@ void AccessCodeNotifier::getUserInfo(QObject* context, UserInfoCallback done)
 void AccessCodeNotifier::registerUser(const QString& token, const QString& code, const QString& email,
                                       const QString& username, QObject* context, BoolCallback done)
 {
-    auto finish = guarded<bool>(context, std::move(done));
+    const BoolCallback finish = guardedBy(context, std::move(done));
     if (code.size() < kMinimumCodeLength) {
         QMetaObject::invokeMethod(this, [finish] { finish(false); }, Qt::QueuedConnection);
         return;
@@ -134,7 +122,7 @@ void AccessCodeNotifier::registerUser(const QString& token, const QString& code,
 
 void AccessCodeNotifier::validateCode(const QString& code, QObject* context, BoolCallback done)
 {
-    auto finish = guarded<bool>(context, std::move(done));
+    const BoolCallback finish = guardedBy(context, std::move(done));
     const quint64 epoch = m_sessionEpoch;
     const QPointer<AccessCodeNotifier> self(this);
     readToken([self, epoch, code, finish](Result<std::optional<QString>> token) {
@@ -184,7 +172,7 @@ void AccessCodeNotifier::validateCode(const QString& code, QObject* context, Boo
 void AccessCodeNotifier::changeCode(const QString& currentCode, const QString& newCode, QObject* context,
                                     BoolCallback done)
 {
-    auto finish = guarded<bool>(context, std::move(done));
+    const BoolCallback finish = guardedBy(context, std::move(done));
     validateCode(currentCode, this, [this, newCode, finish](bool valid) {
         if (!valid || newCode.size() < kMinimumCodeLength) {
             finish(false);
@@ -204,7 +192,7 @@ void AccessCodeNotifier::changeCode(const QString& currentCode, const QString& n
 
 void AccessCodeNotifier::checkApiLoginStatus(QObject* context, BoolCallback done)
 {
-    auto finish = guarded<bool>(context, std::move(done));
+    const BoolCallback finish = guardedBy(context, std::move(done));
     const QPointer<AccessCodeNotifier> self(this);
     readToken([self, finish](Result<std::optional<QString>> token) {
         if (!self)
@@ -233,7 +221,7 @@ void AccessCodeNotifier::resetInactivityTimer()
 
 void AccessCodeNotifier::logoutCompletely(QObject* context, DoneCallback done)
 {
-    auto finish = guarded<>(context, std::move(done));
+    const DoneCallback finish = guardedBy(context, std::move(done));
     ++m_sessionEpoch;
     m_timer->stop();
     const QPointer<AccessCodeNotifier> self(this);

@@ -1,8 +1,9 @@
 #include "services/http_exchange.h"
 
+#include "core/guarded_callback.h"
+
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QPointer>
 #include <QTimer>
 
 #include <memory>
@@ -12,8 +13,7 @@ namespace {
 
 // The state of one exchange, shared by the handlers of its reply.
 struct Exchange {
-    QPointer<QObject> context;
-    bool hasContext = false;
+    // Guarded by the caller's context object.
     HttpExchange::Completion done;
     QByteArray body;
     // Why the exchange was cut short (time limit, size limit), when it was.
@@ -26,8 +26,6 @@ struct Exchange {
             return;
         settled = true;
         auto completion = std::move(done);
-        if (!completion || (hasContext && !context))
-            return;
         completion(std::move(result));
     }
 };
@@ -105,9 +103,7 @@ HttpExchange::~HttpExchange() = default;
 void HttpExchange::send(const HttpRequest& request, QObject* context, Completion done)
 {
     auto exchange = std::make_shared<Exchange>();
-    exchange->context = context;
-    exchange->hasContext = context != nullptr;
-    exchange->done = std::move(done);
+    exchange->done = guardedBy(context, std::move(done));
 
     QNetworkRequest networkRequest(request.url);
     for (const auto& [name, value] : request.headers)

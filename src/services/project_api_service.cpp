@@ -1,9 +1,9 @@
 #include "services/project_api_service.h"
 
+#include "core/guarded_callback.h"
 #include "services/http_exchange.h"
 #include "services/server_address.h"
 
-#include <QPointer>
 #include <QTimer>
 
 namespace {
@@ -93,11 +93,8 @@ void ProjectApiService::_request(const QString& method, const QString& path, con
         // Reported like any other failure, and as late as one.
         const ApiResponse failure =
             ApiResponse::error(kFailurePrefix + QStringLiteral("Méthode HTTP non supportée: ") + method);
-        QPointer<QObject> guard(context);
-        const bool hasContext = context != nullptr;
-        QTimer::singleShot(0, this, [guard, hasContext, failure, done = std::move(done)] {
-            if (!hasContext || guard)
-                done(failure);
+        QTimer::singleShot(0, this, [failure, finish = guardedBy(context, std::move(done))]() mutable {
+            finish(failure);
         });
         return;
     }

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "core/guarded_callback.h"
 #include "core/result.h"
 #include "data/database/database_worker.h"
 #include "data/database/migration.h"
 
 #include <QMetaObject>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QThread>
 
@@ -57,23 +57,16 @@ private:
     template <typename T>
     void post(QObject* context, std::function<Result<T>(DatabaseWorker&)> work, Completion<T> done)
     {
-        const QPointer<QObject> guard(context);
-        const bool guarded = context != nullptr;
         DatabaseWorker* worker = m_worker;
         QObject* home = this;
         QMetaObject::invokeMethod(
             worker,
-            [worker, home, work = std::move(work), done = std::move(done), guard, guarded]() mutable {
+            [worker, home, work = std::move(work), done = guardedBy(context, std::move(done))]() mutable {
                 auto result = std::make_shared<Result<T>>(work(*worker));
                 // The completion (and whatever it holds) moves on, so that it is released on
                 // the caller's thread, never on this one.
                 QMetaObject::invokeMethod(
-                    home,
-                    [result, done = std::move(done), guard, guarded]() {
-                        if (guarded && !guard)
-                            return;
-                        done(std::move(*result));
-                    },
+                    home, [result, done = std::move(done)]() mutable { done(std::move(*result)); },
                     Qt::QueuedConnection);
             },
             Qt::QueuedConnection);
