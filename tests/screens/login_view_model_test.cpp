@@ -206,7 +206,9 @@ private slots:
         QFETCH(QString, message);
 
         LoginPage page;
-        page.server.on("POST", "/api/auth/login", reply);
+        // Every time: the network layer sends the request once more when the server closes
+        // the connection without answering.
+        page.server.always("POST", "/api/auth/login", reply);
         page.fill(QStringLiteral("ana@example.org"), QStringLiteral("secret"));
 
         page.submitAndSettle();

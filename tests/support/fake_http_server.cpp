@@ -150,6 +150,8 @@ QSslCertificate FakeHttpServer::tlsCertificate()
 
 FakeHttpServer::~FakeHttpServer()
 {
+    if (!m_unscripted.isEmpty() && !m_unscriptedAllowed)
+        QTest::qFail(qPrintable(unscriptedReport()), __FILE__, __LINE__);
     for (QTcpSocket* socket : m_connections.keys()) {
         socket->disconnect(this);
         socket->abort();

@@ -9,11 +9,12 @@
 //     AuthApiService auth(&exchange, server.baseUrl());
 //     ... start the call, wait for its callback (QTRY_VERIFY) ...
 //     QCOMPARE(server.requests().at(0).header("Accept"), "application/json");
-//     FAKE_HTTP_VERIFY(server);   // fails the test when a request arrived that nobody scripted
+//     FAKE_HTTP_VERIFY(server);   // fails the test here when a request arrived that nobody scripted
 //
 // A request that matches no scripted reply is recorded as unscripted and answered with status
-// 599 and a plain-text body, so the client under test sees a failure and the test can report
-// exactly which request was unexpected. Replies can be delayed, withheld for ever, replaced by
+// 599 and a plain-text body, so the client under test sees a failure. The server fails the
+// running test when it is destroyed after such a request, naming each one, unless the test
+// called allowUnscripted(). Replies can be delayed, withheld for ever, replaced by
 // a closed connection, or carry a generated body of any size streamed in chunks. With
 // Transport::Tls it serves https:// with a self-signed certificate for 127.0.0.1 that a test
 // trusts by adding tlsCertificate() to its TLS configuration.
@@ -101,6 +102,8 @@ public:
     const QList<Request>& requests() const { return m_requests; }
     const QList<Request>& unscripted() const { return m_unscripted; }
     QString unscriptedReport() const;
+    // For a test that sends requests nobody scripted on purpose: they no longer fail it.
+    void allowUnscripted() { m_unscriptedAllowed = true; }
     // Waits (running the event loop) until at least `count` requests have arrived.
     bool waitForRequests(qsizetype count, int timeoutMs = 5000);
 
@@ -130,6 +133,7 @@ private:
     QList<Route> m_routes;
     QList<Request> m_requests;
     QList<Request> m_unscripted;
+    bool m_unscriptedAllowed = false;
 };
 
 #define FAKE_HTTP_VERIFY(server) QVERIFY2((server).unscripted().isEmpty(), qPrintable((server).unscriptedReport()))
