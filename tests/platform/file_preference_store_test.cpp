@@ -145,23 +145,25 @@ private slots:
             QVERIFY(store.setString(u"plenora_locale"_s, u"fr"_s).ok());
         }
         const QByteArray before = readBytes(m_path);
-        const QString folder = QFileInfo(m_path).absolutePath();
-        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
-        const bool folderLocked = !QFile(folder + u"/probe"_s).open(QIODevice::WriteOnly);
-        if (!folderLocked) {
-            QFile::remove(folder + u"/probe"_s);
-            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-            QSKIP("This user can write into read-only folders (an administrator)");
-        }
-
         FilePreferenceStore store(m_path);
+        // Nobody, an administrator included, can replace the file while a folder stands in
+        // its place; the old file waits beside it meanwhile.
+        const QString aside = m_path + u".aside"_s;
+        QVERIFY(QFile::rename(m_path, aside));
+        QVERIFY(QDir().mkdir(m_path));
+
         const Result<void> written = store.setString(u"plenora_locale"_s, u"en"_s);
-        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QDir folder = QFileInfo(m_path).absoluteDir();
+        const QStringList entries = folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        QVERIFY(QDir().rmdir(m_path));
+        QVERIFY(QFile::rename(aside, m_path));
+
         QVERIFY(!written.ok());
         QVERIFY(written.error().contains(m_path));
         QCOMPARE(store.getString(u"plenora_locale"_s).value(), std::optional<QString>(u"fr"_s));
         QCOMPARE(readBytes(m_path), before);
-        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{u"preferences.json"_s});
+        // No temporary file was left behind.
+        QCOMPARE(entries, (QStringList{u"preferences.json"_s, u"preferences.json.aside"_s}));
     }
 
     void aFailedWriteLeavesTheValuesAsTheyWere()
