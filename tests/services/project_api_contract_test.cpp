@@ -16,14 +16,22 @@ namespace {
 const QString kPassword = QStringLiteral("motdepasse-1");
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 
+// Waits for the callback of one request. No answer at all fails the test, so that a request
+// expected to be refused cannot pass by timing out.
+template <typename Response, typename Start>
+std::optional<Response> awaitCallback(Start start)
+{
+    std::optional<Response> received;
+    start([&](const Response& response) { received = response; });
+    if (!QTest::qWaitFor([&] { return received.has_value(); }, 10000))
+        QTest::qFail("no response within 10 s", __FILE__, __LINE__);
+    return received;
+}
+
 template <typename Start>
 ApiResponse await(Start start)
 {
-    std::optional<ApiResponse> received;
-    start([&](const ApiResponse& response) { received = response; });
-    if (!QTest::qWaitFor([&] { return received.has_value(); }, 10000))
-        return ApiResponse::error(QStringLiteral("no response within 10 s"));
-    return *received;
+    return awaitCallback<ApiResponse>(start).value_or(ApiResponse::error(QStringLiteral("no response within 10 s")));
 }
 
 QJsonObject member(const ApiResponse& response, const char* key)
@@ -72,11 +80,8 @@ class ProjectApiContractTest : public QObject {
 private:
     std::optional<AuthResult> registerUser(const QString& email, const QString& name)
     {
-        std::optional<AuthResult> received;
-        m_auth->registerAccount(email, name, kPassword, kPassword, nullptr,
-                                [&](const AuthResult& result) { received = result; });
-        QTest::qWaitFor([&] { return received.has_value(); }, 10000);
-        return received;
+        return awaitCallback<AuthResult>(
+            [&](auto done) { m_auth->registerAccount(email, name, kPassword, kPassword, nullptr, done); });
     }
 
     PlenoraServerProcess m_server;
