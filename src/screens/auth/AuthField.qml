@@ -14,10 +14,10 @@ TextField {
     // Shows the eye button; `hidden` masks the text with "•".
     property bool revealable: false
     property bool hidden: false
-    property color accent: "#0052CC"
-    property color fill: "#F3F3FA"
-    property color outline: "#C5C6D0"
-    property color ink: "#1B1B1F"
+    property color accent: Theme.primary
+    property color fill: Theme.inputFillColor
+    property color outline: Theme.outlineVariant
+    property color ink: Theme.onSurface
 
     signal toggleHidden()
 

@@ -8,7 +8,8 @@ AbstractButton {
     id: button
 
     property bool busy: false
-    property color fill: "#0052CC"
+    // The appearance's own primary colour, which white text can be read on (see AuthCardPage).
+    property color fill: Theme.filledButtonColor
 
     enabled: !busy
     implicitHeight: 56

@@ -3,22 +3,53 @@ import QtQuick.Controls
 import Plenora
 
 // The page of a locked application: type the access code, or leave for another account.
-Item {
+AuthCardPage {
     id: page
     objectName: "unlockScreen"
 
     readonly property color primary: Theme.primary
-    // Surfaces that carry white text (background, filled tab, header, button) take the
-    // appearance's own primary colour: in the dark scheme the primary role is a light tone
-    // that white text cannot be read on.
-    readonly property color fill: Theme.filledButtonColor
-    readonly property color secondary: Theme.secondary
-    readonly property color surface: Theme.surface
     readonly property color ink: Theme.onSurface
     readonly property color danger: Theme.error
 
     // 0 to 1 through the shake of a wrong code.
     property real shakeProgress: 0
+
+    logoIcon: "lock"
+    title: I18n.tr.t("welcome_back", "Bon retour !")
+    subtitle: I18n.tr.t("enter_code_to_unlock", "Entrez votre code pour déverrouiller")
+    subtitleOpacity: 0.85
+    formSpacing: 20
+    cardName: "unlockCard"
+    cardShift: shake.running ? viewModel.shakeOffset(page.shakeProgress) : 0
+    cardHeader: Rectangle {
+        implicitHeight: 104
+        radius: 24
+        color: page.fill
+        // Square bottom corners: the band follows only the card's rounded top.
+        Rectangle {
+            anchors.bottom: parent.bottom
+            width: parent.width
+            height: parent.radius
+            color: parent.color
+        }
+        Column {
+            anchors.centerIn: parent
+            spacing: 8
+            AppIcon {
+                anchors.horizontalCenter: parent.horizontalCenter
+                name: "lock_open"
+                size: 32
+                color: "white"
+            }
+            Text {
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: I18n.tr.t("unlock", "Déverrouiller")
+                color: "white"
+                font.pixelSize: 18
+                font.bold: true
+            }
+        }
+    }
 
     UnlockViewModel {
         id: viewModel
@@ -38,236 +69,115 @@ Item {
         onFinished: page.shakeProgress = 0
     }
 
-    DiagonalGradient {
-        anchors.fill: parent
-        first: page.fill
-        middle: Qt.rgba(page.fill.r, page.fill.g, page.fill.b, 0.8)
-        last: page.secondary
-    }
+    Rectangle {
+        objectName: "userBox"
+        visible: viewModel.hasUser
+        width: parent.width
+        height: 64
+        radius: 14
+        color: Qt.rgba(page.primary.r, page.primary.g, page.primary.b, 0.06)
+        border.width: 1
+        border.color: Qt.rgba(page.primary.r, page.primary.g, page.primary.b, 0.2)
 
-    Flickable {
-        id: scroller
-        anchors.fill: parent
-        contentWidth: width
-        contentHeight: Math.max(height, content.implicitHeight + 48)
-        boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar {}
-
+        Rectangle {
+            id: avatar
+            x: 12
+            anchors.verticalCenter: parent.verticalCenter
+            width: 40
+            height: 40
+            radius: 20
+            color: Qt.rgba(page.primary.r, page.primary.g, page.primary.b, 0.15)
+            AppIcon {
+                anchors.centerIn: parent
+                name: "person"
+                size: 22
+                color: page.primary
+            }
+        }
         Column {
-            id: content
-            width: Math.min(450, scroller.width - 48)
-            anchors.horizontalCenter: parent.horizontalCenter
-            y: Math.max(24, (scroller.contentHeight - implicitHeight) / 2)
-
-            LogoBox {
-                width: 100
-                height: 100
-                radius: 25
-                anchors.horizontalCenter: parent.horizontalCenter
-                fallbackIcon: "lock"
-                fallbackSize: 50
-                fallbackColor: page.primary
-            }
-            Item { width: 1; height: 24 }
-            ShadowText {
-                anchors.horizontalCenter: parent.horizontalCenter
-                text: I18n.tr.t("welcome_back", "Bon retour !")
-                font.pixelSize: 32
-                font.bold: true
-            }
-            Item { width: 1; height: 8 }
+            anchors.left: avatar.right
+            anchors.leftMargin: 12
+            anchors.right: parent.right
+            anchors.rightMargin: 12
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 2
             Text {
                 width: parent.width
-                horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.Wrap
-                text: I18n.tr.t("enter_code_to_unlock", "Entrez votre code pour déverrouiller")
-                color: "white"
-                opacity: 0.85
-                font.pixelSize: 14
+                visible: viewModel.username.length > 0
+                text: viewModel.username
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                font.pixelSize: 16
+                font.weight: Font.DemiBold
+                color: page.primary
             }
-            Item { width: 1; height: 40 }
-
-            Item {
-                id: cardArea
-                objectName: "unlockCard"
+            Text {
                 width: parent.width
-                height: card.implicitHeight
-                transform: Translate {
-                    x: shake.running ? viewModel.shakeOffset(page.shakeProgress) : 0
-                }
-
-                SoftShadow {
-                    anchors.fill: parent
-                    radius: 24
-                    spread: 16
-                    offsetY: 8
-                    strength: 0.22
-                }
-                Rectangle {
-                    id: card
-                    anchors.fill: parent
-                    implicitHeight: header.height + form.implicitHeight + 56
-                    radius: 24
-                    color: page.surface
-
-                    // The header band follows the card's rounded top corners.
-                    Rectangle {
-                        id: header
-                        width: parent.width
-                        height: 104
-                        radius: card.radius
-                        color: page.fill
-                        Rectangle {
-                            anchors.bottom: parent.bottom
-                            width: parent.width
-                            height: parent.radius
-                            color: parent.color
-                        }
-                        Column {
-                            anchors.centerIn: parent
-                            spacing: 8
-                            AppIcon {
-                                anchors.horizontalCenter: parent.horizontalCenter
-                                name: "lock_open"
-                                size: 32
-                                color: "white"
-                            }
-                            Text {
-                                anchors.horizontalCenter: parent.horizontalCenter
-                                text: I18n.tr.t("unlock", "Déverrouiller")
-                                color: "white"
-                                font.pixelSize: 18
-                                font.bold: true
-                            }
-                        }
-                    }
-
-                    Column {
-                        id: form
-                        x: 28
-                        y: header.height + 28
-                        width: parent.width - 56
-                        spacing: 20
-
-                        Rectangle {
-                            objectName: "userBox"
-                            visible: viewModel.hasUser
-                            width: parent.width
-                            height: 64
-                            radius: 14
-                            color: Qt.rgba(page.primary.r, page.primary.g, page.primary.b, 0.06)
-                            border.width: 1
-                            border.color: Qt.rgba(page.primary.r, page.primary.g, page.primary.b, 0.2)
-
-                            Rectangle {
-                                id: avatar
-                                x: 12
-                                anchors.verticalCenter: parent.verticalCenter
-                                width: 40
-                                height: 40
-                                radius: 20
-                                color: Qt.rgba(page.primary.r, page.primary.g, page.primary.b, 0.15)
-                                AppIcon {
-                                    anchors.centerIn: parent
-                                    name: "person"
-                                    size: 22
-                                    color: page.primary
-                                }
-                            }
-                            Column {
-                                anchors.left: avatar.right
-                                anchors.leftMargin: 12
-                                anchors.right: parent.right
-                                anchors.rightMargin: 12
-                                anchors.verticalCenter: parent.verticalCenter
-                                spacing: 2
-                                Text {
-                                    width: parent.width
-                                    visible: viewModel.username.length > 0
-                                    text: viewModel.username
-                                    elide: Text.ElideRight
-                                    maximumLineCount: 1
-                                    font.pixelSize: 16
-                                    font.weight: Font.DemiBold
-                                    color: page.primary
-                                }
-                                Text {
-                                    width: parent.width
-                                    visible: viewModel.email.length > 0
-                                    text: viewModel.email
-                                    elide: Text.ElideRight
-                                    maximumLineCount: 1
-                                    font.pixelSize: 13
-                                    color: Qt.rgba(page.ink.r, page.ink.g, page.ink.b, 0.6)
-                                }
-                            }
-                        }
-
-                        AuthField {
-                            id: codeField
-                            objectName: "codeField"
-                            width: parent.width
-                            label: I18n.tr.t("access_code", "Code d'accès")
-                            hint: "• • • •"
-                            iconName: "lock"
-                            accent: page.primary
-                            ink: page.ink
-                            fill: Theme.inputFillColor
-                            outline: Theme.outlineVariant
-                            revealable: true
-                            hidden: viewModel.codeHidden
-                            onToggleHidden: viewModel.codeHidden = !viewModel.codeHidden
-                            horizontalAlignment: TextInput.AlignHCenter
-                            font.pixelSize: 20
-                            font.bold: true
-                            font.letterSpacing: 4
-                            inputMethodHints: Qt.ImhPreferNumbers
-                            Component.onCompleted: forceActiveFocus()
-                            text: viewModel.code
-                            onTextEdited: viewModel.code = text
-                            onAccepted: viewModel.unlock()
-                        }
-
-                        BusyButton {
-                            objectName: "unlockButton"
-                            width: parent.width
-                            fill: page.fill
-                            busy: viewModel.busy
-                            text: I18n.tr.t("unlock", "Déverrouiller")
-                            onClicked: viewModel.unlock()
-                        }
-                    }
-                }
-            }
-
-            Item { width: 1; height: 16 }
-
-            AbstractButton {
-                id: otherAccount
-                objectName: "otherAccountButton"
-                anchors.horizontalCenter: parent.horizontalCenter
-                padding: 10
-                onClicked: confirmLogout.open()
-                contentItem: Row {
-                    spacing: 8
-                    AppIcon {
-                        anchors.verticalCenter: parent.verticalCenter
-                        name: "logout"
-                        size: 18
-                        color: "white"
-                    }
-                    Text {
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: I18n.tr.t("use_another_account", "Utiliser un autre compte")
-                        color: "white"
-                        font.pixelSize: 14
-                    }
-                }
-                opacity: hovered ? 0.9 : 0.7
-                background: Item {}
+                visible: viewModel.email.length > 0
+                text: viewModel.email
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                font.pixelSize: 13
+                color: Qt.rgba(page.ink.r, page.ink.g, page.ink.b, 0.6)
             }
         }
     }
+
+    AuthField {
+        id: codeField
+        objectName: "codeField"
+        width: parent.width
+        label: I18n.tr.t("access_code", "Code d'accès")
+        hint: "• • • •"
+        iconName: "lock"
+        revealable: true
+        hidden: viewModel.codeHidden
+        onToggleHidden: viewModel.codeHidden = !viewModel.codeHidden
+        horizontalAlignment: TextInput.AlignHCenter
+        font.pixelSize: 20
+        font.bold: true
+        font.letterSpacing: 4
+        inputMethodHints: Qt.ImhPreferNumbers
+        Component.onCompleted: forceActiveFocus()
+        text: viewModel.code
+        onTextEdited: viewModel.code = text
+        onAccepted: viewModel.unlock()
+    }
+
+    BusyButton {
+        objectName: "unlockButton"
+        width: parent.width
+        busy: viewModel.busy
+        text: I18n.tr.t("unlock", "Déverrouiller")
+        onClicked: viewModel.unlock()
+    }
+
+    below: [
+        Item { width: 1; height: 16 },
+        AbstractButton {
+            objectName: "otherAccountButton"
+            anchors.horizontalCenter: parent.horizontalCenter
+            padding: 10
+            onClicked: confirmLogout.open()
+            contentItem: Row {
+                spacing: 8
+                AppIcon {
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: "logout"
+                    size: 18
+                    color: "white"
+                }
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: I18n.tr.t("use_another_account", "Utiliser un autre compte")
+                    color: "white"
+                    font.pixelSize: 14
+                }
+            }
+            opacity: hovered ? 0.9 : 0.7
+            background: Item {}
+        }
+    ]
 
     AppDialog {
         id: confirmLogout
