@@ -1,5 +1,7 @@
 #include "app/app_context.h"
 
+#include "app/api_token_feed.h"
+
 #include "services/auth_api_service.h"
 #include "services/http_exchange.h"
 #include "services/project_api_service.h"
@@ -100,8 +102,10 @@ AuthApiService* AppContext::authApiService()
 
 ProjectApiService* AppContext::projectApiService()
 {
-    if (!m_projectApiService)
+    if (!m_projectApiService) {
         m_projectApiService = new ProjectApiService(httpExchange(), m_adapters.serverBaseUrl, this);
+        new ApiTokenFeed(*accessCodeProvider(), *m_projectApiService, this);
+    }
     return m_projectApiService;
 }
 

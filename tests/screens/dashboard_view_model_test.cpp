@@ -1,3 +1,4 @@
+#include "app/shell_pages.h"
 #include "screens/dashboard/dashboard_view_model.h"
 
 #include <QHash>
@@ -80,7 +81,7 @@ private slots:
         QCOMPARE(shell.title(), QStringLiteral("Dashboard"));
         // The greeting belongs to the home page only.
         shell.setGreetingName("Alice");
-        shell.select(DashboardViewModel::Projects);
+        shell.select(ShellPages::Projects);
         QCOMPARE(shell.title(), QStringLiteral("Projets"));
     }
 

@@ -22,23 +22,6 @@ Page {
         objectName: "shellModel"
     }
 
-    // The page of each index; pages that arrive later show an empty area meanwhile.
-    readonly property list<Component> pages: [
-        emptyPage,               // home
-        emptyPage,               // projects
-        emptyPage,               // calendar
-        emptyPage,               // reports
-        themeSettingsPage,
-        emptyPage,               // data management
-        translationsPage,
-        profilePage
-    ]
-
-    Component { id: emptyPage; Item {} }
-    Component { id: themeSettingsPage; ThemeSettingsScreen {} }
-    Component { id: translationsPage; TranslationManagementScreen {} }
-    Component { id: profilePage; ProfileScreen {} }
-
     Loader {
         id: railLoader
         active: shell.wide
@@ -73,7 +56,11 @@ Page {
         anchors.right: parent.right
         anchors.top: topBar.bottom
         anchors.bottom: parent.bottom
-        sourceComponent: shell.pages[shellModel.currentIndex]
+        // Pages that arrive later show an empty area meanwhile.
+        source: {
+            const screen = ShellPages.entries[shellModel.currentIndex].screen;
+            return screen !== "" ? Qt.resolvedUrl(screen + ".qml") : "";
+        }
         // Built over several frames so that a switch never stalls one.
         asynchronous: true
     }

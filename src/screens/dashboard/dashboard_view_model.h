@@ -23,9 +23,6 @@ class DashboardViewModel : public QObject, public QQmlParserStatus {
 public:
     using Translate = std::function<QString(const QString& key, const QString& fallback)>;
 
-    enum Page { Home, Projects, Calendar, Reports, ThemeSettings, DataManagement, Translations, Profile };
-    Q_ENUM(Page)
-
     explicit DashboardViewModel(QObject* parent = nullptr);
 
     int currentIndex() const { return m_currentIndex; }
@@ -60,7 +57,7 @@ private:
 
     Translate m_translate;
     QString m_greetingName;
-    int m_currentIndex = Home;
+    int m_currentIndex = 0; // a ShellPages::Page
     QString m_title;
     QStringList m_breadcrumbs;
 };
