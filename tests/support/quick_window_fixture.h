@@ -13,14 +13,17 @@
 
 // A window of the given size showing one QML item of the Plenora module, over a whole
 // registry of fakes. Items are found by objectName anywhere in the window, open pop-ups
-// and dialogs included; clicks and keys go through the window like a user's.
+// and dialogs included; clicks and keys go through the window like a user's. Pages that load
+// server data get it from `serverBaseUrl` (a FakeHttpServer's).
 struct QuickWindowFixture {
     RegistryFixture registry;
     QQmlEngine engine;
     QQuickWindow window;
     std::unique_ptr<QQuickItem> root;
 
-    explicit QuickWindowFixture(QSize size = {1280, 800}, const QString& dataFolder = {}) : registry(dataFolder)
+    explicit QuickWindowFixture(QSize size = {1280, 800}, const QString& dataFolder = {},
+                                const QUrl& serverBaseUrl = {})
+        : registry(dataFolder, serverBaseUrl)
     {
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         registry.context.attachTo(&engine);

@@ -6,11 +6,14 @@
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <memory>
 
 // A whole registry over in-memory preference and credential stores, a manual clock and a
-// fresh data folder. Seed the stores before the first use of a provider.
+// fresh data folder. Seed the stores before the first use of a provider. The server clients
+// talk to `serverBaseUrl` (a FakeHttpServer's, say); by default to a closed loopback port, so
+// that a page never reaches whatever listens on this machine.
 struct RegistryFixture {
     std::shared_ptr<MemoryPreferenceStore> preferences = std::make_shared<MemoryPreferenceStore>();
     std::shared_ptr<MemoryCredentialStore> credentials = std::make_shared<MemoryCredentialStore>();
@@ -19,15 +22,19 @@ struct RegistryFixture {
     AppContext context;
 
     // `dataFolder` replaces the fresh data folder (to make the local store fail, say).
-    explicit RegistryFixture(const QString& dataFolder = {}) : context(adapters(dataFolder)) {}
+    explicit RegistryFixture(const QString& dataFolder = {}, const QUrl& serverBaseUrl = {})
+        : context(adapters(dataFolder, serverBaseUrl))
+    {
+    }
 
-    PlatformAdapters adapters(const QString& dataFolder)
+    PlatformAdapters adapters(const QString& dataFolder, const QUrl& serverBaseUrl)
     {
         PlatformAdapters adapters;
         adapters.preferences = preferences;
         adapters.credentials = credentials;
         adapters.clock = clock;
         adapters.dataDir = dataFolder.isEmpty() ? dataDir.path() : dataFolder;
+        adapters.serverBaseUrl = serverBaseUrl.isEmpty() ? QUrl(QStringLiteral("http://127.0.0.1:9")) : serverBaseUrl;
         return adapters;
     }
 
