@@ -19,7 +19,7 @@ Dialog {
     property bool showCloseButton: false
     property string confirmText
     property string confirmIcon
-    property real contentWidth: 400
+    contentWidth: 400
     default property alias fields: fieldColumn.data
     // Runs the form's checks and, when they pass, the page's action.
     signal submitted()
