@@ -67,11 +67,11 @@ struct ProjectLevel {
         {"task_count", &ProjectRecord::taskCount},
         {"done_task_count", &ProjectRecord::doneTaskCount},
     }};
-    static constexpr auto columns = joinColumns(
-        joinColumns(itemColumns<ProjectRecord>,
-                    std::array<RecordColumn<ProjectRecord>, 2>{{{"type", &ProjectRecord::type},
-                                                                {"estimated_end_date", &ProjectRecord::estimatedEndDate}}}),
-        counterColumns);
+    static constexpr std::array<RecordColumn<ProjectRecord>, 2> ownColumns{{
+        {"type", &ProjectRecord::type},
+        {"estimated_end_date", &ProjectRecord::estimatedEndDate},
+    }};
+    static constexpr auto columns = joinColumns(joinColumns(itemColumns<ProjectRecord>, ownColumns), counterColumns);
     static constexpr std::array<FieldColumn<ProjectFields>, 5> fields{{
         {"name", &ProjectFields::name, FieldKind::RequiredName},
         {"description", &ProjectFields::description, FieldKind::Text},
@@ -85,96 +85,119 @@ struct ProjectLevel {
 
     static constexpr const char* key = "project";
     static constexpr const char* path = "projects";
-    static constexpr LevelWording wording{"Projet introuvable.", "Projet récupéré.", "Projet créé avec succès.",
-                                          "Projet mis à jour.", "Projet supprimé."};
+    static constexpr LevelWording wording{
+        .notFound = "Projet introuvable.",
+        .read = "Projet récupéré.",
+        .created = "Projet créé avec succès.",
+        .updated = "Projet mis à jour.",
+        .deleted = "Projet supprimé.",
+    };
 };
 
-struct ActionLevel {
-    using Record = ActionRecord;
+// What the three levels beneath a project share.
+struct NestedLevel {
     using Fields = ItemFields;
+    static constexpr bool hasCompletion = true;
+    // Completing an item that already is completed (or reopening an open one) stamps it
+    // again with the time.
+    static constexpr bool restampsCompletion = true;
+    static constexpr auto fields = itemFieldColumns;
+};
+
+struct ActionLevel : NestedLevel {
+    using Record = ActionRecord;
     using Parent = ProjectLevel;
     using Child = SubActionLevel;
     static constexpr auto children = &ActionRecord::subActions;
     static constexpr auto parentId = &ActionRecord::projectId;
-    static constexpr bool hasCompletion = true;
-    // Completing an action that already is completed (or reopening an open one) stamps it
-    // again with the time.
-    static constexpr bool restampsCompletion = true;
 
     static constexpr const char* table = "actions";
     static constexpr const char* idColumn = "action_id";
-    static constexpr auto columns = joinColumns(itemColumns<ActionRecord>,
-                                                std::array<RecordColumn<ActionRecord>, 6>{{
-                                                    {"project_id", &ActionRecord::projectId},
-                                                    {"completed", &ActionRecord::completed},
-                                                    {"sub_action_count", &ActionRecord::subActionCount},
-                                                    {"done_sub_action_count", &ActionRecord::doneSubActionCount},
-                                                    {"task_count", &ActionRecord::taskCount},
-                                                    {"done_task_count", &ActionRecord::doneTaskCount},
-                                                }});
-    static constexpr auto fields = itemFieldColumns;
+    static constexpr std::array<RecordColumn<ActionRecord>, 6> ownColumns{{
+        {"project_id", &ActionRecord::projectId},
+        {"completed", &ActionRecord::completed},
+        {"sub_action_count", &ActionRecord::subActionCount},
+        {"done_sub_action_count", &ActionRecord::doneSubActionCount},
+        {"task_count", &ActionRecord::taskCount},
+        {"done_task_count", &ActionRecord::doneTaskCount},
+    }};
+    static constexpr auto columns = joinColumns(itemColumns<ActionRecord>, ownColumns);
 
     static constexpr const char* key = "action";
     static constexpr const char* path = "actions";
-    static constexpr LevelWording wording{"Action introuvable.",  "Action récupérée.",  "Action créée avec succès.",
-                                          "Action mise à jour.",  "Action supprimée.",  "Action terminée.",
-                                          "Action réouverte."};
+    static constexpr LevelWording wording{
+        .notFound = "Action introuvable.",
+        .read = "Action récupérée.",
+        .created = "Action créée avec succès.",
+        .updated = "Action mise à jour.",
+        .deleted = "Action supprimée.",
+        .completed = "Action terminée.",
+        .reopened = "Action réouverte.",
+    };
 };
 
-struct SubActionLevel {
+struct SubActionLevel : NestedLevel {
     using Record = SubActionRecord;
-    using Fields = ItemFields;
     using Parent = ActionLevel;
     using Child = TaskLevel;
     static constexpr auto children = &SubActionRecord::tasks;
     static constexpr auto parentId = &SubActionRecord::actionId;
-    static constexpr bool hasCompletion = true;
-    static constexpr bool restampsCompletion = true;
 
     static constexpr const char* table = "sub_actions";
     static constexpr const char* idColumn = "sub_action_id";
-    static constexpr auto columns = joinColumns(itemColumns<SubActionRecord>,
-                                                std::array<RecordColumn<SubActionRecord>, 4>{{
-                                                    {"action_id", &SubActionRecord::actionId},
-                                                    {"completed", &SubActionRecord::completed},
-                                                    {"task_count", &SubActionRecord::taskCount},
-                                                    {"done_task_count", &SubActionRecord::doneTaskCount},
-                                                }});
-    static constexpr auto fields = itemFieldColumns;
+    static constexpr std::array<RecordColumn<SubActionRecord>, 4> ownColumns{{
+        {"action_id", &SubActionRecord::actionId},
+        {"completed", &SubActionRecord::completed},
+        {"task_count", &SubActionRecord::taskCount},
+        {"done_task_count", &SubActionRecord::doneTaskCount},
+    }};
+    static constexpr auto columns = joinColumns(itemColumns<SubActionRecord>, ownColumns);
 
     static constexpr const char* key = "sub_action";
     static constexpr const char* path = "sub-actions";
-    static constexpr LevelWording wording{"Sous-action introuvable.", "Sous-action récupérée.",
-                                          "Sous-action créée avec succès.", "Sous-action mise à jour.",
-                                          "Sous-action supprimée.", "Sous-action terminée.",
-                                          "Sous-action réouverte."};
+    static constexpr LevelWording wording{
+        .notFound = "Sous-action introuvable.",
+        .read = "Sous-action récupérée.",
+        .created = "Sous-action créée avec succès.",
+        .updated = "Sous-action mise à jour.",
+        .deleted = "Sous-action supprimée.",
+        .completed = "Sous-action terminée.",
+        .reopened = "Sous-action réouverte.",
+    };
 };
 
-struct TaskLevel {
+struct TaskLevel : NestedLevel {
     using Record = TaskRecord;
-    using Fields = ItemFields;
     using Parent = SubActionLevel;
     using Child = void;
     static constexpr auto parentId = &TaskRecord::subActionId;
-    static constexpr bool hasCompletion = true;
     // A task already in the state asked for is left untouched.
     static constexpr bool restampsCompletion = false;
 
     static constexpr const char* table = "tasks";
-    static constexpr auto columns = joinColumns(itemColumns<TaskRecord>,
-                                                std::array<RecordColumn<TaskRecord>, 3>{{
-                                                    {"sub_action_id", &TaskRecord::subActionId},
-                                                    {"due_date", &TaskRecord::dueDate},
-                                                    {"completed", &TaskRecord::completed},
-                                                }});
-    static constexpr auto fields = joinColumns(
-        itemFieldColumns, std::array<FieldColumn<ItemFields>, 1>{{{"due_date", &ItemFields::dueDate, FieldKind::Date}}});
+    static constexpr std::array<RecordColumn<TaskRecord>, 3> ownColumns{{
+        {"sub_action_id", &TaskRecord::subActionId},
+        {"due_date", &TaskRecord::dueDate},
+        {"completed", &TaskRecord::completed},
+    }};
+    static constexpr auto columns = joinColumns(itemColumns<TaskRecord>, ownColumns);
+    // Only tasks have a due date.
+    static constexpr std::array<FieldColumn<ItemFields>, 1> dueDateField{{
+        {"due_date", &ItemFields::dueDate, FieldKind::Date},
+    }};
+    static constexpr auto fields = joinColumns(itemFieldColumns, dueDateField);
 
     static constexpr const char* key = "task";
     static constexpr const char* path = "tasks";
-    static constexpr LevelWording wording{"Tâche introuvable.", "Tâche récupérée.", "Tâche créée avec succès.",
-                                          "Tâche mise à jour.", "Tâche supprimée.", "Tâche terminée.",
-                                          "Tâche réouverte."};
+    static constexpr LevelWording wording{
+        .notFound = "Tâche introuvable.",
+        .read = "Tâche récupérée.",
+        .created = "Tâche créée avec succès.",
+        .updated = "Tâche mise à jour.",
+        .deleted = "Tâche supprimée.",
+        .completed = "Tâche terminée.",
+        .reopened = "Tâche réouverte.",
+    };
 };
 
 } // namespace plenora::server

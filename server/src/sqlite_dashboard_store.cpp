@@ -56,7 +56,8 @@ std::vector<TaskInContext> readTasksInContext(SqliteStatement::Use& query)
 
 DashboardCounts SqliteDashboardStore::counts(std::int64_t userId, CalendarDate today)
 {
-    static const std::string projectsQuery = "SELECT " + sqliteColumnList(ProjectLevel::table, ProjectLevel::counterColumns)
+    static const std::string projectsQuery = "SELECT "
+        + sqliteColumnList(ProjectLevel::table, ProjectLevel::counterColumns)
         + " FROM projects WHERE projects.user_id = ?1";
     constexpr int countColumn = 0;
     auto db = m_pool.acquire();

@@ -142,9 +142,9 @@ std::optional<std::int64_t> insertUnder(SqliteConnection& db, std::int64_t userI
         int parameter = 3;
         for (const auto& field : Level::fields) {
             const std::string value = "?" + std::to_string(parameter++);
+            const std::string parentValue = std::string(Parent::table) + "." + field.name;
             columns.append(", ").append(field.name);
-            values.append(", ").append(field.inherited ? "coalesce(" + value + ", " + Parent::table + "." + field.name + ")"
-                                                       : value);
+            values.append(", ").append(field.inherited ? "coalesce(" + value + ", " + parentValue + ")" : value);
         }
         const std::string stamp = "?" + std::to_string(parameter);
         return "INSERT INTO " + std::string(Level::table) + " (" + columns + ", created_at, updated_at) SELECT "
