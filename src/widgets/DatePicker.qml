@@ -33,12 +33,12 @@ Popup {
     // Closed without a choice: Escape, "Annuler", a press outside, or every pop-up closing.
     signal cancelled()
 
-    property bool _picking: false
+    property bool choiceMade: false
     // Once a key was pressed in this visit, the focused day shows its ring.
-    property bool _keyboardUsed: false
+    property bool keyboardUsed: false
 
     function pick() {
-        _picking = true;
+        choiceMade = true;
         picked(calendar.selectedDate);
         close();
     }
@@ -58,15 +58,15 @@ Popup {
     width: Math.min(360, (parent ? parent.width : 360) - 32)
 
     onAboutToShow: {
-        _picking = false;
-        _keyboardUsed = false;
+        choiceMade = false;
+        keyboardUsed = false;
         calendar.restart();
         Navigator.registerPopup(picker);
     }
     onOpened: focusSelectedDay()
     onClosed: {
         Navigator.unregisterPopup(picker);
-        if (!_picking)
+        if (!choiceMade)
             cancelled();
     }
     Component.onDestruction: Navigator.unregisterPopup(picker)
@@ -91,7 +91,7 @@ Popup {
         spacing: 0
 
         Keys.onPressed: event => {
-            picker._keyboardUsed = true;
+            picker.keyboardUsed = true;
             switch (event.key) {
             case Qt.Key_Left: calendar.moveDays(-1); break;
             case Qt.Key_Right: calendar.moveDays(1); break;
@@ -270,7 +270,7 @@ Popup {
                                 color: "transparent"
                                 border.width: 2
                                 border.color: Theme.onSurface
-                                visible: day.activeFocus && (day.visualFocus || picker._keyboardUsed)
+                                visible: day.activeFocus && (day.visualFocus || picker.keyboardUsed)
                             }
                             Rectangle {
                                 anchors.centerIn: parent
