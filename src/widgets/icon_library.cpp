@@ -74,6 +74,8 @@ const QHash<QString, QString>& iconPaths()
         {QStringLiteral("restore"),
          QStringLiteral("M4.5 12a7.5 7.5 0 1 0 2.2-5.3M4.5 4v5h5M12 8v4.5l3 1.8")},
         {QStringLiteral("expand_more"), QStringLiteral("M6 9.5l6 6 6-6")},
+        {QStringLiteral("chevron_left"), QStringLiteral("M14.5 6l-6 6 6 6")},
+        {QStringLiteral("chevron_right"), QStringLiteral("M9.5 6l6 6-6 6")},
         {QStringLiteral("close"), QStringLiteral("M6 6l12 12M18 6L6 18")},
         {QStringLiteral("visibility"),
          QStringLiteral("M2 12c2.5-4.8 6-7 10-7s7.5 2.2 10 7c-2.5 4.8-6 7-10 7s-7.5-2.2-10-7z"
