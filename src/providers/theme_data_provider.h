@@ -113,6 +113,17 @@ class ThemeDataProvider : public QObject {
     Q_PROPERTY(qreal inputRadius READ inputRadius NOTIFY changed)
     // "fadeUpwards", "zoom" or "horizontalSlide".
     Q_PROPERTY(QString pageTransition READ pageTransition NOTIFY changed)
+    // Roles of our own beside the scheme: the background behind the pages' cards, the
+    // surface of popups (menus, dialogs, drop-down lists), the three task statuses, the
+    // colour of destructive actions, and the success and failure colours of messages.
+    Q_PROPERTY(QColor pageBackground READ pageBackground NOTIFY changed)
+    Q_PROPERTY(QColor popupSurface READ popupSurface NOTIFY changed)
+    Q_PROPERTY(QColor statusCompleted READ statusCompleted CONSTANT)
+    Q_PROPERTY(QColor statusInProgress READ statusInProgress CONSTANT)
+    Q_PROPERTY(QColor statusPending READ statusPending CONSTANT)
+    Q_PROPERTY(QColor danger READ danger CONSTANT)
+    Q_PROPERTY(QColor success READ success CONSTANT)
+    Q_PROPERTY(QColor failure READ failure CONSTANT)
 
 public:
     static constexpr int kDefaultTransitionMs = 200;
@@ -212,6 +223,14 @@ public:
     QColor inputFillColor() const { return QColor::fromRgba(m_shown.inputFillColor); }
     qreal inputRadius() const { return m_shown.inputRadius; }
     QString pageTransition() const;
+    QColor pageBackground() const { return QColor::fromRgb(m_shown.isDark ? 0x121212 : 0xFAFAFA); }
+    QColor popupSurface() const { return m_shown.isDark ? QColor::fromRgb(0x2C2C2E) : surface(); }
+    QColor statusCompleted() const { return QColor::fromRgb(0x10B981); }
+    QColor statusInProgress() const { return QColor::fromRgb(0x3B82F6); }
+    QColor statusPending() const { return QColor::fromRgb(0xFFB020); }
+    QColor danger() const { return QColor::fromRgb(0xEF4444); }
+    QColor success() const { return QColor::fromRgb(0x2E7D32); }
+    QColor failure() const { return QColor::fromRgb(0xC62828); }
 
 signals:
     void valueChanged();

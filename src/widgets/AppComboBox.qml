@@ -86,7 +86,7 @@ ComboBox {
         }
         background: Rectangle {
             radius: 10
-            color: Theme.isDark ? "#2C2C2E" : Theme.surface
+            color: Theme.popupSurface
             border.width: 1
             border.color: Qt.rgba(control.textColor.r, control.textColor.g, control.textColor.b, 0.12)
         }

@@ -33,10 +33,12 @@ Popup {
     // Closed without a choice: Escape, "Annuler", a press outside, or every pop-up closing.
     signal cancelled()
 
-    property bool _picking: false
+    property bool choiceMade: false
+    // Once a key was pressed in this visit, the focused day shows its ring.
+    property bool keyboardUsed: false
 
     function pick() {
-        _picking = true;
+        choiceMade = true;
         picked(calendar.selectedDate);
         close();
     }
@@ -56,14 +58,15 @@ Popup {
     width: Math.min(360, (parent ? parent.width : 360) - 32)
 
     onAboutToShow: {
-        _picking = false;
+        choiceMade = false;
+        keyboardUsed = false;
         calendar.restart();
         Navigator.registerPopup(picker);
     }
     onOpened: focusSelectedDay()
     onClosed: {
         Navigator.unregisterPopup(picker);
-        if (!_picking)
+        if (!choiceMade)
             cancelled();
     }
     Component.onDestruction: Navigator.unregisterPopup(picker)
@@ -79,7 +82,7 @@ Popup {
 
     background: Rectangle {
         radius: 20
-        color: Theme.isDark ? "#2C2C2E" : Theme.surface
+        color: Theme.popupSurface
         border.width: Theme.isDark ? 1 : 0
         border.color: Qt.rgba(1, 1, 1, 0.08)
     }
@@ -88,6 +91,7 @@ Popup {
         spacing: 0
 
         Keys.onPressed: event => {
+            picker.keyboardUsed = true;
             switch (event.key) {
             case Qt.Key_Left: calendar.moveDays(-1); break;
             case Qt.Key_Right: calendar.moveDays(1); break;
@@ -103,26 +107,25 @@ Popup {
             event.accepted = true;
         }
 
-        // The chosen day in full, on a band of the primary colour.
-        Rectangle {
+        // The chosen day in full, on a band of the primary colour whose lower corners are
+        // square (the rounded band is taller than its clip).
+        Item {
             Layout.fillWidth: true
-            implicitHeight: headerColumn.implicitHeight + 36
-            radius: 20
-            color: Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, Theme.isDark ? 0.16 : 0.1)
+            implicitHeight: headerColumn.implicitHeight + 40
+            clip: true
 
-            // The band's lower corners are square.
             Rectangle {
-                anchors.left: parent.left
-                anchors.right: parent.right
-                anchors.bottom: parent.bottom
-                height: parent.radius
-                color: parent.color
+                width: parent.width
+                height: parent.height + radius
+                radius: 20
+                color: Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, Theme.isDark ? 0.16 : 0.08)
             }
 
             ColumnLayout {
                 id: headerColumn
                 anchors.fill: parent
-                anchors.margins: 18
+                anchors.topMargin: 20
+                anchors.bottomMargin: 20
                 anchors.leftMargin: 24
                 anchors.rightMargin: 24
                 spacing: 4
@@ -254,24 +257,24 @@ Popup {
                             color: day.isSelected ? "white"
                                  : day.isToday ? Theme.primary
                                  : Theme.onSurface
-                            opacity: !day.selectable ? 0.3 : (day.inCurrentMonth || day.isSelected ? 1 : 0.45)
+                            opacity: !day.selectable ? 0.25 : (day.inCurrentMonth || day.isSelected ? 1 : 0.55)
                         }
 
                         background: Item {
                             // Keyboard focus: a ring around the chosen day.
                             Rectangle {
                                 anchors.centerIn: parent
-                                width: Math.min(parent.width, parent.height) - 2
+                                width: Math.min(parent.width, parent.height)
                                 height: width
                                 radius: width / 2
                                 color: "transparent"
                                 border.width: 2
                                 border.color: Theme.onSurface
-                                visible: day.visualFocus
+                                visible: day.activeFocus && (day.visualFocus || picker.keyboardUsed)
                             }
                             Rectangle {
                                 anchors.centerIn: parent
-                                width: Math.min(parent.width, parent.height) - 8
+                                width: Math.min(parent.width, parent.height) - 10
                                 height: width
                                 radius: width / 2
                                 color: day.isSelected ? Theme.filledButtonColor

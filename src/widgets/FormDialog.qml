@@ -42,7 +42,7 @@ Dialog {
 
     background: Rectangle {
         radius: 20
-        color: Theme.isDark ? "#2C2C2E" : Theme.surface
+        color: Theme.popupSurface
         border.width: Theme.isDark ? 1 : 0
         border.color: Qt.rgba(1, 1, 1, 0.08)
     }

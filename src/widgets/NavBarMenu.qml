@@ -19,7 +19,7 @@ Menu {
 
     background: Rectangle {
         radius: 12
-        color: Theme.isDark ? "#2C2C2E" : Theme.surface
+        color: Theme.popupSurface
         border.width: 1
         border.color: Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, 0.1)
     }

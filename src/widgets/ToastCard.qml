@@ -21,7 +21,7 @@ Item {
         y: card.height - 16 - height + (1 - card.presence) * (height + 16)
         height: row.implicitHeight + 28
         radius: 12
-        color: card.kind === ToastService.Error ? "#C62828" : "#2E7D32"
+        color: card.kind === ToastService.Error ? Theme.failure : Theme.success
 
         Row {
             id: row

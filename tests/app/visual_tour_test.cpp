@@ -93,6 +93,30 @@ QList<Scene> scenes()
                         SkeletonLoading { kind: SkeletonType.Grid }
                     })",
                  {}};
+    // The date picker as a form dialog opens it: today ringed, the chosen day filled and
+    // focused, the days before the earliest allowed one dimmed.
+    all << Scene{"date_picker_over_dialog",
+                 R"(Item {
+                        AppDialog {
+                            objectName: "taskDialog"
+                            title: "Nouvelle tâche"
+                            iconName: "calendar"
+                            contentItem: Label { text: "Échéance"; color: Theme.onSurface }
+                        }
+                        DatePicker {
+                            objectName: "datePicker"
+                            today: new Date(2026, 11, 15)
+                            minimumDate: new Date(2026, 11, 3)
+                            selectedDate: new Date(2026, 11, 18)
+                        }
+                    })",
+                 [](QuickWindowFixture& ui) {
+                     invoke(ui, "taskDialog", "open");
+                     invoke(ui, "datePicker", "open");
+                     // Back from the buttons by keyboard: the chosen day shows its focus ring.
+                     QTest::keyClick(&ui.window, Qt::Key_Tab);
+                     QTest::keyClick(&ui.window, Qt::Key_Backtab, Qt::ShiftModifier);
+                 }};
     return all;
 }
 

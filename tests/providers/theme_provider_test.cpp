@@ -291,6 +291,22 @@ private slots:
         QCOMPARE(theme.iconColor(), QColor(Qt::white));
     }
 
+    void pageAndPopupRolesFollowDarkMode()
+    {
+        auto store = std::make_shared<MemoryPreferenceStore>();
+        ThemeNotifier notifier(store);
+        ThemeDataProvider theme(&notifier);
+        theme.setTransitionDuration(0);
+        settle();
+        QCOMPARE(theme.pageBackground(), QColor(0xFA, 0xFA, 0xFA));
+        QCOMPARE(theme.popupSurface(), theme.surface());
+
+        notifier.setDarkMode(true);
+
+        QCOMPARE(theme.pageBackground(), QColor(0x12, 0x12, 0x12));
+        QCOMPARE(theme.popupSurface(), QColor(0x2C, 0x2C, 0x2E));
+    }
+
     void themeChangeIsAnimated()
     {
         auto store = std::make_shared<MemoryPreferenceStore>();

@@ -116,7 +116,7 @@ private slots:
         QFETCH(QString, firstSubtitle);
         QFETCH(int, firstProgress);
 
-        Page page(Level(level));
+        Page page{Level(level)};
         QVERIFY(page.model->loading());
         QVERIFY(page.server.requests().isEmpty()); // nothing before the inputs are complete
         QVERIFY(page.loadsIn());
@@ -174,7 +174,7 @@ private slots:
         QFETCH(QString, confirmTitle);
         QFETCH(QString, toast);
 
-        Page page(Level(level));
+        Page page{Level(level)};
         page.server.on(method, path, Reply::json(change == "create" ? 201 : 200, R"({"data":null})"));
         QVERIFY(page.loadsIn());
 
@@ -300,7 +300,7 @@ private slots:
         QFETCH(int, level);
         QFETCH(QStringList, breadcrumbs);
 
-        Page page(Level(level));
+        Page page{Level(level)};
         QVERIFY(page.loadsIn());
         page.model->openItem(11);
         QCOMPARE(page.navigator.depth(), 2);

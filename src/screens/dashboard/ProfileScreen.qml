@@ -10,12 +10,10 @@ Page {
     // Set when the page is pushed over the shell, which then lacks its bars.
     property bool showBackButton: false
     readonly property color textColor: Theme.onSurface
-    readonly property color success: "#2E7D32"
-    readonly property color failure: "#C62828"
 
     objectName: "profileScreen"
     Accessible.name: I18n.tr.t("my_profile", "Mon Profil")
-    background: Rectangle { color: Theme.isDark ? "#121212" : "#FAFAFA" }
+    background: Rectangle { color: Theme.pageBackground }
 
     ProfileViewModel {
         id: profile
@@ -207,12 +205,12 @@ Page {
                                         id: badgeRow
                                         anchors.centerIn: parent
                                         spacing: 6
-                                        AppIcon { name: "check_circle"; size: 16; color: Theme.isDark ? "#81C784" : page.success }
+                                        AppIcon { name: "check_circle"; size: 16; color: Theme.isDark ? "#81C784" : Theme.success }
                                         Label {
                                             text: "Compte actif"
                                             font.pixelSize: 12
                                             font.weight: Font.DemiBold
-                                            color: Theme.isDark ? "#81C784" : page.success
+                                            color: Theme.isDark ? "#81C784" : Theme.success
                                         }
                                     }
                                 }
@@ -282,14 +280,14 @@ Page {
                             MessageBox {
                                 objectName: "profileError"
                                 visible: profile.errorMessage !== ""
-                                tint: page.failure
+                                tint: Theme.failure
                                 iconName: "error"
                                 text: profile.errorMessage
                             }
                             MessageBox {
                                 objectName: "profileSuccess"
                                 visible: profile.successMessage !== ""
-                                tint: page.success
+                                tint: Theme.success
                                 iconName: "check_circle"
                                 text: profile.successMessage
                             }

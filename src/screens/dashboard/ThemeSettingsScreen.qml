@@ -14,7 +14,7 @@ Page {
 
     objectName: "themeSettingsScreen"
     Accessible.name: I18n.tr.t("theme_settings", "Paramètres du thème")
-    background: Rectangle { color: Theme.isDark ? "#121212" : "#FAFAFA" }
+    background: Rectangle { color: Theme.pageBackground }
 
     ThemeSettingsViewModel {
         id: settings
