@@ -62,9 +62,12 @@ void PagedListModel::rebuild(bool dataChanged)
     }
     if (sorted())
         std::stable_sort(order.begin(), order.end(), [this](int left, int right) { return lessThan(left, right); });
+    const int filteredBefore = filteredCount();
     m_order = std::move(order);
     const int filtered = filteredCount();
-    setPaging(kPageSize, filtered > kPageSize, false);
+    // The footer depends on the filtered count too: a first load of twelve rows changes
+    // nothing else of the paging (ten shown, more to come).
+    setPaging(kPageSize, filtered > kPageSize, false, filtered != filteredBefore);
     applyVisible(m_order.mid(0, std::min(kPageSize, filtered)), dataChanged);
 }
 
@@ -172,9 +175,9 @@ void PagedListModel::onScroll(qreal position, qreal maximumExtent)
         loadMore();
 }
 
-void PagedListModel::setPaging(int shownCount, bool more, bool loadingMore)
+void PagedListModel::setPaging(int shownCount, bool more, bool loadingMore, bool filteredChanged)
 {
-    if (shownCount == m_shownCount && more == m_more && loadingMore == m_loadingMore)
+    if (!filteredChanged && shownCount == m_shownCount && more == m_more && loadingMore == m_loadingMore)
         return;
     m_shownCount = shownCount;
     m_more = more;

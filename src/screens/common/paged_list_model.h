@@ -73,7 +73,7 @@ private:
     void rebuild(bool dataChanged);
     void applyVisible(const QList<int>& next, bool dataChanged);
     void finishLoadMore();
-    void setPaging(int shownCount, bool more, bool loadingMore);
+    void setPaging(int shownCount, bool more, bool loadingMore, bool filteredChanged = false);
 
     std::unique_ptr<OneShotTimer> m_loadMoreTimer;
     QList<int> m_order;    // source indices that pass the filter, in display order
