@@ -202,6 +202,29 @@ private slots:
         QCOMPARE(f.model.index(0).data(ProjectListModel::ProgressRole).toInt(), 50);
     }
 
+    // A reload after a deletion has fewer projects than the rows on screen.
+    void aReloadWithFewerProjectsShowsExactlyThem_data()
+    {
+        QTest::addColumn<QList<qint64>>("kept");
+        QTest::newRow("the last deleted") << QList<qint64>{1, 2};
+        QTest::newRow("the first deleted") << QList<qint64>{2, 3};
+        QTest::newRow("all deleted") << QList<qint64>{};
+    }
+
+    void aReloadWithFewerProjectsShowsExactlyThem()
+    {
+        QFETCH(QList<qint64>, kept);
+        Fixture f;
+        f.model.setProjects(numbered(3));
+        f.model.setSortKey(ProjectListModel::SortKey::Name);
+        QList<HierarchyItem> reloaded;
+        for (qint64 id : kept)
+            reloaded.append(project(id, QStringLiteral("Projet %1").arg(id)));
+        f.model.setProjects(reloaded);
+        QCOMPARE(f.shownIds(), kept);
+        QCOMPARE(f.model.filteredCount(), kept.size());
+    }
+
     void cardsShowTheirFallbacks()
     {
         Fixture f;

@@ -76,17 +76,23 @@ void PagedListModel::rebuild(bool dataChanged)
 void PagedListModel::applyVisible(const QList<int>& next, bool dataChanged)
 {
     const int before = count();
+    QList<qint64> nextKeys;
+    nextKeys.reserve(next.size());
     QHash<qint64, int> nextPositions;
     nextPositions.reserve(next.size());
-    for (int i = 0; i < next.size(); ++i)
-        nextPositions.insert(sourceKey(next.at(i)), i);
+    for (int i = 0; i < next.size(); ++i) {
+        nextKeys.append(sourceKey(next.at(i)));
+        nextPositions.insert(nextKeys.last(), i);
+    }
 
-    // Rows that stay must keep their relative order, or only a reset can show the change.
+    // Rows that stay must keep their relative order, or only a reset can show the change. The
+    // rows on screen are known by their keys: after a load their source indices point into
+    // records that are gone.
     int lastPosition = -1;
     bool sameOrder = true;
     QList<bool> staying(m_visible.size(), false);
     for (int row = 0; row < m_visible.size(); ++row) {
-        const auto found = nextPositions.constFind(sourceKey(m_visible.at(row)));
+        const auto found = nextPositions.constFind(m_visibleKeys.at(row));
         if (found == nextPositions.cend())
             continue;
         if (*found < lastPosition) {
@@ -99,6 +105,7 @@ void PagedListModel::applyVisible(const QList<int>& next, bool dataChanged)
     if (!sameOrder) {
         beginResetModel();
         m_visible = next;
+        m_visibleKeys = nextKeys;
         endResetModel();
         if (count() != before)
             emit countChanged();
@@ -116,28 +123,32 @@ void PagedListModel::applyVisible(const QList<int>& next, bool dataChanged)
             --first;
         beginRemoveRows(QModelIndex(), first, row);
         m_visible.remove(first, row - first + 1);
+        m_visibleKeys.remove(first, row - first + 1);
         endRemoveRows();
         row = first - 1;
     }
 
     // Insertions, in order: every row of `next` that is not on screen yet.
     QHash<qint64, bool> present;
-    present.reserve(m_visible.size());
-    for (int source : std::as_const(m_visible))
-        present.insert(sourceKey(source), true);
+    present.reserve(m_visibleKeys.size());
+    for (qint64 key : std::as_const(m_visibleKeys))
+        present.insert(key, true);
     for (int position = 0; position < next.size();) {
-        if (present.contains(sourceKey(next.at(position)))) {
+        if (present.contains(nextKeys.at(position))) {
             m_visible[position] = next.at(position); // the same record, maybe at a new source index
             ++position;
             continue;
         }
         int last = position;
-        while (last + 1 < next.size() && !present.contains(sourceKey(next.at(last + 1))))
+        while (last + 1 < next.size() && !present.contains(nextKeys.at(last + 1)))
             ++last;
         beginInsertRows(QModelIndex(), position, last);
         m_visible.insert(position, last - position + 1, 0);
-        for (int i = position; i <= last; ++i)
+        m_visibleKeys.insert(position, last - position + 1, 0);
+        for (int i = position; i <= last; ++i) {
             m_visible[i] = next.at(i);
+            m_visibleKeys[i] = nextKeys.at(i);
+        }
         endInsertRows();
         position = last + 1;
     }

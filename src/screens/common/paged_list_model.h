@@ -78,6 +78,7 @@ private:
     std::unique_ptr<OneShotTimer> m_loadMoreTimer;
     QList<int> m_order;    // source indices that pass the filter, in display order
     QList<int> m_visible;  // the first shown-count of them
+    QList<qint64> m_visibleKeys; // their keys, as they were when shown
     int m_shownCount = kPageSize;
     bool m_more = true;
     bool m_loadingMore = false;
