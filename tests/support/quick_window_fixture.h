@@ -8,6 +8,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <QVariantMap>
 
 #include <memory>
 
@@ -38,13 +39,16 @@ struct QuickWindowFixture {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    // Shows `qml` (a single item, "import QtQuick / Plenora" implied) filling the window.
-    QQuickItem* show(const QByteArray& qml)
+    // Shows `qml` (a single item, "import QtQuick / Plenora" implied) filling the window,
+    // built with `properties` set before it completes (as the Navigator pushes a page).
+    QQuickItem* show(const QByteArray& qml, const QVariantMap& properties = {})
     {
         QQmlComponent component(&engine);
         component.setData("import QtQuick\nimport QtQuick.Controls\nimport Plenora\n" + qml,
                           QUrl(QStringLiteral("qrc:/QuickWindowFixture.qml")));
-        auto* item = qobject_cast<QQuickItem*>(component.create());
+        auto* item = component.isReady()
+                         ? qobject_cast<QQuickItem*>(component.createWithInitialProperties(properties))
+                         : nullptr;
         if (!item)
             qWarning("%s", qPrintable(component.errorString()));
         root.reset(item);
