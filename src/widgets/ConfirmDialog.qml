@@ -30,7 +30,8 @@ AppDialog {
 
     contentItem: Label {
         objectName: "confirmMessage"
-        text: dialog.page ? dialog.page.confirmMessage : ""
+        // A "?" or "!" stays on the line of the word before it, across the French space.
+        text: dialog.page ? dialog.page.confirmMessage.replace(/ ([?!])/g, "\u00a0$1") : ""
         wrapMode: Text.WordWrap
         font.pixelSize: 15
         color: Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, 0.85)
@@ -43,6 +44,7 @@ AppDialog {
         Item { Layout.fillWidth: true }
         AppButton {
             objectName: "confirmCancel"
+            Layout.bottomMargin: 20
             look: AppButton.Plain
             text: "Annuler"
             onClicked: dialog.close()

@@ -213,7 +213,7 @@ private slots:
         QTRY_VERIFY(pages.dialogOpen("confirmDialog"));
         QCOMPARE(pages.ui.object("confirmDialog")->property("title").toString(), QStringLiteral("Terminer la tâche"));
         QCOMPARE(pages.ui.find("confirmMessage")->property("text").toString(),
-                 QStringLiteral("Voulez-vous marquer \"Valider les maquettes avec le client\" comme exécutée ?"));
+                 QStringLiteral("Voulez-vous marquer \"Valider les maquettes avec le client\" comme exécutée\u00a0?"));
         pages.clickWhenShown("confirmCancel");
         QTRY_VERIFY(!pages.dialogOpen("confirmDialog"));
         QTest::qWait(100);

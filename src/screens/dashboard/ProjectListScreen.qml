@@ -134,8 +134,16 @@ Item {
                     Menu {
                         id: sortMenu
                         y: sortButton.height
+                        padding: 6
                         onAboutToShow: Navigator.registerPopup(sortMenu)
                         onClosed: Navigator.unregisterPopup(sortMenu)
+                        background: Rectangle {
+                            implicitWidth: 200
+                            radius: 12
+                            color: Theme.popupSurface
+                            border.width: 1
+                            border.color: Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, 0.1)
+                        }
                         Repeater {
                             model: [
                                 { key: "date", label: "Date", icon: "calendar" },
@@ -151,6 +159,15 @@ Item {
                                 checked: current
                                 Accessible.name: modelData.label
                                 onTriggered: vm.sortKey = modelData.key
+                                // The icon and the colour mark the current key; no check box.
+                                indicator: null
+                                background: Rectangle {
+                                    implicitHeight: 40
+                                    radius: 8
+                                    color: parent.highlighted
+                                           ? Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, 0.08)
+                                           : "transparent"
+                                }
                                 contentItem: RowLayout {
                                     spacing: 12
                                     AppIcon {

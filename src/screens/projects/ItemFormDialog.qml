@@ -72,12 +72,22 @@ FormDialog {
         onPicked: (picked) => form.color = picked
     }
 
-    DatePicker {
+    // Built the first time it opens: the picker's month grid would slow every page that
+    // holds this form.
+    Loader {
         id: picker
-        selectedDate: form.dueDate
-        minimumDate: form.pickerMinimum
-        today: form.pickerMinimum
-        maximumDate: form.pickerMaximum
-        onPicked: (date) => form.pickDueDate(date)
+        function open() {
+            active = true;
+            item.open();
+        }
+        visible: false
+        active: false
+        sourceComponent: DatePicker {
+            selectedDate: form.dueDate
+            minimumDate: form.pickerMinimum
+            today: form.pickerMinimum
+            maximumDate: form.pickerMaximum
+            onPicked: (date) => form.pickDueDate(date)
+        }
     }
 }
