@@ -32,10 +32,10 @@ std::string messageForStatus(int status)
 
 ApiServer::ApiServer(Store& store, const ServerClock& clock, PasswordHasher& hasher, Settings settings)
     : m_cache(settings.replyCacheBytes)
-    , m_routes(m_http, store, m_cache)
-    , m_auth(store, hasher)
+    , m_routes(m_http, store.accounts(), m_cache)
+    , m_auth(store.accounts(), hasher)
     , m_hierarchy(store)
-    , m_dashboard(store, clock)
+    , m_dashboard(store.dashboard(), clock)
 {
     const int threads = settings.workerThreads;
     m_http.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };

@@ -32,11 +32,11 @@ Reply AuthRoutes::registerUser(const httplib::Request& request)
         fields.addError("password_confirmation", "Ce champ est obligatoire.");
     else if (password && *confirmation != *password)
         fields.addError("password_confirmation", "La confirmation ne correspond pas au mot de passe.");
-    if (email && m_store.credentialsByEmail(*email))
+    if (email && m_accounts.credentialsByEmail(*email))
         fields.addError("email", emailTaken);
     fields.throwIfInvalid();
 
-    const auto user = m_store.createUser(NewUser{*name, *email, m_hasher.hash(*password)});
+    const auto user = m_accounts.createUser(NewUser{*name, *email, m_hasher.hash(*password)});
     if (!user) {
         // Registered by another request between the check above and this one.
         fields.addError("email", emailTaken);
@@ -53,7 +53,7 @@ Reply AuthRoutes::login(const httplib::Request& request)
     const auto password = fields.requiredText("password");
     fields.throwIfInvalid();
 
-    const auto credentials = m_store.credentialsByEmail(FieldValidator::normalizedEmail(*email));
+    const auto credentials = m_accounts.credentialsByEmail(FieldValidator::normalizedEmail(*email));
     if (!credentials) {
         m_hasher.verifyAgainstNothing(*password);
         throw ApiError::unauthorized("Adresse e-mail ou mot de passe incorrect.");
@@ -66,7 +66,7 @@ Reply AuthRoutes::login(const httplib::Request& request)
 nlohmann::ordered_json AuthRoutes::session(const User& user)
 {
     const std::string token = AccessToken::generate();
-    m_store.addAccessToken(user.id, AccessToken::digest(token));
+    m_accounts.addAccessToken(user.id, AccessToken::digest(token));
     nlohmann::ordered_json data = nlohmann::ordered_json::object();
     data["user"] = resource_json::user(user);
     data["token"] = token;

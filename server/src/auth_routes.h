@@ -2,14 +2,14 @@
 
 #include "password_hasher.h"
 #include "route_table.h"
-#include "store.h"
+#include "account_store.h"
 
 namespace plenora::server {
 
 // POST /api/auth/register and /api/auth/login: accounts and the bearer tokens they get.
 class AuthRoutes {
 public:
-    AuthRoutes(Store& store, PasswordHasher& hasher) : m_store(store), m_hasher(hasher) {}
+    AuthRoutes(AccountStore& accounts, PasswordHasher& hasher) : m_accounts(accounts), m_hasher(hasher) {}
 
     void install(RouteTable& routes);
 
@@ -18,7 +18,7 @@ private:
     Reply login(const httplib::Request& request);
     nlohmann::ordered_json session(const User& user);
 
-    Store& m_store;
+    AccountStore& m_accounts;
     PasswordHasher& m_hasher;
 };
 

@@ -36,7 +36,7 @@ void DashboardRoutes::install(RouteTable& routes)
 
 Reply DashboardRoutes::stats(const User& user)
 {
-    const auto counts = m_store.dashboardCounts(user.id, m_clock.today());
+    const auto counts = m_store.counts(user.id, m_clock.today());
     return Reply{200, "Statistiques récupérées.", Json{{"stats", resource_json::dashboardStats(counts)}}};
 }
 

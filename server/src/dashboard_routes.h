@@ -2,14 +2,14 @@
 
 #include "route_table.h"
 #include "server_clock.h"
-#include "store.h"
+#include "dashboard_store.h"
 
 namespace plenora::server {
 
 // The dashboard's counts and due tasks, and the calendar of tasks by due date.
 class DashboardRoutes {
 public:
-    DashboardRoutes(Store& store, const ServerClock& clock) : m_store(store), m_clock(clock) {}
+    DashboardRoutes(DashboardStore& store, const ServerClock& clock) : m_store(store), m_clock(clock) {}
 
     void install(RouteTable& routes);
 
@@ -18,7 +18,7 @@ private:
     Reply upcoming(const User& user);
     Reply calendar(const httplib::Request& request, const User& user);
 
-    Store& m_store;
+    DashboardStore& m_store;
     const ServerClock& m_clock;
 };
 

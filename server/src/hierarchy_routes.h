@@ -14,10 +14,10 @@ public:
     void install(RouteTable& routes);
 
 private:
-    void installProjects(RouteTable& routes);
-    void installActions(RouteTable& routes);
-    void installSubActions(RouteTable& routes);
-    void installTasks(RouteTable& routes);
+    // The routes of one item of Level (hierarchy_levels.h) and the creation of one under
+    // its parent.
+    template <typename Level>
+    void installLevel(RouteTable& routes);
 
     Store& m_store;
 };

@@ -19,4 +19,8 @@ const char* actionStatus(const ActionRecord& action);
 const char* projectStatus(const ProjectRecord& project);
 bool projectCompleted(const ProjectRecord& project);
 
+// Adds a project, by its counters, to the dashboard's project and task counts (the overdue
+// tasks are counted apart).
+void countProject(DashboardCounts& counts, const ProjectRecord& project);
+
 } // namespace plenora::server::progress_rules

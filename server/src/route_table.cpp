@@ -84,7 +84,7 @@ User RouteTable::authenticate(const httplib::Request& request)
                       [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b)); });
     const std::string_view token = bearer ? std::string_view(header).substr(scheme.size()) : std::string_view();
     if (AccessToken::isWellFormed(token)) {
-        if (auto user = m_store.userByAccessToken(AccessToken::digest(token)))
+        if (auto user = m_accounts.userByAccessToken(AccessToken::digest(token)))
             return std::move(*user);
     }
     throw ApiError::unauthorized("Authentification requise : jeton d'accès absent ou invalide.");

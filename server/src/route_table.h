@@ -1,7 +1,7 @@
 #pragma once
 
 #include "reply_cache.h"
-#include "store.h"
+#include "account_store.h"
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -31,8 +31,8 @@ public:
     // depends on (such as today's date). Cached routes take no query parameters.
     using CacheKey = std::function<std::string()>;
 
-    RouteTable(httplib::Server& server, Store& store, ReplyCache& cache)
-        : m_server(server), m_store(store), m_cache(cache)
+    RouteTable(httplib::Server& server, AccountStore& accounts, ReplyCache& cache)
+        : m_server(server), m_accounts(accounts), m_cache(cache)
     {
     }
 
@@ -59,7 +59,7 @@ private:
     User authenticate(const httplib::Request& request);
 
     httplib::Server& m_server;
-    Store& m_store;
+    AccountStore& m_accounts;
     ReplyCache& m_cache;
 };
 

@@ -223,8 +223,9 @@ constexpr const char* migrations[] = {migration1, migration2};
 
 int userVersion(SqliteConnection& connection)
 {
+    constexpr int versionColumn = 0;
     auto query = connection.statement("PRAGMA user_version");
-    return query.step() ? static_cast<int>(query.integer(0)) : 0;
+    return query.step() ? static_cast<int>(query.integer(versionColumn)) : 0;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "app/app_context.h"
 
+#include "app/api_token_feed.h"
 #include "app/navigator.h"
 #include "data/database/database_connections.h"
 #include "providers/access_code_notifier.h"
@@ -92,8 +93,10 @@ AuthApiService* AppContext::authApiService()
 
 ProjectApiService* AppContext::projectApiService()
 {
-    if (!m_projectApiService)
+    if (!m_projectApiService) {
         m_projectApiService = new ProjectApiService(httpExchange(), m_adapters.serverBaseUrl, this);
+        new ApiTokenFeed(*accessCodeProvider(), *m_projectApiService, this);
+    }
     return m_projectApiService;
 }
 

@@ -70,7 +70,7 @@ public:
     // Server clients: one shared exchange, created on first use, for the server base URL.
     HttpExchange* httpExchange();
     AuthApiService* authApiService();
-    // The single project client; pages set its token before their first call.
+    // The single project client; its token follows the session.
     ProjectApiService* projectApiService();
 
     // Session and navigation

@@ -5,7 +5,11 @@
 #include "screens/auth/unlock_view_model.h"
 #include "screens/dashboard/dashboard_view_model.h"
 #include "screens/dashboard/profile_view_model.h"
+#include "screens/dashboard/project_list_view_model.h"
 #include "screens/dashboard/theme_settings_view_model.h"
+#include "screens/projects/item_detail_view_model.h"
+#include "screens/projects/item_form_view_model.h"
+#include "screens/projects/project_form_view_model.h"
 #include "screens/settings/translation_management_view_model.h"
 #include "screens/splash/splash_view_model.h"
 #include "widgets/language_selector_view_model.h"
@@ -87,6 +91,31 @@ void RegistryServiceBinder::bind(QObject& viewModel)
             .settings = registry.appSettingsPrefsProvider(),
             .changeCode = ProfileViewModel::changeCodeOf(registry.accessCodeProvider()),
         });
+        return;
+    }
+    if (auto* projects = qobject_cast<ProjectListViewModel*>(&viewModel)) {
+        projects->setServices({
+            .api = registry.projectApiService(),
+            .toasts = registry.toastService(),
+            .navigator = registry.navigator(),
+        });
+        return;
+    }
+    if (auto* detail = qobject_cast<ItemDetailViewModel*>(&viewModel)) {
+        detail->setServices({
+            .api = registry.projectApiService(),
+            .toasts = registry.toastService(),
+            .navigator = registry.navigator(),
+            .clock = &registry.clock(),
+        });
+        return;
+    }
+    if (auto* projectForm = qobject_cast<ProjectFormViewModel*>(&viewModel)) {
+        projectForm->setServices({.clock = &registry.clock()});
+        return;
+    }
+    if (auto* itemForm = qobject_cast<ItemFormViewModel*>(&viewModel)) {
+        itemForm->setServices({.clock = &registry.clock()});
         return;
     }
 }

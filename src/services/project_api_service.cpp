@@ -79,9 +79,27 @@ QList<std::pair<QByteArray, QByteArray>> ProjectApiService::_headers() const
     return headers;
 }
 
+void ProjectApiService::setApiToken(std::optional<QString> token)
+{
+    m_apiToken = std::move(token);
+    m_holdingForToken = false;
+    const QList<std::function<void()>> held = std::exchange(m_heldRequests, {});
+    for (const std::function<void()>& send : held)
+        send();
+}
+
 void ProjectApiService::_request(const QString& method, const QString& path, const std::optional<Body>& body,
                                  const QueryItems& queryParams, QObject* context, Completion done)
 {
+    if (m_holdingForToken) {
+        m_heldRequests.append([this, method, path, body, queryParams, context = QPointer<QObject>(context),
+                               hasContext = context != nullptr, done = std::move(done)]() mutable {
+            if (hasContext && !context)
+                return;
+            _request(method, path, body, queryParams, context, std::move(done));
+        });
+        return;
+    }
     HttpRequest request;
     request.method = method.toLatin1();
     request.url = serverApiUrl(m_serverBaseUrl, path, queryParams);

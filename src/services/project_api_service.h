@@ -77,7 +77,11 @@ public:
     ProjectApiService(HttpExchange* http, QUrl serverBaseUrl, QObject* parent = nullptr);
 
     const std::optional<QString>& apiToken() const { return m_apiToken; }
-    void setApiToken(std::optional<QString> token) { m_apiToken = std::move(token); }
+    // Sets (or clears) the token; requests held for it go out now, in the order they came.
+    void setApiToken(std::optional<QString> token);
+    // The token is being read: requests wait for the next setApiToken instead of going out
+    // without it.
+    void holdRequestsForToken() { m_holdingForToken = true; }
 
     // Projects. `data.projects` lists every project with its `actions`; `data.project` is one
     // project with its actions and their `sub_actions`.
@@ -127,4 +131,6 @@ private:
     HttpExchange* m_http;
     QUrl m_serverBaseUrl;
     std::optional<QString> m_apiToken;
+    bool m_holdingForToken = false;
+    QList<std::function<void()>> m_heldRequests;
 };

@@ -127,6 +127,8 @@ constexpr std::array<TranslationRow, TranslationService::kKeyCount> kRows{{
     {u"upcoming_tasks", {u"Tâches à venir", u"Upcoming tasks"}},
     {u"no_upcoming_tasks", {u"Aucune tâche à venir", u"No upcoming tasks"}},
     {u"select_date", {u"Sélectionnez une date", u"Select a date"}},
+    {u"previous_month", {u"Mois précédent", u"Previous month"}},
+    {u"next_month", {u"Mois suivant", u"Next month"}},
     {u"no_tasks_this_day", {u"Aucune tâche ce jour", u"No tasks on this day"}},
     {u"search", {u"Rechercher", u"Search"}},
     {u"search_project_hint", {u"Rechercher un projet...", u"Search a project..."}},

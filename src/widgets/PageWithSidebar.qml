@@ -5,13 +5,16 @@ import Plenora
 
 // The frame of a detail page pushed over the shell. Wide: the navigation rail (any entry
 // closes the frame) and a bar with back button, name, breadcrumbs and refresh. Narrow: a
-// plain title bar in the primary colour. The detail page is the frame's child; the
+// plain title bar in the primary colour. The detail page is the frame's child, or the page
+// named by `detailScreen` built with `detailProperties` (how the Navigator pushes one); the
 // refresh button calls its reload() when it has one. The page is kept across layout changes.
 Page {
     id: frame
 
     property string name
     property var breadcrumbs: []
+    property string detailScreen
+    property var detailProperties: ({})
     default property alias content: pageHolder.data
     readonly property Item detailPage: pageHolder.children.length > 0 ? pageHolder.children[0] : null
     readonly property bool wide: width >= 768
@@ -27,7 +30,7 @@ Page {
         height: parent.height
         z: 2
         sourceComponent: SideNavigationBar {
-            selectedIndex: 1
+            selectedIndex: ShellPages.Projects
             onEntrySelected: Navigator.pop()
         }
     }
@@ -140,6 +143,13 @@ Page {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         clip: true
+    }
+
+    Component.onCompleted: {
+        if (detailScreen === "")
+            return;
+        const component = Qt.createComponent(Qt.resolvedUrl(detailScreen + ".qml"));
+        component.createObject(pageHolder, detailProperties);
     }
 
     // The detail page fills the area under the bar.

@@ -12,26 +12,12 @@ Rectangle {
     signal entrySelected(int index)
 
     readonly property color textColor: Theme.onSurface
-    readonly property var groups: [
-        {
-            captionKey: "dashboard", captionFallback: "Tableau de bord",
-            entries: [
-                { index: 0, icon: "dashboard", key: "dashboard", fallback: "Tableau de bord" },
-                { index: 1, icon: "folder", key: "projects", fallback: "Projets" },
-                { index: 2, icon: "calendar", key: "calendar", fallback: "Calendrier" },
-                { index: 3, icon: "assessment", key: "reports", fallback: "Rapports" }
-            ]
-        },
-        {
-            captionKey: "settings", captionFallback: "Paramètres",
-            entries: [
-                { index: 4, icon: "palette", key: "theme_settings", fallback: "Thème" },
-                { index: 5, icon: "cloud_sync", key: "my_data", fallback: "Mes données" },
-                { index: 6, icon: "translate", key: "translations", fallback: "Traductions" },
-                { index: 7, icon: "person", key: "my_account", fallback: "Mon compte" }
-            ]
-        }
-    ]
+    // The shell's pages, by group, from the one table of them.
+    readonly property var groups: ShellPages.groups.map((group, index) => ({
+        captionKey: group.captionKey,
+        captionFallback: group.captionFallback,
+        entries: ShellPages.entries.filter((entry) => entry.group === index)
+    }))
 
     implicitWidth: 250
     color: Theme.surface

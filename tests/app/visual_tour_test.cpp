@@ -1,16 +1,22 @@
 #include "providers/access_code_notifier.h"
 #include "providers/settings_provider.h"
+#include "screens/projects/item_detail_view_model.h"
 #include "widgets/toast_service.h"
+#include "support/fake_http_server.h"
 #include "support/quick_window_fixture.h"
+#include "support/sample_hierarchy.h"
+#include "support/type_text.h"
 
 #include <QDir>
 #include <QFont>
 #include <QGuiApplication>
 #include <QQuickWindow>
 #include <QTest>
+#include <QtQuickTest/quicktest.h>
 #include <QtQml/QQmlExtensionPlugin>
 
 #include <functional>
+#include <optional>
 
 Q_IMPORT_QML_PLUGIN(PlenoraPlugin)
 
@@ -24,7 +30,18 @@ struct Scene {
     bool narrowOnly = false;
     // What is stored before the page shows.
     std::function<void(RegistryFixture&)> stored = {};
+    // What the server answers besides the sample projects (scripted first, so it wins).
+    std::function<void(FakeHttpServer&)> served = {};
+    // A window height of its own, for a page whose end only shows in a tall window.
+    int height = 0;
+    // How long the picture waits after `prepare` (-1: long enough for pop-ups to open).
+    int settleMs = -1;
+    // The properties the page is built with.
+    QVariantMap properties = {};
 };
+
+using Reply = FakeHttpServer::Reply;
+using namespace SampleHierarchy;
 
 void invoke(QuickWindowFixture& ui, const QString& object, const char* method)
 {
@@ -37,6 +54,208 @@ void invoke(QuickWindowFixture& ui, const QString& object, const char* method)
 std::function<void(QuickWindowFixture&)> selectPage(int index)
 {
     return [index](QuickWindowFixture& ui) { ui.object("shellModel")->setProperty("currentIndex", index); };
+}
+
+// An object of the scene by name, in the item tree (pages loaded by a Loader or created by
+// the page frame) or among the non-visual objects; waits for pages that are still building.
+QObject* named(QuickWindowFixture& ui, const QString& name)
+{
+    const auto lookUp = [&]() -> QObject* {
+        if (QQuickItem* item = ui.find(name))
+            return item;
+        if (QObject* object = ui.object(name))
+            return object;
+        for (QQuickItem* item : ui.window.contentItem()->findChildren<QQuickItem*>()) {
+            if (QObject* found = item->findChild<QObject*>(name))
+                return found;
+        }
+        return nullptr;
+    };
+    QObject* found = nullptr;
+    if (!QTest::qWaitFor([&] { return (found = lookUp()) != nullptr; }, 5000))
+        qFatal("no object %s in the scene", qPrintable(name));
+    return found;
+}
+
+// Waits until the page's view model has its data (or its error).
+void awaitPage(QuickWindowFixture& ui, const char* viewModel)
+{
+    QObject* page = named(ui, QLatin1String(viewModel));
+    if (!QTest::qWaitFor([page] { return !page->property("loading").toBool(); }, 5000))
+        qFatal("%s did not load", viewModel);
+    QQuickTest::qWaitForPolish(&ui.window);
+}
+
+// The project list inside the shell, loaded, then `then` done to it.
+std::function<void(QuickWindowFixture&)> projectList(std::function<void(QuickWindowFixture&)> then = {})
+{
+    return [then](QuickWindowFixture& ui) {
+        selectPage(1)(ui);
+        awaitPage(ui, "projectListModel");
+        if (then)
+            then(ui);
+    };
+}
+
+// Calls a page's QML function or a view model's method, given an id or nothing.
+void call(QuickWindowFixture& ui, const char* object, const char* method, std::optional<qint64> id = {})
+{
+    QObject* target = named(ui, QLatin1String(object));
+    const QMetaObject* type = target->metaObject();
+    const bool takesVariant = type->indexOfMethod(QByteArray(method) + "(QVariant)") >= 0;
+    const bool called = !id ? QMetaObject::invokeMethod(target, method)
+                        : takesVariant ? QMetaObject::invokeMethod(target, method, Q_ARG(QVariant, *id))
+                                       : QMetaObject::invokeMethod(target, method, Q_ARG(qint64, *id));
+    if (!called)
+        qFatal("%s has no method %s", object, method);
+}
+
+// The list or grid of `view` scrolled to its end; the step that shows ten more starts there.
+void scrollToEnd(QuickWindowFixture& ui, const char* view)
+{
+    QMetaObject::invokeMethod(named(ui, QLatin1String(view)), "positionViewAtEnd");
+}
+
+// A detail page inside the page frame, pushed as its opener pushes it.
+QVariantMap detailFrame(HierarchyLevel level, qint64 id, const QString& name, const QStringList& breadcrumbs)
+{
+    return ItemDetailViewModel::frameFor(level, id, name, QColor::fromRgba(0xFF3B82F6), breadcrumbs);
+}
+
+QVariantMap projectPage()
+{
+    return detailFrame(HierarchyLevel::Project, kProjectId, QStringLiteral("Refonte du site web"),
+                       {"Accueil", "Projets", "Refonte du site web"});
+}
+
+QVariantMap emptyProjectPage()
+{
+    return detailFrame(HierarchyLevel::Project, kEmptyProjectId, QStringLiteral("Campagne de rentrée"),
+                       {"Accueil", "Projets", "Campagne de rentrée"});
+}
+
+QVariantMap actionPage()
+{
+    return detailFrame(HierarchyLevel::Action, kActionId, QStringLiteral("Maquettes"),
+                       {"Accueil", "Projets", "Refonte du site web", "Maquettes"});
+}
+
+QVariantMap subActionPage()
+{
+    return detailFrame(HierarchyLevel::SubAction, kSubActionId, QStringLiteral("Page d'accueil"),
+                       {"Accueil", "Projets", "Maquettes", "Page d'accueil"});
+}
+
+// The detail page loaded, then `then` done to it.
+std::function<void(QuickWindowFixture&)> detailPage(std::function<void(QuickWindowFixture&)> then = {})
+{
+    return [then](QuickWindowFixture& ui) {
+        awaitPage(ui, "itemDetailModel");
+        if (then)
+            then(ui);
+    };
+}
+
+void serveError(FakeHttpServer& server, const QString& path)
+{
+    server.always("GET", path,
+                  Reply::json(500, R"({"status":500,"message":"Erreur interne du serveur. Réessayez plus tard."})"));
+}
+
+// The project list, the project form, the three detail pages and their dialogs.
+QList<Scene> projectPageScenes()
+{
+    QList<Scene> all;
+    const auto list = [](const QString& name, std::function<void(QuickWindowFixture&)> then = {}) {
+        return Scene{name, "DashboardScreen {}", projectList(std::move(then))};
+    };
+    all << list("projects_sort_menu", [](QuickWindowFixture& ui) {
+        ui.click(ui.find("sortButton"));
+        QTRY_VERIFY(ui.find("sort_name"));
+        ui.click(ui.find("sort_name"));
+        ui.click(ui.find("sortButton"));
+    });
+    // Ten cards and "Charger plus" fit in a tall window.
+    Scene footer = list("projects_load_more");
+    footer.height = 1300;
+    all << footer;
+    // Scrolling to the end starts the step: the spinner shows for 300 ms.
+    Scene step = list("projects_loading_more", [](QuickWindowFixture& ui) {
+        scrollToEnd(ui, ui.find("projectGrid") ? "projectGrid" : "projectColumn");
+    });
+    step.settleMs = 100;
+    all << step;
+    all << list("projects_no_result", [](QuickWindowFixture& ui) {
+        ui.click(ui.find("projectSearch"));
+        typeText(&ui.window, QStringLiteral("ZZZ"));
+    });
+    Scene empty = list("projects_empty");
+    empty.served = [](FakeHttpServer& server) {
+        server.always("GET", "/api/projects", Reply::json(200, R"({"status":200,"data":{"projects":[]}})"));
+    };
+    all << empty;
+    Scene failed = list("projects_error");
+    failed.served = [](FakeHttpServer& server) { serveError(server, "/api/projects"); };
+    all << failed;
+    Scene loading{"projects_loading", "DashboardScreen {}", selectPage(1)};
+    loading.served = [](FakeHttpServer& server) { server.always("GET", "/api/projects", Reply::neverAnswer()); };
+    all << loading;
+    all << list("project_form_new", [](QuickWindowFixture& ui) { QTest::keyClick(&ui.window, Qt::Key_N, Qt::ControlModifier); });
+    all << list("project_form_unknown_type", [](QuickWindowFixture& ui) {
+        call(ui, "projectListScreen", "editProject", kUnknownTypeProjectId);
+    });
+    all << list("project_form_blank_name", [](QuickWindowFixture& ui) {
+        call(ui, "projectListScreen", "createProject");
+        QTRY_VERIFY(ui.find("formConfirm"));
+        QQuickTest::qWaitForPolish(&ui.window);
+        ui.click(ui.find("formConfirm"));
+    });
+    all << list("project_form_date_picker", [](QuickWindowFixture& ui) {
+        call(ui, "projectListScreen", "createProject");
+        QTRY_VERIFY(ui.find("projectEndDate"));
+        QQuickTest::qWaitForPolish(&ui.window);
+        ui.click(ui.find("projectEndDate"));
+    });
+    all << list("project_delete_confirm", [](QuickWindowFixture& ui) {
+        call(ui, "projectListModel", "deleteProject", kProjectId);
+    });
+
+    const auto detail = [](const QString& name, const QVariantMap& frame,
+                           std::function<void(QuickWindowFixture&)> then = {}) {
+        Scene scene{name, "PageWithSidebar {}", detailPage(std::move(then))};
+        scene.properties = frame;
+        return scene;
+    };
+    const std::pair<const char*, QVariantMap> levels[] = {
+        {"project", projectPage()}, {"action", actionPage()}, {"subaction", subActionPage()}};
+    for (const auto& [level, page] : levels) {
+        all << detail(QStringLiteral("detail_%1").arg(level), page);
+        Scene end = detail(QStringLiteral("detail_%1_load_more").arg(level), page);
+        end.height = 1300;
+        all << end;
+    }
+    all << detail("detail_project_empty", emptyProjectPage());
+    Scene pageFailed = detail("detail_subaction_error", subActionPage());
+    pageFailed.served = [](FakeHttpServer& server) {
+        serveError(server, QStringLiteral("/api/sub-actions/%1").arg(kSubActionId));
+    };
+    all << pageFailed;
+    all << detail("action_form_new", projectPage(), [](QuickWindowFixture& ui) { call(ui, "itemDetailScreen", "createItem"); });
+    all << detail("subaction_form_edit", actionPage(),
+                  [](QuickWindowFixture& ui) { call(ui, "itemDetailScreen", "editItem", kSubActionId + 1); });
+    all << detail("task_form_edit_overdue", subActionPage(),
+                  [](QuickWindowFixture& ui) { call(ui, "itemDetailScreen", "editItem", kOverdueTaskId); });
+    all << detail("task_form_date_picker", subActionPage(), [](QuickWindowFixture& ui) {
+        call(ui, "itemDetailScreen", "createItem");
+        QTRY_VERIFY(ui.find("itemDueDate"));
+        QQuickTest::qWaitForPolish(&ui.window);
+        ui.click(ui.find("itemDueDate"));
+    });
+    all << detail("action_complete_confirm", projectPage(),
+                  [](QuickWindowFixture& ui) { call(ui, "itemDetailModel", "toggleComplete", kPendingActionId); });
+    all << detail("task_delete_confirm", subActionPage(),
+                  [](QuickWindowFixture& ui) { call(ui, "itemDetailModel", "deleteItem", kOverdueTaskId); });
+    return all;
 }
 
 // Every page and dialog of the application. Add a row for each new page.
@@ -79,6 +298,7 @@ QList<Scene> scenes()
                  }};
     all << Scene{"theme_settings_pushed", "ThemeSettingsScreen { showBackButton: true }", {}};
     all << Scene{"translations_route", "TranslationManagementScreen {}", {}};
+    all << projectPageScenes();
     all << Scene{"frame_list_placeholder",
                  R"(PageWithSidebar {
                         name: "Refonte du site web"
@@ -93,6 +313,30 @@ QList<Scene> scenes()
                         SkeletonLoading { kind: SkeletonType.Grid }
                     })",
                  {}};
+    // The date picker as a form dialog opens it: today ringed, the chosen day filled and
+    // focused, the days before the earliest allowed one dimmed.
+    all << Scene{"date_picker_over_dialog",
+                 R"(Item {
+                        AppDialog {
+                            objectName: "taskDialog"
+                            title: "Nouvelle tâche"
+                            iconName: "calendar"
+                            contentItem: Label { text: "Échéance"; color: Theme.onSurface }
+                        }
+                        DatePicker {
+                            objectName: "datePicker"
+                            today: new Date(2026, 11, 15)
+                            minimumDate: new Date(2026, 11, 3)
+                            selectedDate: new Date(2026, 11, 18)
+                        }
+                    })",
+                 [](QuickWindowFixture& ui) {
+                     invoke(ui, "taskDialog", "open");
+                     invoke(ui, "datePicker", "open");
+                     // Back from the buttons by keyboard: the chosen day shows its focus ring.
+                     QTest::keyClick(&ui.window, Qt::Key_Tab);
+                     QTest::keyClick(&ui.window, Qt::Key_Backtab, Qt::ShiftModifier);
+                 }};
     return all;
 }
 
@@ -123,6 +367,8 @@ private slots:
                     for (QSize size : {QSize(1280, 800), QSize(700, 900)}) {
                         if (all[i].narrowOnly && size.width() >= 768)
                             continue;
+                        if (all[i].height)
+                            size.setHeight(all[i].height);
                         const QString row = QStringLiteral("%1_%2_%3_%4x%5")
                                                 .arg(all[i].name, dark ? "dark" : "light", language)
                                                 .arg(size.width())
@@ -142,7 +388,11 @@ private slots:
         QFETCH(QSize, size);
         const Scene shown = scenes().at(scene);
 
-        QuickWindowFixture ui(size);
+        FakeHttpServer server;
+        if (shown.served)
+            shown.served(server);
+        SampleHierarchy::serve(server);
+        QuickWindowFixture ui(size, {}, server.baseUrl());
         ui.registry.preferences->seed(QStringLiteral("plenora_is_dark_mode"), dark);
         ui.registry.preferences->seed(QStringLiteral("plenora_locale"), language);
         if (shown.stored)
@@ -154,11 +404,11 @@ private slots:
         ui.registry.context.localeProvider();
         ui.registry.context.dbAppSettingsProvider()->ensureLoaded();
         QTRY_VERIFY(ui.registry.context.dbAppSettingsProvider()->hasValue());
-        QVERIFY(ui.show(shown.qml));
+        QVERIFY(ui.show(shown.qml, shown.properties));
         if (shown.prepare)
             shown.prepare(ui);
         // Let pop-ups finish opening and selections finish their animation.
-        QTest::qWait(shown.prepare ? 300 : 150);
+        QTest::qWait(shown.settleMs >= 0 ? shown.settleMs : shown.prepare ? 300 : 150);
 
         const QImage picture = ui.window.grabWindow();
         QVERIFY(!picture.isNull());

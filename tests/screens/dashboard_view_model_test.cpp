@@ -1,3 +1,4 @@
+#include "app/shell_pages.h"
 #include "platform/memory_preference_store.h"
 #include "providers/locale_notifier.h"
 #include "providers/translation_lookup.h"
@@ -72,7 +73,7 @@ private slots:
         QCOMPARE(shell.title(), QStringLiteral("Dashboard"));
         // The greeting belongs to the home page only.
         shell.setGreetingName("Alice");
-        shell.select(DashboardViewModel::Projects);
+        shell.select(ShellPages::Projects);
         QCOMPARE(shell.title(), QStringLiteral("Projets"));
     }
 

@@ -77,7 +77,7 @@ private slots:
         SqliteStore other(server.databasePath(), server.clock(), 1);
         ItemFields fields;
         fields.name = "Ajoutée ailleurs";
-        QVERIFY(other.createAction(userId, project, fields).has_value());
+        QVERIFY(other.actions().create(userId, project, fields).has_value());
 
         const auto actions = server.get("/api/projects", token).data()["projects"][0]["actions"];
         QCOMPARE_JSON(actions.size(), 1);

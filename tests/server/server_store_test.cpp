@@ -62,14 +62,14 @@ private slots:
         SqliteStore upgraded(path, clock, 1);
         SqliteConnection connection(path);
         QCOMPARE(pragma(connection, "user_version"), std::to_string(SchemaMigrations::latestVersion()));
-        const auto projects = upgraded.projects(userId);
+        const auto projects = upgraded.projects().list(userId);
         QCOMPARE(projects.size(), std::size_t{1});
         QCOMPARE(projects[0].name, std::string("Ancien"));
         // Writes work on the upgraded file, counters included.
         ItemFields fields;
         fields.name = "Nouvelle";
-        QVERIFY(upgraded.createAction(userId, projects[0].id, fields));
-        QCOMPARE(upgraded.project(userId, projects[0].id)->actionCount, std::int64_t{1});
+        QVERIFY(upgraded.actions().create(userId, projects[0].id, fields));
+        QCOMPARE(upgraded.projects().item(userId, projects[0].id)->actionCount, std::int64_t{1});
     }
 
     void fileOfANewerServerIsRefused()

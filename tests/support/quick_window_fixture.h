@@ -8,20 +8,23 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <QVariantMap>
 
 #include <memory>
 
 // A window of the given size showing one QML item of the Plenora module, over a whole
 // registry of fakes. Items are found by objectName anywhere in the window, open pop-ups
-// and dialogs included; clicks and keys go through the window like a user's.
+// and dialogs included; clicks and keys go through the window like a user's. Pages that load
+// server data get it from `serverBaseUrl` (a FakeHttpServer's).
 struct QuickWindowFixture {
     RegistryFixture registry;
     QQmlEngine engine;
     QQuickWindow window;
     std::unique_ptr<QQuickItem> root;
 
-    explicit QuickWindowFixture(QSize size = {1280, 800}, const QString& dataFolder = {})
-        : registry({.dataFolder = dataFolder})
+    explicit QuickWindowFixture(QSize size = {1280, 800}, const QString& dataFolder = {},
+                                const QUrl& serverBaseUrl = {})
+        : registry({.serverBaseUrl = serverBaseUrl, .dataFolder = dataFolder})
     {
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         registry.context.attachTo(&engine);
@@ -36,13 +39,16 @@ struct QuickWindowFixture {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    // Shows `qml` (a single item, "import QtQuick / Plenora" implied) filling the window.
-    QQuickItem* show(const QByteArray& qml)
+    // Shows `qml` (a single item, "import QtQuick / Plenora" implied) filling the window,
+    // built with `properties` set before it completes (as the Navigator pushes a page).
+    QQuickItem* show(const QByteArray& qml, const QVariantMap& properties = {})
     {
         QQmlComponent component(&engine);
         component.setData("import QtQuick\nimport QtQuick.Controls\nimport Plenora\n" + qml,
                           QUrl(QStringLiteral("qrc:/QuickWindowFixture.qml")));
-        auto* item = qobject_cast<QQuickItem*>(component.create());
+        auto* item = component.isReady()
+                         ? qobject_cast<QQuickItem*>(component.createWithInitialProperties(properties))
+                         : nullptr;
         if (!item)
             qWarning("%s", qPrintable(component.errorString()));
         root.reset(item);

@@ -14,7 +14,9 @@
 #include <memory>
 
 // A whole registry over in-memory preference and credential stores, a manual clock and a
-// fresh data folder. Seed the stores before the first use of a provider.
+// fresh data folder. Seed the stores before the first use of a provider. The server clients
+// talk to `serverBaseUrl` (a FakeHttpServer's, say); by default to a closed loopback port, so
+// that a page never reaches whatever listens on this machine.
 struct RegistryFixture {
     struct Setup {
         // Where the server clients send their requests (nothing listens there by default).

@@ -13,7 +13,7 @@ Page {
 
     objectName: "dashboardScreen"
     Accessible.name: shellModel.title
-    background: Rectangle { color: Theme.isDark ? "#121212" : "#FAFAFA" }
+    background: Rectangle { color: Theme.pageBackground }
 
     onWideChanged: if (wide) navigationPanel.close()
 
@@ -21,23 +21,6 @@ Page {
         id: shellModel
         objectName: "shellModel"
     }
-
-    // The page of each index; pages that arrive later show an empty area meanwhile.
-    readonly property list<Component> pages: [
-        emptyPage,               // home
-        emptyPage,               // projects
-        emptyPage,               // calendar
-        emptyPage,               // reports
-        themeSettingsPage,
-        emptyPage,               // data management
-        translationsPage,
-        profilePage
-    ]
-
-    Component { id: emptyPage; Item {} }
-    Component { id: themeSettingsPage; ThemeSettingsScreen {} }
-    Component { id: translationsPage; TranslationManagementScreen {} }
-    Component { id: profilePage; ProfileScreen {} }
 
     Loader {
         id: railLoader
@@ -73,7 +56,11 @@ Page {
         anchors.right: parent.right
         anchors.top: topBar.bottom
         anchors.bottom: parent.bottom
-        sourceComponent: shell.pages[shellModel.currentIndex]
+        // Pages that arrive later show an empty area meanwhile.
+        source: {
+            const screen = ShellPages.entries[shellModel.currentIndex].screen;
+            return screen !== "" ? Qt.resolvedUrl(screen + ".qml") : "";
+        }
         // Built over several frames so that a switch never stalls one.
         asynchronous: true
     }

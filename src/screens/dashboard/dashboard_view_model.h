@@ -28,9 +28,6 @@ public:
         DbSettings::AppSettingsProvider* settings = nullptr;
     };
 
-    enum Page { Home, Projects, Calendar, Reports, ThemeSettings, DataManagement, Translations, Profile };
-    Q_ENUM(Page)
-
     explicit DashboardViewModel(QObject* parent = nullptr);
     explicit DashboardViewModel(Services services, QObject* parent = nullptr);
 
@@ -62,7 +59,7 @@ private:
 
     Services m_services;
     QString m_greetingName;
-    int m_currentIndex = Home;
+    int m_currentIndex = 0; // a ShellPages::Page
     QString m_title;
     QStringList m_breadcrumbs;
 };

@@ -1,0 +1,341 @@
+// Frames of the project pages with the software renderer, their data served on loopback by
+// the tests' scripted server:
+// - typing "numéro 12" into the project list's search field, then erasing it, with 10,000
+//   projects loaded: the longest frame of each keystroke (the key event, the filtering and
+//   sorting, the cards that change and every frame of the next 100 ms);
+// - opening a project with 1,000 actions in the page frame, as the list does: the longest
+//   frame from the push until 300 ms after the rows show ("until_rows_shown", which holds
+//   the decoding of the reply on the UI thread), and with the reply withheld ("page_only":
+//   the frame and the page alone, data loading excluded).
+// Reported in milliseconds; the goal is 16 ms.
+#include "app/app_context.h"
+#include "app/navigator.h"
+#include "platform/memory_credential_store.h"
+#include "platform/memory_preference_store.h"
+#include "screens/dashboard/project_list_view_model.h"
+#include "screens/projects/item_detail_view_model.h"
+#include "support/fake_http_server.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QKeyEvent>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtQml/QQmlExtensionPlugin>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(PlenoraPlugin)
+
+namespace {
+
+constexpr qint64 kProjectId = 1;
+constexpr qint64 kWithheldProjectId = 2;
+
+QByteArray envelope(const char* key, const QJsonValue& value)
+{
+    return QJsonDocument(QJsonObject{{QStringLiteral("status"), 200},
+                                     {QStringLiteral("data"), QJsonObject{{QLatin1String(key), value}}}})
+        .toJson(QJsonDocument::Compact);
+}
+
+QByteArray projectsReply(int count)
+{
+    QJsonArray projects;
+    for (int i = 1; i <= count; ++i) {
+        projects.append(QJsonObject{
+            {QStringLiteral("id"), i},
+            {QStringLiteral("name"), QStringLiteral("Projet numéro %1").arg(i)},
+            {QStringLiteral("description"), QStringLiteral("Refonte du site et des supports %1").arg(i % 97)},
+            {QStringLiteral("type"), QStringLiteral("general")},
+            {QStringLiteral("color"), QStringLiteral("#3B82F6")},
+            {QStringLiteral("status"), i % 3 == 0 ? QStringLiteral("completed") : QStringLiteral("in_progress")},
+            {QStringLiteral("progress"), (i * 37) % 101},
+            {QStringLiteral("created_at"),
+             QStringLiteral("2025-06-%1T10:00:00Z").arg(1 + i % 28, 2, 10, QLatin1Char('0'))},
+        });
+    }
+    return envelope("projects", projects);
+}
+
+QByteArray projectReply(int actions)
+{
+    QJsonArray list;
+    for (int i = 1; i <= actions; ++i) {
+        list.append(QJsonObject{
+            {QStringLiteral("id"), 1000 + i},
+            {QStringLiteral("name"), QStringLiteral("Action %1").arg(i)},
+            {QStringLiteral("status"), i % 4 == 0 ? QStringLiteral("completed") : QStringLiteral("pending")},
+            {QStringLiteral("progress"), i % 101},
+            {QStringLiteral("sub_actions"), QJsonArray{QJsonObject{{QStringLiteral("id"), i}}}},
+        });
+    }
+    return envelope("project", QJsonObject{{QStringLiteral("id"), kProjectId},
+                                           {QStringLiteral("name"), QStringLiteral("Refonte")},
+                                           {QStringLiteral("progress"), 40},
+                                           {QStringLiteral("actions"), list}});
+}
+
+// The pages of the root view (a stack that follows the Navigator, starting on the shell with
+// the project list) in a 1280 × 800 window, over in-memory stores and the scripted server.
+struct PagesWindow {
+    FakeHttpServer server;
+    QTemporaryDir dataDir;
+    std::unique_ptr<AppContext> context;
+    QQmlEngine engine;
+    QQuickWindow window;
+    std::unique_ptr<QQuickItem> root;
+
+    PagesWindow()
+    {
+        server.always("GET", QStringLiteral("/api/projects"), FakeHttpServer::Reply::json(200, projectsReply(10'000)));
+        server.always("GET", QStringLiteral("/api/projects/%1").arg(kProjectId),
+                      FakeHttpServer::Reply::json(200, projectReply(1'000)));
+        server.always("GET", QStringLiteral("/api/projects/%1").arg(kWithheldProjectId),
+                      FakeHttpServer::Reply::neverAnswer());
+
+        PlatformAdapters adapters;
+        adapters.preferences = std::make_shared<MemoryPreferenceStore>();
+        adapters.credentials = std::make_shared<MemoryCredentialStore>();
+        adapters.clock = std::make_shared<SystemClock>();
+        adapters.dataDir = dataDir.path();
+        adapters.serverBaseUrl = server.baseUrl();
+        context = std::make_unique<AppContext>(std::move(adapters));
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        context->attachTo(&engine);
+        engine.setIncubationController(window.incubationController());
+
+        QQmlComponent component(&engine);
+        component.setData(R"(
+            import QtQuick
+            import QtQuick.Controls
+            import Plenora
+            Item {
+                StackView {
+                    id: stack
+                    objectName: "pageStack"
+                    anchors.fill: parent
+                    initialItem: "qrc:/qt/qml/Plenora/DashboardScreen.qml"
+                }
+                Connections {
+                    target: Navigator
+                    function onPushed(page, properties) { stack.push("qrc:/qt/qml/Plenora/" + page + ".qml", properties) }
+                    function onPopped() { stack.pop() }
+                }
+            })",
+                          QUrl(QStringLiteral("qrc:/PagesBench.qml")));
+        root.reset(qobject_cast<QQuickItem*>(component.create()));
+        if (!root)
+            qFatal("%s", qPrintable(component.errorString()));
+        root->setParentItem(window.contentItem());
+        window.resize(1280, 800);
+        root->setSize(window.size());
+        window.show();
+        run(300);
+        root->findChild<QObject*>(QStringLiteral("shellModel"))->setProperty("currentIndex", 1);
+        ProjectListViewModel* list = nullptr;
+        const bool loaded = waitFor([&] {
+            list = root->findChild<ProjectListViewModel*>();
+            return list && !list->loading();
+        });
+        if (!loaded || list->projects()->filteredCount() != 10'000)
+            qFatal("the project list did not load its 10,000 projects");
+        run(300);
+    }
+
+    ~PagesWindow()
+    {
+        root.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    static void run(int ms)
+    {
+        QEventLoop loop;
+        QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+
+    static bool waitFor(const std::function<bool()>& done)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (!done()) {
+            if (waited.elapsed() > 30'000)
+                return false;
+            run(5);
+        }
+        return true;
+    }
+
+    // The longest time the UI thread is kept from its event loop while `act` runs and until
+    // `finished` holds, then for `tail` ms more: a 1 ms probe timer notes each time the loop is
+    // free; no frame can be shown between two such moments.
+    double longestFrameOf(const std::function<void()>& act, const std::function<bool()>& finished, int tail)
+    {
+        QElapsedTimer clock;
+        double lastFree = 0;
+        double longest = 0;
+        QTimer probe;
+        probe.setTimerType(Qt::PreciseTimer);
+        probe.setInterval(1);
+        QObject::connect(&probe, &QTimer::timeout, [&] {
+            const double now = clock.nsecsElapsed() / 1e6;
+            longest = std::max(longest, now - lastFree);
+            lastFree = now;
+        });
+        clock.start();
+        probe.start();
+        act();
+        if (!waitFor(finished))
+            qFatal("the change did not finish");
+        run(tail);
+        probe.stop();
+        return longest;
+    }
+};
+
+PagesWindow* g_pages = nullptr;
+
+void report(benchmark::State& state, std::vector<double> longest)
+{
+    std::sort(longest.begin(), longest.end());
+    state.counters["longest_frame_ms"] = longest.back();
+    state.counters["median_longest_frame_ms"] = longest[longest.size() / 2];
+}
+
+// One key at a time into the focused search field, then back to empty; each keystroke is
+// one sample.
+void typeInTheSearchField(benchmark::State& state)
+{
+    PagesWindow& pages = *g_pages;
+    QQuickItem* field = nullptr;
+    for (QQuickItem* item : pages.root->findChildren<QQuickItem*>()) {
+        if (item->objectName() == QLatin1String("projectSearch"))
+            field = item;
+    }
+    if (!field)
+        qFatal("no search field");
+    field->forceActiveFocus();
+    const QString typed = QStringLiteral("numéro 12");
+    std::vector<double> longest;
+    const auto key = [&](Qt::Key code, const QString& text) {
+        const double ms = pages.longestFrameOf(
+            [&] {
+                QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, text);
+                QCoreApplication::sendEvent(&pages.window, &press);
+            },
+            [] { return true; }, 100);
+        QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(&pages.window, &release);
+        longest.push_back(ms);
+        return ms;
+    };
+    for (auto _ : state) {
+        double iteration = 0;
+        for (const QChar character : typed) {
+            const Qt::Key code = character.unicode() < 0x80 ? Qt::Key(character.toUpper().unicode()) : Qt::Key_unknown;
+            iteration = std::max(iteration, key(code, QString(character)));
+        }
+        if (field->property("text").toString() != typed)
+            qFatal("the keys did not reach the search field");
+        for (qsizetype i = 0; i < typed.size(); ++i)
+            iteration = std::max(iteration, key(Qt::Key_Backspace, QString()));
+        state.SetIterationTime(iteration / 1000.0);
+    }
+    if (!field->property("text").toString().isEmpty())
+        qFatal("the search field was not emptied");
+    report(state, longest);
+}
+BENCHMARK(typeInTheSearchField)
+    ->Name("project_list_10000/keystroke_in_search")
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+// The project page pushed in its frame over the shell, as the list opens it; popped again
+// between samples.
+void openProject(benchmark::State& state, qint64 id)
+{
+    PagesWindow& pages = *g_pages;
+    Navigator* navigator = pages.context->navigator();
+    const QVariantMap frame = ItemDetailViewModel::frameFor(HierarchyLevel::Project, id, QStringLiteral("Refonte"),
+                                                            QColor::fromRgba(0xFF3B82F6),
+                                                            {"Accueil", "Projets", "Refonte"});
+    const auto shownPage = [&]() -> ItemDetailViewModel* {
+        QQuickItem* stack = nullptr;
+        for (QQuickItem* item : pages.root->childItems()) {
+            if (item->objectName() == QLatin1String("pageStack"))
+                stack = item;
+        }
+        auto* page = stack->property("currentItem").value<QQuickItem*>();
+        return page ? page->findChild<ItemDetailViewModel*>() : nullptr;
+    };
+    std::vector<double> longest;
+    for (auto _ : state) {
+        const double ms = pages.longestFrameOf(
+            [&] { navigator->push(QStringLiteral("PageWithSidebar"), frame); },
+            [&] {
+                ItemDetailViewModel* page = shownPage();
+                return page && (id == kWithheldProjectId || (!page->loading() && page->rows()->count() == 10));
+            },
+            300);
+        if (id == kProjectId && shownPage()->rows()->filteredCount() != 1'000)
+            qFatal("the project page did not show its 1,000 actions");
+        state.SetIterationTime(ms / 1000.0);
+        longest.push_back(ms);
+        navigator->pop();
+        PagesWindow::run(400);
+    }
+    report(state, longest);
+}
+BENCHMARK_CAPTURE(openProject, until_rows_shown, kProjectId)
+    ->Name("project_1000_actions/open_until_rows_shown")
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(openProject, page_only, kWithheldProjectId)
+    ->Name("project_1000_actions/open_page_only")
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
+
+// Nothing happening: what the machine itself adds, to read the numbers above against.
+void idleBaseline(benchmark::State& state)
+{
+    std::vector<double> longest;
+    for (auto _ : state) {
+        const double ms = g_pages->longestFrameOf([] {}, [] { return true; }, 300);
+        state.SetIterationTime(ms / 1000.0);
+        longest.push_back(ms);
+    }
+    report(state, longest);
+}
+BENCHMARK(idleBaseline)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // The software renderer: frame costs without a GPU, the same on every machine.
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    PagesWindow pages;
+    g_pages = &pages;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

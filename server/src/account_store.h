@@ -1,0 +1,23 @@
+#pragma once
+
+#include "store_records.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace plenora::server {
+
+// The accounts and their access tokens (kept as digests).
+class AccountStore {
+public:
+    virtual ~AccountStore() = default;
+
+    // Nothing when the e-mail is already registered.
+    virtual std::optional<User> createUser(const NewUser& user) = 0;
+    virtual std::optional<UserCredentials> credentialsByEmail(const std::string& email) = 0;
+    virtual void addAccessToken(std::int64_t userId, const std::string& tokenHash) = 0;
+    virtual std::optional<User> userByAccessToken(const std::string& tokenHash) = 0;
+};
+
+} // namespace plenora::server

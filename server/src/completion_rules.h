@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <type_traits>
+
+// What completing and reopening an item do to the items around it, whatever the database
+// engine: the engine's Cascade carries out each step. A completed item never holds
+// unfinished work: completing an item completes everything beneath it, and reopening an
+// item, or adding one, reopens every item above it that has a completion of its own (a
+// project has none; progress_rules::projectCompleted says when it counts as completed).
+//
+// A Cascade has, for level types L (hierarchy_levels.h):
+//   completeWithin(Beneath{}, Scope{}, id): completes the items of Beneath under item `id` of Scope;
+//   reopenAbove(Above{}, Level{}, id):       reopens the item of Above that holds item `id` of Level;
+//   mark(Level{}, id, completed):            sets the completion of item `id` of Level.
+namespace plenora::server::completion_rules {
+
+namespace detail {
+
+template <typename Scope, typename Beneath, typename Cascade>
+void completeFrom(Cascade& cascade, std::int64_t id)
+{
+    if constexpr (!std::is_void_v<Beneath>) {
+        cascade.completeWithin(Beneath{}, Scope{}, id);
+        completeFrom<Scope, typename Beneath::Child>(cascade, id);
+    }
+}
+
+template <typename Level, typename Above, typename Cascade>
+void reopenFrom(Cascade& cascade, std::int64_t id)
+{
+    if constexpr (!std::is_void_v<Above>) {
+        if constexpr (Above::hasCompletion)
+            cascade.reopenAbove(Above{}, Level{}, id);
+        reopenFrom<Level, typename Above::Parent>(cascade, id);
+    }
+}
+
+} // namespace detail
+
+// After item `id` of Level is added: what holds it is no longer done.
+template <typename Level, typename Cascade>
+void itemAdded(Cascade& cascade, std::int64_t id)
+{
+    detail::reopenFrom<Level, typename Level::Parent>(cascade, id);
+}
+
+// Completes or reopens `item`, an item of Level as it stands before the change.
+template <typename Level, typename Cascade>
+void setCompleted(Cascade& cascade, const typename Level::Record& item, bool completed)
+{
+    if (completed)
+        detail::completeFrom<Level, typename Level::Child>(cascade, item.id);
+    else
+        detail::reopenFrom<Level, typename Level::Parent>(cascade, item.id);
+    if (Level::restampsCompletion || item.completed != completed)
+        cascade.mark(Level{}, item.id, completed);
+}
+
+} // namespace plenora::server::completion_rules

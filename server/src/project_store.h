@@ -1,0 +1,27 @@
+#pragma once
+
+#include "store_records.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace plenora::server {
+
+// The projects of each user, the top of the hierarchy.
+class ProjectStore {
+public:
+    virtual ~ProjectStore() = default;
+
+    // Newest first, each with its actions.
+    virtual std::vector<ProjectRecord> list(std::int64_t userId) = 0;
+    // A project with its actions and their sub-actions.
+    virtual std::optional<ProjectRecord> item(std::int64_t userId, std::int64_t projectId) = 0;
+    // fields.name is set.
+    virtual ProjectRecord create(std::int64_t userId, const ProjectFields& fields) = 0;
+    virtual std::optional<ProjectRecord> update(std::int64_t userId, std::int64_t projectId,
+                                                const ProjectFields& fields) = 0;
+    virtual bool remove(std::int64_t userId, std::int64_t projectId) = 0;
+};
+
+} // namespace plenora::server

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "sqlite_connection.h"
+
+#include <cstdint>
+#include <string>
+#include <utility>
+
+namespace plenora::server {
+
+// The Cascade of completion_rules.h in SQLite statements, on one connection inside the
+// caller's write transaction; every item it changes is stamped with `now`.
+class SqliteCompletion {
+public:
+    SqliteCompletion(SqliteConnection& db, std::string now) : m_db(db), m_now(std::move(now)) {}
+
+    template <typename Beneath, typename Scope>
+    void completeWithin(Beneath, Scope, std::int64_t id)
+    {
+        static const std::string statement = std::string("UPDATE ") + Beneath::table
+            + " SET completed = 1, updated_at = ?2 WHERE " + Scope::idColumn + " = ?1 AND completed = 0";
+        m_db.statement(statement).bind(1, id).bind(2, m_now).run();
+    }
+
+    template <typename Above, typename Level>
+    void reopenAbove(Above, Level, std::int64_t id)
+    {
+        static const std::string statement = std::string("UPDATE ") + Above::table
+            + " SET completed = 0, updated_at = ?2 WHERE completed = 1 AND id = (SELECT " + Above::idColumn
+            + " FROM " + Level::table + " WHERE id = ?1)";
+        m_db.statement(statement).bind(1, id).bind(2, m_now).run();
+    }
+
+    template <typename Level>
+    void mark(Level, std::int64_t id, bool completed)
+    {
+        static const std::string statement =
+            std::string("UPDATE ") + Level::table + " SET completed = ?2, updated_at = ?3 WHERE id = ?1";
+        m_db.statement(statement).bind(1, id).bind(2, std::int64_t{completed}).bind(3, m_now).run();
+    }
+
+private:
+    SqliteConnection& m_db;
+    const std::string m_now;
+};
+
+} // namespace plenora::server

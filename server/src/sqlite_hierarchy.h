@@ -1,0 +1,230 @@
+#pragma once
+
+#include "hierarchy_levels.h"
+#include "server_clock.h"
+#include "sqlite_column_list.h"
+#include "sqlite_connection_pool.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
+
+// The SQLite reads and writes that every level of the hierarchy shares, written once and
+// driven by the level descriptions (hierarchy_levels.h). Each statement's text is built
+// once per level, so that it is one constant text, prepared once per connection. Every row
+// carries the ids of its ancestors and of its owner (user_id).
+namespace plenora::server::sqlite_hierarchy {
+
+// The owner, named by every row of the hierarchy as its ancestors are.
+struct Owner {
+    static constexpr const char* idColumn = "user_id";
+};
+
+// How many levels beneath an item a read of that item shows (as far as the levels go).
+constexpr int itemDepth = 2;
+
+template <typename Level>
+const std::string& selectFrom()
+{
+    static const std::string text =
+        "SELECT " + sqliteColumnList(Level::table, Level::columns) + " FROM " + Level::table;
+    return text;
+}
+
+// The item `id` of Level without what lies beneath it; none when it is not the user's.
+template <typename Level>
+std::optional<typename Level::Record> loadOwned(SqliteConnection& db, std::int64_t userId, std::int64_t id)
+{
+    static const std::string query = selectFrom<Level>() + " WHERE " + Level::table + ".id = ?1 AND "
+        + Level::table + ".user_id = ?2";
+    auto row = db.statement(query);
+    row.bind(1, id).bind(2, userId);
+    if (!row.step())
+        return std::nullopt;
+    return readRecord(row, Level::columns);
+}
+
+// Appends to each of `parents`, items of Level, its children and theirs, `depth` levels
+// down, in creation order: the rows of each level beneath that name `ancestorId` in the
+// column of Ancestor (a level above, or the Owner).
+template <typename Level, typename Ancestor>
+void attachDescendants(SqliteConnection& db, const std::vector<typename Level::Record*>& parents,
+                       std::int64_t ancestorId, int depth)
+{
+    using Child = typename Level::Child;
+    if constexpr (!std::is_void_v<Child>) {
+        if (depth <= 0 || parents.empty())
+            return;
+        static const std::string query = selectFrom<Child>() + " WHERE " + Child::table + "." + Ancestor::idColumn
+            + " = ?1 ORDER BY " + Child::table + "." + Level::idColumn + ", " + Child::table + ".id";
+        std::unordered_map<std::int64_t, typename Level::Record*> byId;
+        for (auto* parent : parents)
+            byId.emplace(parent->id, parent);
+        {
+            auto rows = db.statement(query);
+            rows.bind(1, ancestorId);
+            while (rows.step()) {
+                auto child = readRecord(rows, Child::columns);
+                const auto parent = byId.find(child.*Child::parentId);
+                if (parent != byId.end())
+                    (parent->second->*Level::children).push_back(std::move(child));
+            }
+        }
+        std::vector<typename Child::Record*> children;
+        for (auto* parent : parents) {
+            for (auto& child : parent->*Level::children)
+                children.push_back(&child);
+        }
+        attachDescendants<Child, Ancestor>(db, children, ancestorId, depth - 1);
+    }
+}
+
+// The item `id` of Level as a read shows it; none when it is not the user's.
+template <typename Level>
+std::optional<typename Level::Record> loadTree(SqliteConnection& db, std::int64_t userId, std::int64_t id)
+{
+    auto item = loadOwned<Level>(db, userId, id);
+    if (item)
+        attachDescendants<Level, Level>(db, {&*item}, id, itemDepth);
+    return item;
+}
+
+// The columns by which a row of Level names its ancestors and its owner, nearest first.
+template <typename Level>
+std::vector<const char*> ancestorColumns()
+{
+    if constexpr (std::is_void_v<typename Level::Parent>) {
+        return {Owner::idColumn};
+    } else {
+        auto columns = ancestorColumns<typename Level::Parent>();
+        columns.insert(columns.begin(), Level::Parent::idColumn);
+        return columns;
+    }
+}
+
+// Binds the two parameters of "CASE WHEN ?flag THEN ?value ELSE column END": whether the
+// column changes, and its new value. An empty text clears a column that may be empty.
+inline void bindChange(SqliteStatement::Use& statement, int flagIndex, const std::optional<std::string>& change,
+                       bool clearable)
+{
+    statement.bind(flagIndex, std::int64_t{change.has_value()});
+    if (change && clearable && change->empty())
+        statement.bindNull(flagIndex + 1);
+    else
+        statement.bind(flagIndex + 1, change);
+}
+
+// A member of a creation as its column takes it: an absent or empty clearable one is NULL.
+inline std::optional<std::string> createdValue(const std::optional<std::string>& value, bool clearable)
+{
+    return clearable && value && value->empty() ? std::nullopt : value;
+}
+
+// Inserts an item of Level under the user's item `parentId` with the members of `fields`;
+// gives its id, or none when there is no such parent. The new row copies the parent's
+// ancestor ids, and the parent's value of an inherited column left out.
+template <typename Level>
+std::optional<std::int64_t> insertUnder(SqliteConnection& db, std::int64_t userId, std::int64_t parentId,
+                                        const typename Level::Fields& fields, const std::string& now)
+{
+    using Parent = typename Level::Parent;
+    static const std::string statement = [] {
+        // The parent's id, then the ids it holds of its own ancestors and owner.
+        std::string columns = Parent::idColumn;
+        std::string values = std::string(Parent::table) + ".id";
+        for (const char* ancestor : ancestorColumns<Parent>()) {
+            columns.append(", ").append(ancestor);
+            values.append(", ").append(Parent::table).append(".").append(ancestor);
+        }
+        int parameter = 3;
+        for (const auto& field : Level::fields) {
+            const std::string value = "?" + std::to_string(parameter++);
+            const std::string parentValue = std::string(Parent::table) + "." + field.name;
+            columns.append(", ").append(field.name);
+            values.append(", ").append(field.inherited ? "coalesce(" + value + ", " + parentValue + ")" : value);
+        }
+        const std::string stamp = "?" + std::to_string(parameter);
+        return "INSERT INTO " + std::string(Level::table) + " (" + columns + ", created_at, updated_at) SELECT "
+            + values + ", " + stamp + ", " + stamp + " FROM " + Parent::table + " WHERE " + Parent::table
+            + ".id = ?1 AND " + Parent::table + ".user_id = ?2";
+    }();
+    auto insert = db.statement(statement);
+    insert.bind(1, parentId).bind(2, userId);
+    int parameter = 3;
+    for (const auto& field : Level::fields)
+        insert.bind(parameter++, createdValue(fields.*field.member, field.clearable()));
+    insert.bind(parameter, now);
+    insert.run();
+    if (db.changes() == 0)
+        return std::nullopt;
+    return db.lastInsertId();
+}
+
+// Changes the members given in `fields` of the user's item `id` of Level; false when there
+// is no such item.
+template <typename Level>
+bool updateOwned(SqliteConnection& db, std::int64_t userId, std::int64_t id, const typename Level::Fields& fields,
+                 const std::string& now)
+{
+    static const std::string statement = [] {
+        std::string text = std::string("UPDATE ") + Level::table + " SET ";
+        int parameter = 3;
+        for (const auto& field : Level::fields) {
+            text.append(field.name).append(" = CASE WHEN ?").append(std::to_string(parameter));
+            text.append(" THEN ?").append(std::to_string(parameter + 1)).append(" ELSE ").append(field.name);
+            text.append(" END, ");
+            parameter += 2;
+        }
+        return text + "updated_at = ?" + std::to_string(parameter) + " WHERE id = ?1 AND user_id = ?2";
+    }();
+    auto update = db.statement(statement);
+    update.bind(1, id).bind(2, userId);
+    int parameter = 3;
+    for (const auto& field : Level::fields) {
+        bindChange(update, parameter, fields.*field.member, field.clearable());
+        parameter += 2;
+    }
+    update.bind(parameter, now);
+    update.run();
+    return db.changes() > 0;
+}
+
+// --- whole calls, each in its own transaction ---
+
+template <typename Level>
+std::optional<typename Level::Record> readItem(SqliteConnectionPool& pool, std::int64_t userId, std::int64_t id)
+{
+    auto db = pool.acquire();
+    SqliteTransaction transaction(*db, SqliteTransaction::Kind::Read);
+    return loadTree<Level>(*db, userId, id);
+}
+
+template <typename Level>
+std::optional<typename Level::Record> updateItem(SqliteConnectionPool& pool, const ServerClock& clock,
+                                                 std::int64_t userId, std::int64_t id,
+                                                 const typename Level::Fields& fields)
+{
+    SqliteConnectionPool::Writer db(pool);
+    if (!updateOwned<Level>(*db, userId, id, fields, clock.timestamp()))
+        return std::nullopt;
+    auto updated = loadTree<Level>(*db, userId, id);
+    db.commit();
+    return updated;
+}
+
+// Deletes the user's item `id` of Level and, by the schema's cascades, all beneath it.
+template <typename Level>
+bool removeItem(SqliteConnectionPool& pool, std::int64_t userId, std::int64_t id)
+{
+    static const std::string statement = std::string("DELETE FROM ") + Level::table + " WHERE id = ?1 AND user_id = ?2";
+    SqliteConnectionPool::Writer db(pool);
+    db->statement(statement).bind(1, id).bind(2, userId).run();
+    const bool deleted = db->changes() > 0;
+    db.commit();
+    return deleted;
+}
+
+} // namespace plenora::server::sqlite_hierarchy

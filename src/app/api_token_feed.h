@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+class AccessCodeNotifier;
+class AccessCodeState;
+class ProjectApiService;
+
+// Keeps the project client's bearer token in step with the session: read from the session's
+// stored user when it is logged in to the server, cleared when it logs out. Requests made
+// while the token is being read wait for it, so no page sets the token itself.
+class ApiTokenFeed : public QObject {
+    Q_OBJECT
+
+public:
+    ApiTokenFeed(AccessCodeNotifier& session, ProjectApiService& api, QObject* parent = nullptr);
+
+private:
+    void follow(bool loggedIn);
+
+    QPointer<AccessCodeNotifier> m_session;
+    QPointer<ProjectApiService> m_api;
+    quint64 m_reads = 0;
+};

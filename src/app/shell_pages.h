@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+// The eight pages of the main shell, in the order of the navigation rail: what the rail
+// lists, what the page host loads and what the top bar says for each. Titles are fixed
+// French labels; rail labels, group captions and breadcrumbs go through the translations.
+class ShellPages : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    // Each entry: index, group, icon, key, fallback (the rail label) and screen (the QML type
+    // of the page, "" for a page that shows nothing yet).
+    Q_PROPERTY(QVariantList entries READ entries CONSTANT)
+    // Each group: captionKey, captionFallback.
+    Q_PROPERTY(QVariantList groups READ groups CONSTANT)
+
+public:
+    enum Page { Home, Projects, Calendar, Reports, ThemeSettings, DataManagement, Translations, Profile };
+    Q_ENUM(Page)
+
+    struct Text {
+        const char* key;
+        const char* fallback;
+    };
+
+    struct Entry {
+        const char* screen;
+        const char* icon;
+        Text label;
+        const char* title;
+        QList<Text> breadcrumbs;
+        int group;
+    };
+
+    using QObject::QObject;
+
+    static const QList<Entry>& pages();
+    static int count() { return static_cast<int>(pages().size()); }
+
+    QVariantList entries() const;
+    QVariantList groups() const;
+};

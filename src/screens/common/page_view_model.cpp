@@ -1,0 +1,117 @@
+#include "screens/common/page_view_model.h"
+
+#include "app/navigator.h"
+#include "core/guarded_callback.h"
+#include "core/service_binder.h"
+#include "widgets/toast_service.h"
+
+PageViewModel::PageViewModel(QObject* parent) : QObject(parent) {}
+
+void PageViewModel::classBegin()
+{
+    ServiceBinder::bindFromEngine(*this);
+}
+
+void PageViewModel::componentComplete()
+{
+    if (m_started)
+        return;
+    m_started = true;
+    load();
+}
+
+void PageViewModel::reload()
+{
+    m_started = true;
+    load();
+}
+
+void PageViewModel::setFlags(bool loading, const QString& error, bool busy)
+{
+    if (loading == m_loading && error == m_error && busy == m_busy)
+        return;
+    m_loading = loading;
+    m_error = error;
+    m_busy = busy;
+    emit pageStateChanged();
+}
+
+void PageViewModel::setEmpty(bool empty)
+{
+    if (empty == m_empty)
+        return;
+    m_empty = empty;
+    emit pageStateChanged();
+}
+
+void PageViewModel::runLoad(Request request, OnSuccess onSuccess)
+{
+    const LatestRequest::Ticket ticket = m_latest.next();
+    setFlags(true, QString(), m_busy);
+    request(this, guardedBy(this, [this, ticket, onSuccess = std::move(onSuccess)](const ApiResponse& response) {
+        if (!m_latest.isCurrent(ticket))
+            return;
+        if (!response.success) {
+            setFlags(false, response.message, false);
+            return;
+        }
+        onSuccess(response);
+        setFlags(false, QString(), false);
+    }));
+}
+
+void PageViewModel::runChange(Request request, const QString& successToast)
+{
+    const LatestRequest::Ticket ticket = m_latest.next();
+    setFlags(true, m_error, true);
+    request(this, guardedBy(this, [this, ticket, successToast](const ApiResponse& response) {
+        if (!m_latest.isCurrent(ticket))
+            return;
+        if (!response.success) {
+            setFlags(false, m_error, false);
+            if (m_toasts)
+                m_toasts->error(response.message);
+            return;
+        }
+        if (m_toasts)
+            m_toasts->success(successToast);
+        load();
+    }));
+}
+
+void PageViewModel::askConfirmation(const QString& title, const QString& message, const QString& confirmText,
+                                    const QColor& confirmColor, std::function<void()> onConfirm)
+{
+    m_confirmTitle = title;
+    m_confirmMessage = message;
+    m_confirmText = confirmText;
+    m_confirmColor = confirmColor;
+    m_onConfirm = std::move(onConfirm);
+    emit confirmationChanged();
+}
+
+void PageViewModel::answerConfirmation(bool confirmed)
+{
+    std::function<void()> onConfirm = std::exchange(m_onConfirm, {});
+    if (!onConfirm)
+        return;
+    emit confirmationChanged();
+    if (confirmed)
+        onConfirm();
+}
+
+void PageViewModel::openDetail(Navigator* navigator, const QVariantMap& frame, std::function<void()> closed)
+{
+    if (!navigator)
+        return;
+    navigator->push(QStringLiteral("PageWithSidebar"), frame);
+    const int depth = navigator->depth();
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = connect(navigator, &Navigator::stackChanged, this,
+                          [navigator, depth, connection, closed = std::move(closed)] {
+                              if (navigator->depth() >= depth)
+                                  return;
+                              QObject::disconnect(*connection);
+                              closed();
+                          });
+}

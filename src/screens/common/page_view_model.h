@@ -1,0 +1,110 @@
+#pragma once
+
+#include "core/latest_request.h"
+#include "services/api_response.h"
+
+#include <QColor>
+#include <QObject>
+#include <QQmlParserStatus>
+#include <QString>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+
+class Navigator;
+class ToastService;
+
+// The base of every page that shows server data. It keeps the flags the page scaffold draws
+// (loading placeholder, error view with "Réessayer", empty view, content), starts loading
+// once QML has set the page's inputs, and runs every request through run(): a result that
+// arrives after the page is gone, or after a newer request of the page started, is dropped.
+// A failed load shows the error view; a failed change shows an error toast and brings the
+// previous content back. It also holds the one confirmation the page may be asking for.
+class PageViewModel : public QObject, public QQmlParserStatus {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("A page's own view model derives from it.")
+    Q_INTERFACES(QQmlParserStatus)
+    Q_PROPERTY(bool loading READ loading NOTIFY pageStateChanged)
+    Q_PROPERTY(QString error READ error NOTIFY pageStateChanged)
+    Q_PROPERTY(bool busy READ busy NOTIFY pageStateChanged)
+    Q_PROPERTY(bool empty READ empty NOTIFY pageStateChanged)
+    Q_PROPERTY(bool confirming READ confirming NOTIFY confirmationChanged)
+    Q_PROPERTY(QString confirmTitle READ confirmTitle NOTIFY confirmationChanged)
+    Q_PROPERTY(QString confirmMessage READ confirmMessage NOTIFY confirmationChanged)
+    Q_PROPERTY(QString confirmText READ confirmText NOTIFY confirmationChanged)
+    Q_PROPERTY(QColor confirmColor READ confirmColor NOTIFY confirmationChanged)
+
+public:
+    // A request of the server client: it completes once with the response, and the completion
+    // is dropped when `context` is gone.
+    using Request = std::function<void(QObject* context, std::function<void(const ApiResponse&)> done)>;
+    using OnSuccess = std::function<void(const ApiResponse&)>;
+
+    explicit PageViewModel(QObject* parent = nullptr);
+
+    bool loading() const { return m_loading; }
+    QString error() const { return m_error; }
+    bool busy() const { return m_busy; }
+    bool empty() const { return m_empty; }
+
+    bool confirming() const { return static_cast<bool>(m_onConfirm); }
+    QString confirmTitle() const { return m_confirmTitle; }
+    QString confirmMessage() const { return m_confirmMessage; }
+    QString confirmText() const { return m_confirmText; }
+    QColor confirmColor() const { return m_confirmColor; }
+
+    // Loads the page's data again (the "Réessayer" button, the refresh buttons, F5, pulling
+    // the list down).
+    Q_INVOKABLE void reload();
+    // The answer of the confirmation dialog; closing it any other way is a "no".
+    Q_INVOKABLE void answerConfirmation(bool confirmed);
+
+    // Asks for the services, then waits for the inputs; loading starts at completion.
+    void classBegin() override;
+    void componentComplete() override;
+    // For a page built without QML (tests): loads as QML would at completion.
+    void start() { componentComplete(); }
+
+signals:
+    void pageStateChanged();
+    void confirmationChanged();
+
+protected:
+    // Starts the page's load, through runLoad().
+    virtual void load() = 0;
+    // The services are in place: a page whose services arrived may start. Pages without
+    // a toast service report failures nowhere but their error view.
+    void setToastService(ToastService* toasts) { m_toasts = toasts; }
+    bool started() const { return m_started; }
+
+    // A load: the placeholder shows while it runs; a failure shows the error view.
+    void runLoad(Request request, OnSuccess onSuccess);
+    // A change (create, edit, delete, complete, reopen): the placeholder replaces the content
+    // while it runs; success shows `successToast` and reloads; failure shows the server's
+    // message in an error toast and the previous content again.
+    void runChange(Request request, const QString& successToast);
+    // Asks the user first; `onConfirm` runs only for a "yes".
+    void askConfirmation(const QString& title, const QString& message, const QString& confirmText,
+                         const QColor& confirmColor, std::function<void()> onConfirm);
+    void setEmpty(bool empty);
+    // Pushes a detail page inside the page frame; `closed` runs once it has been closed.
+    void openDetail(Navigator* navigator, const QVariantMap& frame, std::function<void()> closed);
+
+private:
+    void setFlags(bool loading, const QString& error, bool busy);
+
+    ToastService* m_toasts = nullptr;
+    LatestRequest m_latest;
+    bool m_started = false;
+    bool m_loading = true;
+    QString m_error;
+    bool m_busy = false;
+    bool m_empty = false;
+    std::function<void()> m_onConfirm;
+    QString m_confirmTitle;
+    QString m_confirmMessage;
+    QString m_confirmText;
+    QColor m_confirmColor;
+};

@@ -1,0 +1,319 @@
+#include "screens/projects/item_detail_view_model.h"
+
+#include "core/one_shot_timer.h"
+#include "platform/clock.h"
+#include "screens/projects/item_form_view_model.h"
+#include "services/project_api_service.h"
+
+namespace {
+
+const QColor kCompleteColor = QColor::fromRgba(0xFF10B981);
+const QColor kDeleteColor = QColor::fromRgba(0xFFEF4444);
+
+using ItemCall = void (ProjectApiService::*)(qint64, QObject*, ProjectApiService::Completion);
+
+} // namespace
+
+// Everything in which the three levels differ, by the level of the page.
+struct ItemDetailViewModel::LevelTexts {
+    ItemCall load;
+    ItemCall remove;
+    ItemCall complete;
+    ItemCall uncomplete;
+    QString countUnit;       // after the number of rows in the band
+    QString rowsHeader;
+    QString emptyTitle;
+    QString emptyMessage;
+    QString allShown;
+    QString newItem;
+    QString created;
+    QString edited;
+    QString completed;
+    QString reopened;
+    QString deleted;
+    QString completeTitle;
+    QString completeMessage; // %1: the row's name
+    QString deleteTitle;
+    QString deleteMessage;   // %1: the row's name
+    QString openFallback;    // the title of a child page whose name is missing
+};
+
+const ItemDetailViewModel::LevelTexts& ItemDetailViewModel::texts() const
+{
+    static const LevelTexts project{
+        &ProjectApiService::getProject,
+        &ProjectApiService::deleteAction,
+        &ProjectApiService::completeAction,
+        &ProjectApiService::uncompleteAction,
+        QStringLiteral(" actions"),
+        QStringLiteral("ACTIONS"),
+        QStringLiteral("Aucune action"),
+        QStringLiteral("Ajoutez votre première action"),
+        QStringLiteral("Toutes les actions sont affichées"),
+        QStringLiteral("Nouvelle action"),
+        QStringLiteral("Action créée avec succès"),
+        QStringLiteral("Action modifiée"),
+        QStringLiteral("Action terminée !"),
+        QStringLiteral("Action réouverte"),
+        QStringLiteral("Action supprimée"),
+        QStringLiteral("Terminer l'action"),
+        QStringLiteral("Voulez-vous marquer \"%1\" comme terminée ?\n\nToutes les sous-actions et tâches seront "
+                       "également marquées comme terminées."),
+        QStringLiteral("Supprimer l'action"),
+        QStringLiteral("Voulez-vous vraiment supprimer \"%1\" ?\n\nToutes les sous-actions et tâches seront "
+                       "également supprimées."),
+        QStringLiteral("Action"),
+    };
+    static const LevelTexts action{
+        &ProjectApiService::getAction,
+        &ProjectApiService::deleteSubAction,
+        &ProjectApiService::completeSubAction,
+        &ProjectApiService::uncompleteSubAction,
+        QStringLiteral(" sous-actions"),
+        QStringLiteral("SOUS-ACTIONS"),
+        QStringLiteral("Aucune sous-action"),
+        QString(),
+        QStringLiteral("Toutes les sous-actions sont affichées"),
+        QStringLiteral("Nouvelle sous-action"),
+        QStringLiteral("Sous-action créée"),
+        QStringLiteral("Sous-action modifiée"),
+        QStringLiteral("Sous-action terminée !"),
+        QStringLiteral("Sous-action réouverte"),
+        QStringLiteral("Sous-action supprimée"),
+        QStringLiteral("Terminer la sous-action"),
+        QStringLiteral("Voulez-vous marquer \"%1\" comme terminée ?\n\nToutes les tâches seront également marquées "
+                       "comme terminées."),
+        QStringLiteral("Supprimer la sous-action"),
+        QStringLiteral("Voulez-vous vraiment supprimer \"%1\" ?\n\nToutes les tâches seront également supprimées."),
+        QStringLiteral("Sous-action"),
+    };
+    static const LevelTexts subAction{
+        &ProjectApiService::getSubAction,
+        &ProjectApiService::deleteTask,
+        &ProjectApiService::completeTask,
+        &ProjectApiService::uncompleteTask,
+        QStringLiteral(" tâches"),
+        QStringLiteral("TÂCHES"),
+        QStringLiteral("Aucune tâche"),
+        QString(),
+        QStringLiteral("Toutes les tâches sont affichées"),
+        QStringLiteral("Nouvelle tâche"),
+        QStringLiteral("Tâche créée"),
+        QStringLiteral("Tâche modifiée"),
+        QStringLiteral("Tâche terminée !"),
+        QStringLiteral("Tâche réouverte"),
+        QStringLiteral("Tâche supprimée"),
+        QStringLiteral("Terminer la tâche"),
+        QStringLiteral("Voulez-vous marquer \"%1\" comme exécutée ?"),
+        QStringLiteral("Supprimer la tâche"),
+        QStringLiteral("Voulez-vous vraiment supprimer \"%1\" ?"),
+        QStringLiteral("Tâche"),
+    };
+    switch (m_level) {
+    case HierarchyLevel::Action: return action;
+    case HierarchyLevel::SubAction: return subAction;
+    default: return project;
+    }
+}
+
+ItemDetailViewModel::ItemDetailViewModel(QObject* parent)
+    : PageViewModel(parent), m_rows(new HierarchyRowModel(this))
+{
+    connect(m_rows, &PagedListModel::countChanged, this, [this] { setEmpty(m_rows->filteredCount() == 0); });
+}
+
+ItemDetailViewModel::ItemDetailViewModel(Services services, QObject* parent) : ItemDetailViewModel(parent)
+{
+    setServices(std::move(services));
+}
+
+void ItemDetailViewModel::setServices(Services services)
+{
+    m_services = std::move(services);
+    setToastService(m_services.toasts);
+    if (m_services.newTimer)
+        m_rows->setLoadMoreTimer(m_services.newTimer());
+}
+
+QVariantMap ItemDetailViewModel::frameFor(HierarchyLevel level, qint64 id, const QString& name, const QColor& pageColor,
+                                          const QStringList& breadcrumbs)
+{
+    const QVariantMap page{
+        {QStringLiteral("level"), static_cast<int>(level)},
+        {QStringLiteral("itemId"), id},
+        {QStringLiteral("itemName"), name},
+        {QStringLiteral("pageColor"), pageColor},
+    };
+    return {
+        {QStringLiteral("name"), name},
+        {QStringLiteral("breadcrumbs"), breadcrumbs},
+        {QStringLiteral("detailScreen"), QStringLiteral("ItemDetailScreen")},
+        {QStringLiteral("detailProperties"), page},
+    };
+}
+
+void ItemDetailViewModel::setLevel(int level)
+{
+    const auto next = static_cast<HierarchyLevel>(std::clamp(level, 0, 2));
+    if (next == m_level)
+        return;
+    m_level = next;
+    emit inputsChanged();
+}
+
+void ItemDetailViewModel::setItemId(qint64 id)
+{
+    if (id == m_itemId)
+        return;
+    m_itemId = id;
+    emit inputsChanged();
+}
+
+void ItemDetailViewModel::setItemName(const QString& name)
+{
+    if (name == m_itemName)
+        return;
+    m_itemName = name;
+    emit inputsChanged();
+}
+
+void ItemDetailViewModel::setPageColor(const QColor& color)
+{
+    if (color == m_pageColor)
+        return;
+    m_pageColor = color;
+    emit inputsChanged();
+}
+
+QDateTime ItemDetailViewModel::now() const
+{
+    return m_services.clock ? m_services.clock->now() : QDateTime::currentDateTime();
+}
+
+QString ItemDetailViewModel::countChipText() const
+{
+    return QString::number(m_rows->filteredCount()) + texts().countUnit;
+}
+
+QString ItemDetailViewModel::progressChipText() const
+{
+    return QString::number(m_itemProgress) + QLatin1Char('%');
+}
+
+QString ItemDetailViewModel::rowsHeader() const { return texts().rowsHeader; }
+QString ItemDetailViewModel::emptyTitle() const { return texts().emptyTitle; }
+QString ItemDetailViewModel::emptyMessage() const { return texts().emptyMessage; }
+QString ItemDetailViewModel::allShownText() const { return texts().allShown; }
+QString ItemDetailViewModel::newItemText() const { return texts().newItem; }
+
+void ItemDetailViewModel::load()
+{
+    ProjectApiService* api = m_services.api;
+    const ItemCall call = texts().load;
+    const qint64 id = m_itemId;
+    runLoad([api, call, id](QObject* context, auto done) { (api->*call)(id, context, std::move(done)); },
+            [this](const ApiResponse& response) {
+                const std::optional<HierarchyItem> item = readHierarchyReply(response.data, m_level);
+                m_itemLoaded = item.has_value();
+                m_itemProgress = item ? item->progress : 0;
+                m_rows->setRows(item ? item->children : QList<HierarchyItem>(), m_pageColor, now());
+                setEmpty(m_rows->filteredCount() == 0);
+                emit itemChanged();
+            });
+}
+
+void ItemDetailViewModel::prepareForm(ItemFormViewModel* form, qint64 id) const
+{
+    if (!form)
+        return;
+    const HierarchyItem* row = id ? m_rows->row(id) : nullptr;
+    if (row)
+        form->resetFor(*row, m_pageColor);
+    else
+        form->resetForNew(rowLevel(), m_pageColor);
+}
+
+void ItemDetailViewModel::saveForm(ItemFormViewModel* form, qint64 id)
+{
+    if (!form || !form->canSubmit())
+        return;
+    const ItemFormResult result = form->result();
+    ProjectApiService* api = m_services.api;
+    const qint64 parent = m_itemId;
+    const LevelTexts& text = texts();
+    Request request;
+    if (rowLevel() == HierarchyLevel::Task) {
+        if (id == 0) {
+            NewTask task{result.name, result.description, result.dueDate, result.color};
+            request = [api, parent, task](QObject* context, auto done) { api->createTask(parent, task, context, std::move(done)); };
+        } else {
+            // An emptied description is sent as "" so that the server clears it.
+            TaskChanges changes{result.name, result.description.value_or(QString()), result.dueDate, result.color};
+            request = [api, id, changes](QObject* context, auto done) { api->updateTask(id, changes, context, std::move(done)); };
+        }
+    } else if (id == 0) {
+        NewItem item{result.name, result.description, result.color};
+        const bool action = rowLevel() == HierarchyLevel::Action;
+        request = [api, parent, item, action](QObject* context, auto done) {
+            if (action)
+                api->createAction(parent, item, context, std::move(done));
+            else
+                api->createSubAction(parent, item, context, std::move(done));
+        };
+    } else {
+        ItemChanges changes{result.name, result.description.value_or(QString()), result.color};
+        const bool action = rowLevel() == HierarchyLevel::Action;
+        request = [api, id, changes, action](QObject* context, auto done) {
+            if (action)
+                api->updateAction(id, changes, context, std::move(done));
+            else
+                api->updateSubAction(id, changes, context, std::move(done));
+        };
+    }
+    runChange(std::move(request), id == 0 ? text.created : text.edited);
+}
+
+void ItemDetailViewModel::toggleComplete(qint64 id)
+{
+    const HierarchyItem* row = m_rows->row(id);
+    if (!row)
+        return;
+    ProjectApiService* api = m_services.api;
+    const LevelTexts& text = texts();
+    if (row->isCompleted()) {
+        const ItemCall call = text.uncomplete;
+        runChange([api, call, id](QObject* context, auto done) { (api->*call)(id, context, std::move(done)); }, text.reopened);
+        return;
+    }
+    askConfirmation(text.completeTitle, text.completeMessage.arg(row->name.value_or(QString())), QStringLiteral("Terminer"),
+                    kCompleteColor, [this, api, call = text.complete, id, toast = text.completed] {
+                        runChange([api, call, id](QObject* context, auto done) { (api->*call)(id, context, std::move(done)); },
+                                  toast);
+                    });
+}
+
+void ItemDetailViewModel::deleteItem(qint64 id)
+{
+    const HierarchyItem* row = m_rows->row(id);
+    if (!row)
+        return;
+    ProjectApiService* api = m_services.api;
+    const LevelTexts& text = texts();
+    askConfirmation(text.deleteTitle, text.deleteMessage.arg(row->name.value_or(QString())), QStringLiteral("Supprimer"),
+                    kDeleteColor, [this, api, call = text.remove, id, toast = text.deleted] {
+                        runChange([api, call, id](QObject* context, auto done) { (api->*call)(id, context, std::move(done)); },
+                                  toast);
+                    });
+}
+
+void ItemDetailViewModel::openItem(qint64 id)
+{
+    const HierarchyItem* row = m_rows->row(id);
+    if (!row || !rowsOpen())
+        return;
+    const QString name = row->name.value_or(texts().openFallback);
+    openDetail(m_services.navigator,
+               frameFor(rowLevel(), id, name, m_pageColor,
+                        {QStringLiteral("Accueil"), QStringLiteral("Projets"), m_itemName, name}),
+               [this] { reload(); });
+}

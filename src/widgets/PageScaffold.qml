@@ -1,0 +1,101 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Plenora
+
+// The body of a page that shows server data: the loading placeholder, the error view with
+// "Réessayer", the empty view, or the page's content (its default children). Pulling the
+// empty view or the error view down reloads; the content adds its own PullToRefresh.
+Item {
+    id: scaffold
+
+    // The page's view model (a PageViewModel).
+    property var page
+    property int skeletonKind: SkeletonType.List
+    property string emptyIcon: "inbox"
+    property color emptyIconColor: Theme.primary
+    property string emptyTitle
+    property string emptyMessage
+    property bool errorInRed: true
+    property bool errorPullsToRefresh: true
+    default property alias content: contentHolder.data
+
+    readonly property string view: !page ? "loading"
+                                          : page.loading ? "loading"
+                                          : page.error !== "" ? "error"
+                                          : page.empty ? "empty" : "content"
+
+    Accessible.role: Accessible.Pane
+
+    Loader {
+        anchors.fill: parent
+        active: scaffold.view === "loading"
+        sourceComponent: SkeletonLoading { kind: scaffold.skeletonKind }
+    }
+
+    Flickable {
+        id: messageFlick
+        objectName: "scaffoldMessage"
+        anchors.fill: parent
+        visible: scaffold.view === "error" || scaffold.view === "empty"
+        interactive: scaffold.view === "empty" || scaffold.errorPullsToRefresh
+        contentHeight: Math.max(height, messageColumn.implicitHeight + 48)
+        boundsBehavior: Flickable.DragOverBounds
+
+        ColumnLayout {
+            id: messageColumn
+            anchors.centerIn: parent
+            width: Math.min(messageFlick.width - 48, 420)
+            spacing: 12
+
+            AppIcon {
+                Layout.alignment: Qt.AlignHCenter
+                name: scaffold.view === "error" ? "error" : scaffold.emptyIcon
+                size: 64
+                color: scaffold.view === "error" ? Theme.danger
+                                                   : Qt.rgba(scaffold.emptyIconColor.r, scaffold.emptyIconColor.g,
+                                                             scaffold.emptyIconColor.b, 0.5)
+            }
+            Label {
+                objectName: "scaffoldTitle"
+                Layout.fillWidth: true
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.WordWrap
+                text: scaffold.view === "error" ? (scaffold.page ? scaffold.page.error : "") : scaffold.emptyTitle
+                font.pixelSize: scaffold.view === "error" ? 15 : 18
+                font.bold: scaffold.view === "empty"
+                color: scaffold.view === "error" && scaffold.errorInRed ? Theme.danger : Theme.onSurface
+                Accessible.role: scaffold.view === "error" ? Accessible.AlertMessage : Accessible.StaticText
+                Accessible.name: text
+            }
+            Label {
+                Layout.fillWidth: true
+                visible: scaffold.view === "empty" && scaffold.emptyMessage !== ""
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.WordWrap
+                text: scaffold.emptyMessage
+                font.pixelSize: 14
+                color: Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, 0.6)
+            }
+            AppButton {
+                objectName: "retryButton"
+                Layout.alignment: Qt.AlignHCenter
+                Layout.topMargin: 8
+                visible: scaffold.view === "error"
+                iconName: "refresh"
+                text: "Réessayer"
+                onClicked: scaffold.page.reload()
+            }
+        }
+    }
+    PullToRefresh {
+        flickable: messageFlick
+        onRefresh: scaffold.page.reload()
+    }
+
+    Item {
+        id: contentHolder
+        anchors.fill: parent
+        visible: scaffold.view === "content"
+    }
+}

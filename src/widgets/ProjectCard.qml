@@ -1,0 +1,199 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Plenora
+
+// One project as a card: a band in its colour, the type chip, edit and delete buttons, the
+// name, the description (two lines at most, when there is one), the progress bar in the
+// colour of the status, and the number of actions. The whole card opens the project.
+AbstractButton {
+    id: card
+
+    property string name
+    property string type
+    property string description
+    property color accent: "#3B82F6"
+    property string status: "pending"
+    property int progress: 0
+    property int actionCount: 0
+    signal editRequested()
+    signal deleteRequested()
+
+    readonly property color statusColor: status === "completed" ? Theme.statusCompleted
+                                        : status === "in_progress" ? Theme.statusInProgress
+                                        : Theme.statusPending
+
+    focusPolicy: Qt.StrongFocus
+    hoverEnabled: true
+    padding: 0
+    text: name
+    Accessible.role: Accessible.Button
+    Accessible.name: name + ", " + progress + " %"
+    Accessible.description: description
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
+
+    background: Item {
+        // A shadow tinted with the project's colour.
+        Rectangle {
+            anchors.fill: parent
+            anchors.topMargin: card.hovered ? 6 : 4
+            anchors.leftMargin: 2
+            anchors.rightMargin: 2
+            anchors.bottomMargin: card.hovered ? -6 : -4
+            radius: 18
+            color: Qt.rgba(card.accent.r, card.accent.g, card.accent.b, Theme.isDark ? 0.25 : 0.15)
+        }
+        Rectangle {
+            anchors.fill: parent
+            radius: 16
+            clip: true
+            gradient: Gradient {
+                GradientStop { position: 0; color: Qt.tint(Theme.cardColor, Qt.rgba(card.accent.r, card.accent.g, card.accent.b, 0.08)) }
+                GradientStop { position: 1; color: Theme.cardColor }
+            }
+            border.width: card.visualFocus ? 2 : 0
+            border.color: card.accent
+            Rectangle {
+                width: parent.width
+                height: 6
+                radius: 16
+                color: card.accent
+            }
+            Rectangle {
+                y: 3
+                width: parent.width
+                height: 3
+                color: card.accent
+            }
+        }
+    }
+
+    contentItem: ColumnLayout {
+        spacing: 10
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.topMargin: 18
+            Layout.leftMargin: 18
+            Layout.rightMargin: 10
+            spacing: 4
+            Rectangle {
+                implicitWidth: typeLabel.implicitWidth + 16
+                implicitHeight: typeLabel.implicitHeight + 8
+                radius: 8
+                color: Qt.rgba(card.accent.r, card.accent.g, card.accent.b, 0.14)
+                Label {
+                    id: typeLabel
+                    anchors.centerIn: parent
+                    text: card.type
+                    font.pixelSize: 11
+                    font.bold: true
+                    font.letterSpacing: 0.6
+                    color: card.accent
+                }
+            }
+            Item { Layout.fillWidth: true }
+            IconButton {
+                objectName: "cardEdit"
+                text: "Modifier"
+                iconName: "edit"
+                iconSize: 18
+                iconColor: Theme.primary
+                onClicked: card.editRequested()
+            }
+            IconButton {
+                objectName: "cardDelete"
+                text: "Supprimer"
+                iconName: "delete"
+                iconSize: 18
+                iconColor: Theme.danger
+                onClicked: card.deleteRequested()
+            }
+        }
+
+        Label {
+            Layout.fillWidth: true
+            Layout.leftMargin: 18
+            Layout.rightMargin: 18
+            text: card.name
+            font.pixelSize: 20
+            font.bold: true
+            color: Theme.onSurface
+            elide: Text.ElideRight
+            maximumLineCount: 1
+        }
+        Label {
+            Layout.fillWidth: true
+            Layout.leftMargin: 18
+            Layout.rightMargin: 18
+            visible: card.description !== ""
+            text: card.description
+            wrapMode: Text.WordWrap
+            maximumLineCount: 2
+            elide: Text.ElideRight
+            font.pixelSize: 14
+            color: Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, 0.65)
+        }
+        Item { Layout.fillHeight: true }
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.leftMargin: 18
+            Layout.rightMargin: 18
+            Layout.bottomMargin: 18
+            spacing: 16
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 6
+                RowLayout {
+                    Layout.fillWidth: true
+                    Label {
+                        Layout.fillWidth: true
+                        text: "Progression"
+                        font.pixelSize: 13
+                        color: Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, 0.65)
+                    }
+                    Label {
+                        text: card.progress + "%"
+                        font.pixelSize: 14
+                        font.bold: true
+                        color: card.statusColor
+                    }
+                }
+                Rectangle {
+                    objectName: "progressTrack"
+                    Layout.fillWidth: true
+                    implicitHeight: 8
+                    radius: 4
+                    color: "#2D3748"
+                    Rectangle {
+                        objectName: "progressFill"
+                        width: parent.width * Math.max(0, Math.min(100, card.progress)) / 100
+                        height: parent.height
+                        radius: 4
+                        color: card.statusColor
+                    }
+                }
+            }
+            Rectangle {
+                implicitWidth: countRow.implicitWidth + 16
+                implicitHeight: countRow.implicitHeight + 10
+                radius: 10
+                color: Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.12)
+                RowLayout {
+                    id: countRow
+                    anchors.centerIn: parent
+                    spacing: 4
+                    AppIcon { name: "layers"; size: 16; color: Theme.primary }
+                    Label {
+                        text: card.actionCount
+                        font.pixelSize: 13
+                        font.bold: true
+                        color: Theme.primary
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,148 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Plenora
+
+// One row of the detail pages and the calendar: a border in the accent colour, the status
+// (an icon, or a ring with the progress), the title (struck through once completed) and its
+// subtitle, then the toggle, edit and delete buttons and, for a row that opens, a chevron.
+// Enter opens the row, Space toggles its completion.
+AbstractButton {
+    id: tile
+
+    property string title
+    property string subtitle
+    property string status: "pending"
+    // -1: no progress (the status icon shows instead).
+    property int progress: -1
+    property color accent: Theme.primary
+    property bool canOpen: false
+    property bool canEdit: false
+    property bool canDelete: false
+    signal toggleRequested()
+    signal editRequested()
+    signal deleteRequested()
+
+    readonly property bool completed: status === "completed"
+    readonly property color statusColor: completed ? Theme.statusCompleted
+                                        : status === "in_progress" ? Theme.statusInProgress
+                                        : Theme.statusPending
+
+    focusPolicy: Qt.StrongFocus
+    hoverEnabled: canOpen
+    padding: 0
+    implicitHeight: 76
+    text: title
+    Accessible.role: canOpen ? Accessible.Button : Accessible.ListItem
+    Accessible.name: title + ", " + subtitle + (completed ? ", terminé" : "")
+    Keys.onReturnPressed: if (canOpen) clicked()
+    Keys.onEnterPressed: if (canOpen) clicked()
+    Keys.onSpacePressed: (event) => { event.accepted = true; toggleRequested(); }
+    Keys.onDeletePressed: if (canDelete) deleteRequested()
+
+    background: Rectangle {
+        radius: 14
+        color: tile.hovered ? Qt.tint(Theme.cardColor, Qt.rgba(tile.accent.r, tile.accent.g, tile.accent.b, 0.05))
+                            : Theme.cardColor
+        border.width: tile.visualFocus ? 2 : 1
+        border.color: tile.visualFocus ? tile.accent
+                                       : Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, 0.06)
+        clip: true
+        Rectangle {
+            objectName: "tileAccent"
+            width: 5
+            height: parent.height
+            color: tile.accent
+        }
+    }
+
+    contentItem: RowLayout {
+        spacing: 14
+
+        Rectangle {
+            Layout.leftMargin: 19
+            implicitWidth: 44
+            implicitHeight: 44
+            radius: 12
+            color: Qt.rgba(tile.statusColor.r, tile.statusColor.g, tile.statusColor.b, 0.12)
+            AppIcon {
+                objectName: "statusIcon"
+                anchors.centerIn: parent
+                visible: tile.progress < 0
+                name: tile.completed ? "check_circle" : "circle"
+                color: tile.statusColor
+                size: 24
+            }
+            ProgressRing {
+                objectName: "statusRing"
+                anchors.centerIn: parent
+                visible: tile.progress >= 0
+                progress: Math.max(0, tile.progress)
+                color: tile.statusColor
+                implicitWidth: 38
+                implicitHeight: 38
+            }
+        }
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 4
+            Label {
+                objectName: "tileTitle"
+                Layout.fillWidth: true
+                text: tile.title
+                font.pixelSize: 15
+                font.bold: true
+                font.strikeout: tile.completed
+                opacity: tile.completed ? 0.55 : 1
+                color: Theme.onSurface
+                elide: Text.ElideRight
+                maximumLineCount: 1
+            }
+            Label {
+                objectName: "tileSubtitle"
+                Layout.fillWidth: true
+                text: tile.subtitle
+                font.pixelSize: 13
+                color: Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, 0.6)
+                elide: Text.ElideRight
+                maximumLineCount: 1
+            }
+        }
+
+        RowLayout {
+            Layout.rightMargin: tile.canOpen ? 4 : 14
+            spacing: 6
+            ActionButton {
+                objectName: "tileToggle"
+                tint: Theme.statusCompleted
+                iconName: tile.completed ? "undo" : "check"
+                text: tile.completed ? "Annuler" : "Terminer"
+                onClicked: tile.toggleRequested()
+            }
+            ActionButton {
+                objectName: "tileEdit"
+                visible: tile.canEdit
+                tint: Theme.primary
+                iconName: "edit"
+                text: "Modifier"
+                onClicked: tile.editRequested()
+            }
+            ActionButton {
+                objectName: "tileDelete"
+                visible: tile.canDelete
+                tint: Theme.danger
+                iconName: "delete"
+                text: "Supprimer"
+                onClicked: tile.deleteRequested()
+            }
+            AppIcon {
+                visible: tile.canOpen
+                Layout.rightMargin: 10
+                name: "chevron_right"
+                size: 20
+                color: Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, 0.4)
+            }
+        }
+    }
+}

@@ -1,0 +1,283 @@
+// The project pages in a window over a scripted server: the keys and buttons people use,
+// through QML to the requests they send.
+#include "screens/projects/item_detail_view_model.h"
+#include "support/fake_http_server.h"
+#include "support/quick_window_fixture.h"
+#include "support/sample_hierarchy.h"
+#include "support/type_text.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+#include <QtQuickTest/quicktest.h>
+#include <QtQml/QQmlExtensionPlugin>
+
+Q_IMPORT_QML_PLUGIN(PlenoraPlugin)
+
+using Reply = FakeHttpServer::Reply;
+using namespace SampleHierarchy;
+
+namespace {
+
+// A page of the project hierarchy in a window whose server answers with the sample projects.
+struct ProjectPages {
+    FakeHttpServer server;
+    QuickWindowFixture ui;
+
+    explicit ProjectPages(QSize size = {1280, 800}) : ui(size, {}, server.baseUrl()) { serve(server); }
+
+    // Shows the page and waits for its data; the window is active, so shortcuts reach it.
+    bool show(const QByteArray& qml, const QVariantMap& properties = {})
+    {
+        if (!ui.show(qml, properties))
+            return false;
+        ui.window.requestActivate();
+        if (!QTest::qWaitForWindowActive(&ui.window))
+            return false;
+        return loaded();
+    }
+
+    bool loaded()
+    {
+        QObject* page = pageModel();
+        const bool done = page && QTest::qWaitFor([page] { return !page->property("loading").toBool(); }, 5000);
+        QQuickTest::qWaitForPolish(&ui.window);
+        return done;
+    }
+
+    QObject* pageModel() const
+    {
+        if (QObject* list = ui.object(QStringLiteral("projectListModel")))
+            return list;
+        return ui.object(QStringLiteral("itemDetailModel"));
+    }
+
+    bool dialogOpen(const char* name) const
+    {
+        QObject* dialog = ui.object(QLatin1String(name));
+        return dialog && dialog->property("opened").toBool();
+    }
+
+    // Requests other than the pages' loads.
+    QList<FakeHttpServer::Request> changes() const
+    {
+        QList<FakeHttpServer::Request> sent;
+        for (const FakeHttpServer::Request& request : server.requests()) {
+            if (request.method != "GET")
+                sent << request;
+        }
+        return sent;
+    }
+
+    qsizetype loadsOf(const QString& path) const
+    {
+        qsizetype count = 0;
+        for (const FakeHttpServer::Request& request : server.requests())
+            count += request.method == "GET" && request.path == path ? 1 : 0;
+        return count;
+    }
+
+    // The row of the detail page that shows the child `id`.
+    QQuickItem* row(qint64 id) const
+    {
+        QQuickItem* rows = ui.find(QStringLiteral("itemRows"));
+        if (!rows)
+            return nullptr;
+        auto* content = rows->property("contentItem").value<QQuickItem*>();
+        for (QQuickItem* child : content->childItems()) {
+            if (child->property("itemId").toLongLong() == id)
+                return child;
+        }
+        return nullptr;
+    }
+
+    void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(&ui.window, Qt::Key(key), modifiers);
+    }
+
+    // Clicks a button of an open dialog once its layout is placed.
+    void clickWhenShown(const char* name)
+    {
+        QQuickItem* button = nullptr;
+        QVERIFY2(QTest::qWaitFor([&] { return (button = ui.find(QLatin1String(name))) != nullptr; }, 2000), name);
+        QQuickTest::qWaitForPolish(&ui.window);
+        ui.click(button);
+    }
+};
+
+QVariantMap subActionPage()
+{
+    return ItemDetailViewModel::frameFor(HierarchyLevel::SubAction, kSubActionId, QStringLiteral("Page d'accueil"),
+                                         QColor::fromRgba(0xFF3B82F6),
+                                         {"Accueil", "Projets", "Maquettes", "Page d'accueil"});
+}
+
+QVariantMap projectPage()
+{
+    return ItemDetailViewModel::frameFor(HierarchyLevel::Project, kProjectId, QStringLiteral("Refonte du site web"),
+                                         QColor::fromRgba(0xFF3B82F6), {"Accueil", "Projets", "Refonte du site web"});
+}
+
+const QByteArray kProjectList = "ProjectListScreen {}";
+const QByteArray kFrame = "PageWithSidebar {}";
+
+} // namespace
+
+class ProjectPagesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Ctrl+N opens the form with the name focused; Enter on a blank name shows the error and
+    // sends nothing; Enter on a name creates the project, closes the form and reloads.
+    void enterSubmitsTheProjectFormAndABlankNameIsRefused()
+    {
+        ProjectPages pages;
+        pages.server.on("POST", "/api/projects", Reply::json(201, R"({"data":{"project":{"id":13}}})"));
+        QVERIFY(pages.show(kProjectList));
+
+        pages.press(Qt::Key_N, Qt::ControlModifier);
+        QTRY_VERIFY(pages.dialogOpen("projectFormDialog"));
+        QQuickItem* name = pages.ui.find("projectName");
+        QTRY_VERIFY(name->hasActiveFocus());
+
+        typeText(&pages.ui.window, QStringLiteral("   "));
+        pages.press(Qt::Key_Return);
+        QQuickItem* error = pages.ui.find("fieldError");
+        QVERIFY(error);
+        QCOMPARE(error->property("text").toString(), QStringLiteral("Le nom du projet est requis"));
+        QVERIFY(pages.dialogOpen("projectFormDialog"));
+
+        typeText(&pages.ui.window, QStringLiteral("Site vitrine "));
+        pages.press(Qt::Key_Return);
+        QTRY_COMPARE(pages.changes().size(), 1);
+        QCOMPARE(pages.changes().at(0).path, QStringLiteral("/api/projects"));
+        QCOMPARE(pages.changes().at(0).jsonBody().value("name").toString(), QStringLiteral("Site vitrine"));
+        QTRY_VERIFY(!pages.dialogOpen("projectFormDialog"));
+        QTRY_COMPARE(pages.loadsOf("/api/projects"), 2);
+        FAKE_HTTP_VERIFY(pages.server);
+    }
+
+    // Escape closes each dialog of the pages, a filled-in form included, and nothing is sent.
+    void escapeClosesADialogWithoutSending_data()
+    {
+        QTest::addColumn<QByteArray>("qml");
+        QTest::addColumn<bool>("detail");
+        QTest::addColumn<QByteArray>("dialog");
+        QTest::addColumn<QString>("field"); // typed into before Escape; empty for none
+
+        QTest::newRow("project form") << kProjectList << false << QByteArray("projectFormDialog") << "projectName";
+        QTest::newRow("task form") << kFrame << true << QByteArray("itemFormDialog") << "itemName";
+        QTest::newRow("confirmation") << kFrame << true << QByteArray("confirmDialog") << QString();
+    }
+
+    void escapeClosesADialogWithoutSending()
+    {
+        QFETCH(QByteArray, qml);
+        QFETCH(bool, detail);
+        QFETCH(QByteArray, dialog);
+        QFETCH(QString, field);
+        ProjectPages pages;
+        QVERIFY(pages.show(qml, detail ? subActionPage() : QVariantMap()));
+
+        if (field.isEmpty()) {
+            QMetaObject::invokeMethod(pages.pageModel(), "deleteItem", Q_ARG(qint64, kOverdueTaskId));
+        } else {
+            pages.press(Qt::Key_N, Qt::ControlModifier);
+            QTRY_VERIFY(pages.ui.find(field) && pages.ui.find(field)->hasActiveFocus());
+            typeText(&pages.ui.window, QStringLiteral("Brouillon"));
+        }
+        QTRY_VERIFY(pages.dialogOpen(dialog.constData()));
+
+        pages.press(Qt::Key_Escape);
+        QTRY_VERIFY(!pages.dialogOpen(dialog.constData()));
+        QVERIFY(!pages.pageModel()->property("confirming").toBool());
+        QTest::qWait(100);
+        QVERIFY(pages.changes().isEmpty());
+        FAKE_HTTP_VERIFY(pages.server);
+    }
+
+    // Space on a focused pending row asks first ("Annuler" sends nothing, "Terminer" completes);
+    // Space on a completed row reopens it at once.
+    void spaceOnAFocusedRowTogglesCompletion()
+    {
+        ProjectPages pages;
+        pages.server.on("POST", QStringLiteral("/api/tasks/%1/complete").arg(kOverdueTaskId),
+                        Reply::json(200, R"({"data":{}})"));
+        pages.server.on("POST", QStringLiteral("/api/tasks/%1/uncomplete").arg(kCompletedTaskId),
+                        Reply::json(200, R"({"data":{}})"));
+        QVERIFY(pages.show(kFrame, subActionPage()));
+        const QString path = QStringLiteral("/api/sub-actions/%1").arg(kSubActionId);
+
+        pages.row(kOverdueTaskId)->forceActiveFocus(Qt::TabFocusReason);
+        pages.press(Qt::Key_Space);
+        QTRY_VERIFY(pages.dialogOpen("confirmDialog"));
+        QCOMPARE(pages.ui.object("confirmDialog")->property("title").toString(), QStringLiteral("Terminer la tâche"));
+        QCOMPARE(pages.ui.find("confirmMessage")->property("text").toString(),
+                 QStringLiteral("Voulez-vous marquer \"Valider les maquettes avec le client\" comme exécutée\u00a0?"));
+        pages.clickWhenShown("confirmCancel");
+        QTRY_VERIFY(!pages.dialogOpen("confirmDialog"));
+        QTest::qWait(100);
+        QVERIFY(pages.changes().isEmpty());
+
+        pages.row(kOverdueTaskId)->forceActiveFocus(Qt::TabFocusReason);
+        pages.press(Qt::Key_Space);
+        QTRY_VERIFY(pages.dialogOpen("confirmDialog"));
+        pages.clickWhenShown("confirmAccept");
+        QTRY_COMPARE(pages.changes().size(), 1);
+        QCOMPARE(pages.changes().at(0).path, QStringLiteral("/api/tasks/%1/complete").arg(kOverdueTaskId));
+        QTRY_COMPARE(pages.loadsOf(path), 2);
+        QVERIFY(pages.loaded());
+
+        pages.row(kCompletedTaskId)->forceActiveFocus(Qt::TabFocusReason);
+        pages.press(Qt::Key_Space);
+        QTRY_COMPARE(pages.changes().size(), 2);
+        QCOMPARE(pages.changes().at(1).path, QStringLiteral("/api/tasks/%1/uncomplete").arg(kCompletedTaskId));
+        QVERIFY(!pages.dialogOpen("confirmDialog"));
+        QTRY_COMPARE(pages.loadsOf(path), 3);
+        FAKE_HTTP_VERIFY(pages.server);
+    }
+
+    // In a window large enough for ten cards and the footer: "Charger plus" shows the spinner,
+    // then, after the 300 ms step, the two remaining projects and no footer.
+    void loadMoreShowsTheNextProjectsAfterItsStep()
+    {
+        ProjectPages pages({1700, 1000});
+        QVERIFY(pages.show(kProjectList));
+        QQuickItem* grid = pages.ui.find("projectGrid");
+        QCOMPARE(grid->property("count").toInt(), 10);
+        QQuickItem* loadMore = pages.ui.find("loadMore");
+        QVERIFY(loadMore);
+
+        QElapsedTimer step;
+        pages.ui.click(loadMore);
+        step.start();
+        QVERIFY(!pages.ui.find("loadMore"));
+        QCOMPARE(grid->property("count").toInt(), 10);
+
+        QTRY_COMPARE(grid->property("count").toInt(), kRowsPerLevel);
+        // The step is a coarse timer, which may fire up to 5 % early.
+        QVERIFY2(step.elapsed() >= 285, qPrintable(QString::number(step.elapsed())));
+        QQuickTest::qWaitForPolish(&pages.ui.window);
+        QVERIFY(!pages.ui.find("loadMore"));
+        QVERIFY(!pages.ui.find("allShown"));
+        QCOMPARE(pages.loadsOf("/api/projects"), 1);
+    }
+
+    // The refresh button of the page frame loads the detail page again.
+    void theFrameRefreshButtonReloadsTheDetailPage()
+    {
+        ProjectPages pages;
+        QVERIFY(pages.show(kFrame, projectPage()));
+        const QString path = QStringLiteral("/api/projects/%1").arg(kProjectId);
+        QCOMPARE(pages.loadsOf(path), 1);
+
+        pages.ui.click(pages.ui.find("frameRefresh"));
+        QTRY_COMPARE(pages.loadsOf(path), 2);
+        QVERIFY(pages.loaded());
+        QCOMPARE(pages.pageModel()->property("error").toString(), QString());
+        FAKE_HTTP_VERIFY(pages.server);
+    }
+};
+
+QTEST_MAIN(ProjectPagesTest)
+#include "project_pages_test.moc"

@@ -1,0 +1,213 @@
+#include "support/sample_hierarchy.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace SampleHierarchy {
+
+namespace {
+
+using Reply = FakeHttpServer::Reply;
+
+QByteArray envelope(const char* key, const QJsonValue& value)
+{
+    const QJsonObject body{{QStringLiteral("status"), 200},
+                           {QStringLiteral("message"), QStringLiteral("OK")},
+                           {QStringLiteral("data"), QJsonObject{{QLatin1String(key), value}}}};
+    return QJsonDocument(body).toJson(QJsonDocument::Compact);
+}
+
+// `count` children with ids from `firstId`, each with only its id: what a list counts.
+QJsonArray placeholders(int count, qint64 firstId = 1000)
+{
+    QJsonArray items;
+    for (int i = 0; i < count; ++i)
+        items.append(QJsonObject{{QStringLiteral("id"), firstId + i}});
+    return items;
+}
+
+struct Row {
+    const char* name; // nullptr: no name
+    const char* status;
+    int progress;     // -1: no progress
+    int children;
+};
+
+QJsonObject item(qint64 id, const Row& row, const char* childrenKey)
+{
+    QJsonObject json{{QStringLiteral("id"), id}, {QStringLiteral("status"), QLatin1String(row.status)}};
+    if (row.name)
+        json.insert(QStringLiteral("name"), QString::fromUtf8(row.name));
+    if (row.progress >= 0)
+        json.insert(QStringLiteral("progress"), row.progress);
+    json.insert(QLatin1String(childrenKey), placeholders(row.children, id * 100));
+    return json;
+}
+
+QJsonArray rows(qint64 firstId, const QList<Row>& list, const char* childrenKey, const char* color)
+{
+    QJsonArray items;
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        QJsonObject json = item(firstId + i, list[i], childrenKey);
+        json.insert(QStringLiteral("color"), QLatin1String(color));
+        items.append(json);
+    }
+    return items;
+}
+
+QJsonObject project(qint64 id, const char* name, const char* type, const char* description, const char* color,
+                    const char* status, int progress, int actions, const char* createdAt)
+{
+    QJsonObject json{{QStringLiteral("id"), id}, {QStringLiteral("status"), QLatin1String(status)},
+                     {QStringLiteral("progress"), progress}, {QStringLiteral("actions"), placeholders(actions, id * 100)},
+                     {QStringLiteral("created_at"), QLatin1String(createdAt)}};
+    if (name)
+        json.insert(QStringLiteral("name"), QString::fromUtf8(name));
+    if (type)
+        json.insert(QStringLiteral("type"), QString::fromUtf8(type));
+    if (description)
+        json.insert(QStringLiteral("description"), QString::fromUtf8(description));
+    if (color)
+        json.insert(QStringLiteral("color"), QLatin1String(color));
+    return json;
+}
+
+QJsonArray projects()
+{
+    return {
+        project(1, "Refonte du site web", "développement",
+                "Nouvelle charte graphique, migration du CMS et refonte des pages produits", "#3B82F6", "in_progress",
+                40, 12, "2025-06-14T09:00:00Z"),
+        project(2, "Campagne de rentrée", "marketing",
+                "Affiches, réseaux sociaux, courriels aux clients fidèles, partenariats avec les libraires du "
+                "quartier et un jeu-concours pour la fin du mois de septembre",
+                "#EC4899", "pending", 0, 0, "2025-06-13T09:00:00Z"),
+        project(3, "Bilan comptable 2024", "finance", nullptr, "#10B981", "completed", 100, 4,
+                "2025-06-12T09:00:00Z"),
+        project(4, "Application mobile de suivi des livraisons pour les entrepreneurs indépendants", "web",
+                "Type inconnu et couleur en minuscules", "#8b5cf6", "in_progress", 65, 7, "2025-06-11T09:00:00Z"),
+        project(5, "Formation React", "formation", "Trois sessions pour l'équipe", "#06B6D4", "pending", 10, 3,
+                "2025-06-10T09:00:00Z"),
+        project(6, "Déménagement", "personnel", "Cartons, transporteur, changement d'adresse", "#F59E0B",
+                "in_progress", 75, 5, "2025-06-09T09:00:00Z"),
+        project(7, "Recrutement", "professionnel", "Deux développeurs", "#EF4444", "pending", 0, 2,
+                "2025-06-08T09:00:00Z"),
+        project(8, "Budget 2025", "finance", "Prévisions trimestrielles", "#84CC16", "completed", 100, 3,
+                "2025-06-07T09:00:00Z"),
+        project(9, "Blog de l'entreprise", "general", "Un article par semaine", "#6366F1", "in_progress", 20, 6,
+                "2025-06-06T09:00:00Z"),
+        project(10, "Salon professionnel", "marketing", "Stand, goodies et démonstrations", "#F97316",
+                "in_progress", 55, 8, "2025-06-05T09:00:00Z"),
+        project(11, "Archives", "autre", "Numérisation des dossiers papier", "#64748B", "completed", 100, 1,
+                "2025-06-04T09:00:00Z"),
+        project(12, nullptr, nullptr, nullptr, "bleu", "pending", 0, 0, "2025-06-03T09:00:00Z"),
+    };
+}
+
+} // namespace
+
+QByteArray projectListReply()
+{
+    return envelope("projects", projects());
+}
+
+QByteArray projectReply()
+{
+    const QList<Row> actions{
+        {"Maquettes", "completed", 100, 12},
+        {"Développement du front", "in_progress", 40, 5},
+        {"Migration du contenu", "pending", 0, 0},
+        {"Recette", "pending", -1, 2},
+        {"Un nom d'action bien trop long pour tenir sur une seule ligne de la liste des actions du projet",
+         "pending", 0, 1},
+        {nullptr, "in_progress", 60, 3},
+        {"Référencement", "pending", 0, 4},
+        {"Accessibilité", "in_progress", 25, 2},
+        {"Hébergement", "completed", 100, 1},
+        {"Formation des rédacteurs", "pending", 0, 2},
+        {"Mise en production", "pending", 0, 3},
+        {"Bilan", "pending", 0, 0},
+    };
+    QJsonObject json = projects().at(0).toObject();
+    json.insert(QStringLiteral("actions"), rows(kActionId, actions, "sub_actions", "#3B82F6"));
+    return envelope("project", json);
+}
+
+QByteArray emptyProjectReply()
+{
+    QJsonObject json = projects().at(1).toObject();
+    json.insert(QStringLiteral("actions"), QJsonArray());
+    return envelope("project", json);
+}
+
+QByteArray actionReply()
+{
+    const QList<Row> subActions{
+        {"Page d'accueil", "completed", 100, 12},
+        {"Fiche produit", "in_progress", 50, 4},
+        {"Panier", "pending", 0, 0},
+        {"Tunnel de commande", "pending", -1, 6},
+        {"Espace client", "in_progress", 30, 3},
+        {"Pages légales", "completed", 100, 2},
+        {"Blog", "pending", 0, 5},
+        {"Recherche", "pending", 0, 1},
+        {"Contact", "pending", 0, 2},
+        {"Erreur 404", "pending", 0, 1},
+        {"Version mobile", "in_progress", 10, 8},
+        {"Impression", "pending", 0, 0},
+    };
+    QJsonObject json{{QStringLiteral("id"), kActionId}, {QStringLiteral("name"), QStringLiteral("Maquettes")},
+                     {QStringLiteral("status"), QStringLiteral("completed")}, {QStringLiteral("progress"), 100}};
+    json.insert(QStringLiteral("sub_actions"), rows(kSubActionId, subActions, "tasks", "#10B981"));
+    return envelope("action", json);
+}
+
+QByteArray subActionReply()
+{
+    struct Task {
+        const char* name;
+        const char* status;
+        const char* dueDate; // nullptr: none
+    };
+    const QList<Task> tasks{
+        {"Rédiger le cahier des charges", "completed", "2025-06-10"},
+        {"Valider les maquettes avec le client", "pending", "2025-06-10"},
+        {"Préparer la démonstration", "pending", "2025-06-15"},
+        {"Envoyer le compte rendu", "in_progress", "2025-06-20T14:00:00Z"},
+        {"Choisir les photos", "pending", nullptr},
+        {"Relire les textes", "pending", "demain"},
+        {"Intégrer le carrousel", "pending", "2025-07-01"},
+        {"Tester sur téléphone", "pending", "2025-07-02"},
+        {"Optimiser les images", "completed", "2025-06-01"},
+        {"Corriger les liens", "pending", "2025-07-05"},
+        {"Mettre à jour le plan du site", "pending", "2025-07-08"},
+        {"Archiver les anciennes pages", "pending", "2025-07-10"},
+    };
+    QJsonArray list;
+    for (qsizetype i = 0; i < tasks.size(); ++i) {
+        QJsonObject json{{QStringLiteral("id"), kCompletedTaskId + i},
+                         {QStringLiteral("name"), QString::fromUtf8(tasks[i].name)},
+                         {QStringLiteral("status"), QLatin1String(tasks[i].status)},
+                         {QStringLiteral("color"), QStringLiteral("#F59E0B")}};
+        if (tasks[i].dueDate)
+            json.insert(QStringLiteral("due_date"), QLatin1String(tasks[i].dueDate));
+        list.append(json);
+    }
+    QJsonObject json{{QStringLiteral("id"), kSubActionId}, {QStringLiteral("name"), QStringLiteral("Page d'accueil")},
+                     {QStringLiteral("status"), QStringLiteral("in_progress")}, {QStringLiteral("progress"), 20}};
+    json.insert(QStringLiteral("tasks"), list);
+    return envelope("sub_action", json);
+}
+
+void serve(FakeHttpServer& server)
+{
+    server.always("GET", QStringLiteral("/api/projects"), Reply::json(200, projectListReply()));
+    server.always("GET", QStringLiteral("/api/projects/%1").arg(kProjectId), Reply::json(200, projectReply()));
+    server.always("GET", QStringLiteral("/api/projects/%1").arg(kEmptyProjectId),
+                  Reply::json(200, emptyProjectReply()));
+    server.always("GET", QStringLiteral("/api/actions/%1").arg(kActionId), Reply::json(200, actionReply()));
+    server.always("GET", QStringLiteral("/api/sub-actions/%1").arg(kSubActionId), Reply::json(200, subActionReply()));
+}
+
+} // namespace SampleHierarchy
