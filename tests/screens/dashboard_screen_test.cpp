@@ -32,7 +32,7 @@ private slots:
         ui.click(ui.find("railEntry4"));
         QCOMPARE(text(ui.find("navBarTitle")), QStringLiteral("Thème"));
         QCOMPARE(crumbs(ui), (QStringList{"Accueil", "Paramètres", "Thème"}));
-        QVERIFY(ui.find("themeSettingsScreen"));
+        QTRY_VERIFY(ui.find("themeSettingsScreen")); // pages are built over several frames
 
         // Titles stay French, breadcrumbs follow the language at once.
         QVERIFY(ui.registry.context.localeProvider()->setLocale("en").ok());
@@ -42,7 +42,7 @@ private slots:
 
         // The page shown before is discarded.
         ui.click(ui.find("railEntry7"));
-        QVERIFY(ui.find("profileScreen"));
+        QTRY_VERIFY(ui.find("profileScreen"));
         QVERIFY(!ui.find("themeSettingsScreen"));
         QCOMPARE(text(ui.find("navBarTitle")), QStringLiteral("Mon compte"));
     }

@@ -1,4 +1,5 @@
 #include "app/app_context.h"
+#include "platform/memory_credential_store.h"
 #include "platform/memory_preference_store.h"
 #include "services/http_exchange.h"
 #include "services/project_api_service.h"
@@ -344,6 +345,7 @@ private slots:
         server.on("GET", "/api/projects", Reply::json(200, "{}"));
         PlatformAdapters adapters;
         adapters.preferences = std::make_shared<MemoryPreferenceStore>();
+        adapters.credentials = std::make_shared<MemoryCredentialStore>();
         adapters.serverBaseUrl = server.baseUrl();
         AppContext context(adapters);
         ProjectApiService* api = context.projectApiService();
