@@ -7,6 +7,7 @@
 #include "support/sample_hierarchy.h"
 #include "support/type_text.h"
 
+#include <QCursor>
 #include <QDir>
 #include <QFont>
 #include <QGuiApplication>
@@ -425,6 +426,9 @@ int main(int argc, char* argv[])
     // The software renderer draws the same pictures on every machine, with or without a GPU.
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QGuiApplication app(argc, argv);
+    // The offscreen platform's pointer rests at (10, 10), where it hovers the narrow pages'
+    // back button and shows its tooltip in every picture: keep it away from the windows.
+    QCursor::setPos(-1000, -1000);
     // The root window's font, which every page inherits.
     QGuiApplication::setFont(QFont(QStringLiteral("Roboto")));
     VisualTourTest test;
