@@ -8,6 +8,8 @@ import Plenora
 // plain title bar in the primary colour. The detail page is the frame's child, or the page
 // named by `detailScreen` built with `detailProperties` (how the Navigator pushes one); the
 // refresh button calls its reload() when it has one. The page is kept across layout changes.
+// The named page and the rail are built a piece per frame, so that opening a page never
+// holds the window still for the time a whole page takes to build.
 Page {
     id: frame
 
@@ -26,6 +28,7 @@ Page {
     Loader {
         id: railLoader
         active: frame.wide
+        asynchronous: true
         width: active ? 250 : 0
         height: parent.height
         z: 2
@@ -149,7 +152,7 @@ Page {
         if (detailScreen === "")
             return;
         const component = Qt.createComponent(Qt.resolvedUrl(detailScreen + ".qml"));
-        component.createObject(pageHolder, detailProperties);
+        component.incubateObject(pageHolder, detailProperties, Qt.Asynchronous);
     }
 
     // The detail page fills the area under the bar.
