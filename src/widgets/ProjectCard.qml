@@ -177,7 +177,9 @@ AbstractButton {
                 }
             }
             Rectangle {
-                implicitWidth: countRow.implicitWidth + 16
+                // At least as wide as a three-digit count, so that the progress bars of
+                // neighbouring cards end at the same place.
+                implicitWidth: Math.max(countRow.implicitWidth + 16, 60)
                 implicitHeight: countRow.implicitHeight + 10
                 radius: 10
                 color: Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.12)

@@ -47,12 +47,19 @@ AbstractButton {
         border.width: tile.visualFocus ? 2 : 1
         border.color: tile.visualFocus ? tile.accent
                                        : Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, 0.06)
-        clip: true
-        Rectangle {
+        // The left border follows the rounded corners: the left edge of a rounded
+        // rectangle of the tile's radius, cut to 5 wide.
+        Item {
             objectName: "tileAccent"
             width: 5
             height: parent.height
-            color: tile.accent
+            clip: true
+            Rectangle {
+                width: parent.parent.radius * 2
+                height: parent.height
+                radius: parent.parent.radius
+                color: tile.accent
+            }
         }
     }
 
