@@ -123,6 +123,8 @@ void RouteTable::answer(httplib::Response& response, const std::function<void()>
         handler();
     } catch (const ApiError& error) {
         writeEnvelope(response, error.status(), error.what(), error.data());
+        if (error.retryAfter())
+            response.set_header("Retry-After", std::to_string(error.retryAfter()->count()));
     } catch (const SqliteError& error) {
         if (error.isBusy())
             writeEnvelope(response, 503, "Le serveur est momentanément occupé, veuillez réessayer.", nullptr);

@@ -103,6 +103,7 @@ ApiReply TestServer::sendWithHeaders(const std::string& method, const std::strin
         throw std::runtime_error("request failed: " + httplib::to_string(error));
     ApiReply reply;
     reply.status = response.status;
+    reply.headers = response.headers;
     reply.text = response.body;
     reply.body = nlohmann::json::parse(response.body, nullptr, false);
     return reply;
