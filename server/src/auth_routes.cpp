@@ -41,6 +41,7 @@ void AuthRoutes::install(RouteTable& routes)
 {
     routes.publicPost("/api/auth/register", [this](const httplib::Request& request) { return registerUser(request); });
     routes.publicPost("/api/auth/login", [this](const httplib::Request& request) { return login(request); });
+    routes.post("/api/auth/logout", [this](const httplib::Request& request, const User&) { return logout(request); });
 }
 
 Reply AuthRoutes::registerUser(const httplib::Request& request)
@@ -101,6 +102,13 @@ Reply AuthRoutes::login(const httplib::Request& request)
     m_failuresByEmail.forget(normalizedEmail);
     m_failuresByAddress.forget(request.remote_addr, normalizedEmail);
     return Reply{200, "Connexion réussie.", session(credentials->user)};
+}
+
+Reply AuthRoutes::logout(const httplib::Request& request)
+{
+    // The route table has already checked that the token names a user.
+    m_accounts.revokeAccessToken(AccessToken::digest(RouteTable::bearerToken(request)));
+    return Reply{200, "Déconnexion réussie.", nullptr};
 }
 
 nlohmann::ordered_json AuthRoutes::session(const User& user)

@@ -8,7 +8,8 @@
 
 namespace plenora::server {
 
-// POST /api/auth/register and /api/auth/login: accounts and the bearer tokens they get.
+// POST /api/auth/register and /api/auth/login: accounts and the bearer tokens they get;
+// POST /api/auth/logout revokes the token it is sent with.
 // Password guessing is slowed down: after 5 failed sign-ins for one e-mail address, or
 // from one client address, within 15 minutes, sign-in answers 429 without computing a hash
 // until the oldest failure is 15 minutes old. A success clears that e-mail's failures,
@@ -24,6 +25,7 @@ public:
 private:
     Reply registerUser(const httplib::Request& request);
     Reply login(const httplib::Request& request);
+    Reply logout(const httplib::Request& request);
     nlohmann::ordered_json session(const User& user);
 
     AccountStore& m_accounts;

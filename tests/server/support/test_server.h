@@ -41,7 +41,7 @@ class TestServer {
 public:
     static constexpr const char* defaultToday = "2025-06-15";
 
-    TestServer();
+    explicit TestServer(plenora::server::ApiServer::Settings settings = {.workerThreads = 8});
     ~TestServer();
 
     plenora::server::FixedServerClock& clock() { return m_clock; }
