@@ -182,9 +182,9 @@ constexpr std::array<TranslationRow, TranslationService::kKeyCount> kRows{{
     {u"execution_levels", {u"Niveaux d'exécution", u"Execution Levels"}},
     {u"lock", {u"Verrouiller", u"Lock"}},
     {u"disconnect", {u"Déconnexion", u"Disconnect"}},
-    {u"logout_options", {u"Que souhaitez-vous faire ?", u"What would you like to do?"}},
     {u"session_expired", {u"Votre session a expiré. Veuillez vous reconnecter.",
                           u"Your session has expired. Please sign in again."}},
+    {u"logout_options", {u"Que souhaitez-vous faire ?", u"What would you like to do?"}},
 }};
 
 // A QString over static text: no allocation, and copies share nothing that needs counting.
