@@ -50,8 +50,10 @@ int main(int argc, char* argv[])
     std::unique_ptr<SqliteStore> store;
     try {
         const auto folder = std::filesystem::path(options->databasePath).parent_path();
-        if (!folder.empty())
-            std::filesystem::create_directories(folder);
+        // A folder made here is the server's own: closed to other users like the files in it.
+        if (!folder.empty() && std::filesystem::create_directories(folder))
+            std::filesystem::permissions(folder, std::filesystem::perms::owner_all,
+                                         std::filesystem::perm_options::replace);
         store = std::make_unique<SqliteStore>(options->databasePath, clock, databaseConnections);
     } catch (const std::exception& failure) {
         std::cerr << "plenora-server : impossible d'ouvrir la base " << options->databasePath << " : "
@@ -62,6 +64,7 @@ int main(int argc, char* argv[])
     PasswordHasher hasher;
     ApiServer::Settings settings;
     settings.replyCacheBytes = static_cast<std::size_t>(options->replyCacheMebibytes) * 1024 * 1024;
+    settings.tokenLifetime = std::chrono::days(options->tokenDays);
     ApiServer server(*store, clock, hasher, settings);
     const auto port = server.bind(options->host, options->port);
     if (!port) {

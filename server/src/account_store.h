@@ -17,7 +17,10 @@ public:
     virtual std::optional<User> createUser(const NewUser& user) = 0;
     virtual std::optional<UserCredentials> credentialsByEmail(const std::string& email) = 0;
     virtual void addAccessToken(std::int64_t userId, const std::string& tokenHash) = 0;
-    virtual std::optional<User> userByAccessToken(const std::string& tokenHash) = 0;
+    // The token's user, unless the token was issued before issuedSince (a timestamp as
+    // ServerClock writes it; the empty text accepts every token).
+    virtual std::optional<User> userByAccessToken(const std::string& tokenHash, const std::string& issuedSince) = 0;
+    virtual void revokeAccessToken(const std::string& tokenHash) = 0;
 };
 
 } // namespace plenora::server

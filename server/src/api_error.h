@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -19,13 +21,22 @@ public:
     static ApiError badRequest(const std::string& message) { return ApiError(400, message); }
     static ApiError unauthorized(const std::string& message) { return ApiError(401, message); }
     static ApiError notFound(const std::string& message) { return ApiError(404, message); }
+    // 429, with the wait sent as Retry-After.
+    static ApiError tooManyRequests(const std::string& message, std::chrono::seconds retryAfter)
+    {
+        ApiError error(429, message);
+        error.m_retryAfter = retryAfter;
+        return error;
+    }
 
     int status() const { return m_status; }
     const nlohmann::ordered_json& data() const { return m_data; }
+    const std::optional<std::chrono::seconds>& retryAfter() const { return m_retryAfter; }
 
 private:
     int m_status;
     nlohmann::ordered_json m_data;
+    std::optional<std::chrono::seconds> m_retryAfter;
 };
 
 } // namespace plenora::server

@@ -32,8 +32,8 @@ std::string messageForStatus(int status)
 
 ApiServer::ApiServer(Store& store, const ServerClock& clock, PasswordHasher& hasher, Settings settings)
     : m_cache(settings.replyCacheBytes)
-    , m_routes(m_http, store.accounts(), m_cache)
-    , m_auth(store.accounts(), hasher)
+    , m_routes(m_http, store.accounts(), m_cache, clock, settings.tokenLifetime)
+    , m_auth(store.accounts(), hasher, clock)
     , m_hierarchy(store)
     , m_dashboard(store.dashboard(), clock)
 {

@@ -11,6 +11,7 @@
 
 #include <httplib.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -29,6 +30,8 @@ public:
         int workerThreads = 64;
         // Memory for reply bodies served again while the data is unchanged.
         std::size_t replyCacheBytes = 64 * 1024 * 1024;
+        // How long a token opens its account; zero days: until it is revoked.
+        std::chrono::days tokenLifetime{0};
     };
 
     ApiServer(Store& store, const ServerClock& clock, PasswordHasher& hasher, Settings settings);

@@ -5,23 +5,50 @@
 #include "field_validator.h"
 #include "resource_json.h"
 
+#include <algorithm>
+
 namespace plenora::server {
 
 namespace {
 
 constexpr int minimumPasswordLength = 8;
 const char* const emailTaken = "Cette adresse e-mail est déjà utilisée.";
+const char* const wrongCredentials = "Adresse e-mail ou mot de passe incorrect.";
+
+constexpr std::chrono::seconds throttleWindow = std::chrono::minutes(15);
+constexpr int failedLoginLimit = 5;
+constexpr int registrationLimit = 10;
+
+// "Réessayez dans 3 minutes." with the wait rounded up to the minute.
+std::string retryText(std::chrono::seconds wait)
+{
+    const auto minutes = (wait.count() + 59) / 60;
+    return "Réessayez dans " + std::to_string(minutes) + (minutes > 1 ? " minutes." : " minute.");
+}
 
 } // namespace
+
+AuthRoutes::AuthRoutes(AccountStore& accounts, PasswordHasher& hasher, const ServerClock& clock)
+    : m_accounts(accounts)
+    , m_hasher(hasher)
+    , m_failuresByEmail(clock, failedLoginLimit, throttleWindow)
+    , m_failuresByAddress(clock, failedLoginLimit, throttleWindow)
+    , m_registrationsByAddress(clock, registrationLimit, throttleWindow)
+{
+}
 
 void AuthRoutes::install(RouteTable& routes)
 {
     routes.publicPost("/api/auth/register", [this](const httplib::Request& request) { return registerUser(request); });
     routes.publicPost("/api/auth/login", [this](const httplib::Request& request) { return login(request); });
+    routes.post("/api/auth/logout", [this](const httplib::Request& request, const User&) { return logout(request); });
 }
 
 Reply AuthRoutes::registerUser(const httplib::Request& request)
 {
+    if (const auto wait = m_registrationsByAddress.retryAfter(request.remote_addr))
+        throw ApiError::tooManyRequests(
+            "Trop de comptes créés depuis cette adresse. " + retryText(*wait), *wait);
     const auto body = RequestBody::parse(request.body);
     FieldValidator fields(body);
     const auto name = fields.name("name", true);
@@ -36,6 +63,7 @@ Reply AuthRoutes::registerUser(const httplib::Request& request)
         fields.addError("email", emailTaken);
     fields.throwIfInvalid();
 
+    m_registrationsByAddress.record(request.remote_addr);
     const auto user = m_accounts.createUser(NewUser{*name, *email, m_hasher.hash(*password)});
     if (!user) {
         // Registered by another request between the check above and this one.
@@ -53,14 +81,34 @@ Reply AuthRoutes::login(const httplib::Request& request)
     const auto password = fields.requiredText("password");
     fields.throwIfInvalid();
 
-    const auto credentials = m_accounts.credentialsByEmail(FieldValidator::normalizedEmail(*email));
-    if (!credentials) {
+    const std::string normalizedEmail = FieldValidator::normalizedEmail(*email);
+    auto wait = m_failuresByEmail.retryAfter(normalizedEmail);
+    if (const auto addressWait = m_failuresByAddress.retryAfter(request.remote_addr))
+        wait = std::max(wait.value_or(std::chrono::seconds(0)), *addressWait);
+    if (wait)
+        throw ApiError::tooManyRequests("Trop de tentatives de connexion échouées. " + retryText(*wait), *wait);
+
+    const auto credentials = m_accounts.credentialsByEmail(normalizedEmail);
+    bool accepted = false;
+    if (credentials)
+        accepted = m_hasher.verify(credentials->passwordHash, *password);
+    else
         m_hasher.verifyAgainstNothing(*password);
-        throw ApiError::unauthorized("Adresse e-mail ou mot de passe incorrect.");
+    if (!accepted) {
+        m_failuresByEmail.record(normalizedEmail);
+        m_failuresByAddress.record(request.remote_addr, normalizedEmail);
+        throw ApiError::unauthorized(wrongCredentials);
     }
-    if (!m_hasher.verify(credentials->passwordHash, *password))
-        throw ApiError::unauthorized("Adresse e-mail ou mot de passe incorrect.");
+    m_failuresByEmail.forget(normalizedEmail);
+    m_failuresByAddress.forget(request.remote_addr, normalizedEmail);
     return Reply{200, "Connexion réussie.", session(credentials->user)};
+}
+
+Reply AuthRoutes::logout(const httplib::Request& request)
+{
+    // The route table has already checked that the token names a user.
+    m_accounts.revokeAccessToken(AccessToken::digest(RouteTable::bearerToken(request)));
+    return Reply{200, "Déconnexion réussie.", nullptr};
 }
 
 nlohmann::ordered_json AuthRoutes::session(const User& user)

@@ -75,16 +75,26 @@ httplib::Server::Handler RouteTable::withUser(UserHandler handler)
     };
 }
 
-User RouteTable::authenticate(const httplib::Request& request)
+std::string_view RouteTable::bearerToken(const httplib::Request& request)
 {
     static const std::string scheme = "Bearer ";
-    const std::string header = request.get_header_value("Authorization");
+    const auto found = request.headers.find("Authorization");
+    if (found == request.headers.end())
+        return {};
+    const std::string& header = found->second;
     const bool bearer = header.size() > scheme.size()
         && std::equal(scheme.begin(), scheme.end(), header.begin(),
                       [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b)); });
-    const std::string_view token = bearer ? std::string_view(header).substr(scheme.size()) : std::string_view();
+    return bearer ? std::string_view(header).substr(scheme.size()) : std::string_view();
+}
+
+User RouteTable::authenticate(const httplib::Request& request)
+{
+    const std::string_view token = bearerToken(request);
     if (AccessToken::isWellFormed(token)) {
-        if (auto user = m_accounts.userByAccessToken(AccessToken::digest(token)))
+        const std::string issuedSince =
+            m_tokenLifetime.count() > 0 ? ServerClock::timestamp(m_clock.now() - m_tokenLifetime) : std::string();
+        if (auto user = m_accounts.userByAccessToken(AccessToken::digest(token), issuedSince))
             return std::move(*user);
     }
     throw ApiError::unauthorized("Authentification requise : jeton d'accès absent ou invalide.");
@@ -123,6 +133,8 @@ void RouteTable::answer(httplib::Response& response, const std::function<void()>
         handler();
     } catch (const ApiError& error) {
         writeEnvelope(response, error.status(), error.what(), error.data());
+        if (error.retryAfter())
+            response.set_header("Retry-After", std::to_string(error.retryAfter()->count()));
     } catch (const SqliteError& error) {
         if (error.isBusy())
             writeEnvelope(response, 503, "Le serveur est momentanément occupé, veuillez réessayer.", nullptr);

@@ -1,14 +1,17 @@
 #pragma once
 
-#include "reply_cache.h"
 #include "account_store.h"
+#include "reply_cache.h"
+#include "server_clock.h"
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace plenora::server {
 
@@ -31,8 +34,10 @@ public:
     // depends on (such as today's date). Cached routes take no query parameters.
     using CacheKey = std::function<std::string()>;
 
-    RouteTable(httplib::Server& server, AccountStore& accounts, ReplyCache& cache)
-        : m_server(server), m_accounts(accounts), m_cache(cache)
+    // A token older than tokenLifetime is refused like an unknown one; zero days: never.
+    RouteTable(httplib::Server& server, AccountStore& accounts, ReplyCache& cache, const ServerClock& clock,
+               std::chrono::days tokenLifetime)
+        : m_server(server), m_accounts(accounts), m_cache(cache), m_clock(clock), m_tokenLifetime(tokenLifetime)
     {
     }
 
@@ -47,6 +52,8 @@ public:
     // The id captured by the pattern's first group; an id that is not a positive decimal
     // number names nothing, so it gives the 404 with notFoundMessage.
     static std::int64_t pathId(const httplib::Request& request, const std::string& notFoundMessage);
+    // The bearer token of the Authorization header; empty when there is none.
+    static std::string_view bearerToken(const httplib::Request& request);
 
     static std::string envelope(int status, const std::string& message, nlohmann::ordered_json data);
     static void writeEnvelope(httplib::Response& response, int status, const std::string& message,
@@ -61,6 +68,8 @@ private:
     httplib::Server& m_server;
     AccountStore& m_accounts;
     ReplyCache& m_cache;
+    const ServerClock& m_clock;
+    const std::chrono::days m_tokenLifetime;
 };
 
 } // namespace plenora::server

@@ -7,8 +7,13 @@ namespace plenora::server {
 
 std::string ServerClock::timestamp() const
 {
+    return timestamp(now());
+}
+
+std::string ServerClock::timestamp(std::chrono::system_clock::time_point moment)
+{
     using namespace std::chrono;
-    const auto instant = time_point_cast<milliseconds>(now());
+    const auto instant = time_point_cast<milliseconds>(moment);
     const auto day = floor<days>(instant);
     const year_month_day date{day};
     const hh_mm_ss time{instant - day};

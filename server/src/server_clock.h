@@ -19,6 +19,8 @@ public:
 
     // now() in ISO 8601 UTC with milliseconds, e.g. "2025-03-05T14:03:07.123Z".
     std::string timestamp() const;
+    // Any instant in that form; such texts sort in the order of their instants.
+    static std::string timestamp(std::chrono::system_clock::time_point instant);
 };
 
 class SystemServerClock : public ServerClock {

@@ -89,6 +89,16 @@ std::optional<ServerOptions> ServerOptions::parse(const std::vector<std::string>
                 return std::nullopt;
             }
             options.replyCacheMebibytes = mebibytes;
+        } else if (argument == "--token-days") {
+            int days = -1;
+            const std::string value = hasValue ? arguments[++i] : std::string();
+            const auto [end, failure] = std::from_chars(value.data(), value.data() + value.size(), days);
+            if (value.empty() || failure != std::errc() || end != value.data() + value.size() || days < 0
+                || days > 36500) {
+                error = "--token-days attend un nombre de jours entre 0 et 36500.";
+                return std::nullopt;
+            }
+            options.tokenDays = days;
         } else {
             error = "Option inconnue : " + argument;
             return std::nullopt;
@@ -110,6 +120,7 @@ std::string ServerOptions::defaultDatabasePath()
 std::string ServerOptions::helpText()
 {
     return "Utilisation : plenora-server [--listen HÔTE:PORT] [--db CHEMIN] [--reply-cache MIO]\n"
+           "                      [--token-days JOURS]\n"
            "\n"
            "Service REST de Plenora : comptes, projets, actions, sous-actions, tâches,\n"
            "tableau de bord et calendrier, sous /api.\n"
@@ -121,6 +132,8 @@ std::string ServerOptions::helpText()
            "  --reply-cache MIO   mémoire des réponses lourdes (projets, tableau de bord)\n"
            "                      resservies tant que les données n'ont pas changé\n"
            "                      (défaut : 64 ; 0 la désactive)\n"
+           "  --token-days JOURS  durée de validité d'un jeton de connexion\n"
+           "                      (défaut : 0, valable jusqu'à la déconnexion)\n"
            "  --help              affiche cette aide\n"
            "\n"
            "Une fois prêt, le serveur écrit « plenora-server listening on http://HÔTE:PORT ».\n"

@@ -13,6 +13,8 @@ struct ServerOptions {
     std::string databasePath;
     // Memory for replies served again while the data is unchanged; 0 turns that off.
     int replyCacheMebibytes = 64;
+    // Days a token stays valid after sign-in; 0: until the user logs out.
+    int tokenDays = 0;
     bool showHelp = false;
 
     // Fills databasePath with defaultDatabasePath() when --db is not given. On a bad

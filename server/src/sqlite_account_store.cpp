@@ -47,16 +47,25 @@ void SqliteAccountStore::addAccessToken(std::int64_t userId, const std::string& 
     db.commit();
 }
 
-std::optional<User> SqliteAccountStore::userByAccessToken(const std::string& tokenHash)
+std::optional<User> SqliteAccountStore::userByAccessToken(const std::string& tokenHash, const std::string& issuedSince)
 {
     static const std::string query = "SELECT " + sqliteColumnList("users", userColumns)
-        + " FROM access_tokens JOIN users ON users.id = access_tokens.user_id WHERE access_tokens.token_hash = ?1";
+        + " FROM access_tokens JOIN users ON users.id = access_tokens.user_id"
+          " WHERE access_tokens.token_hash = ?1 AND access_tokens.created_at >= ?2";
     auto db = m_pool.acquire();
     auto row = db->statement(query);
     row.bindBlob(1, tokenHash);
+    row.bind(2, issuedSince);
     if (!row.step())
         return std::nullopt;
     return readRecord(row, userColumns);
+}
+
+void SqliteAccountStore::revokeAccessToken(const std::string& tokenHash)
+{
+    SqliteConnectionPool::Writer db(m_pool);
+    db->statement("DELETE FROM access_tokens WHERE token_hash = ?1").bindBlob(1, tokenHash).run();
+    db.commit();
 }
 
 } // namespace plenora::server

@@ -14,7 +14,8 @@ public:
     std::optional<User> createUser(const NewUser& user) override;
     std::optional<UserCredentials> credentialsByEmail(const std::string& email) override;
     void addAccessToken(std::int64_t userId, const std::string& tokenHash) override;
-    std::optional<User> userByAccessToken(const std::string& tokenHash) override;
+    std::optional<User> userByAccessToken(const std::string& tokenHash, const std::string& issuedSince) override;
+    void revokeAccessToken(const std::string& tokenHash) override;
 
 private:
     SqliteConnectionPool& m_pool;

@@ -1,11 +1,22 @@
 #include "sqlite_store.h"
 
+#include "owner_only_file.h"
 #include "schema_migrations.h"
 
 namespace plenora::server {
 
+namespace {
+
+const std::string& ownerOnly(const std::string& path)
+{
+    OwnerOnlyFile::prepareDatabase(path);
+    return path;
+}
+
+} // namespace
+
 SqliteStore::SqliteStore(const std::string& path, const ServerClock& clock, int poolSize)
-    : m_pool(path, poolSize)
+    : m_pool(ownerOnly(path), poolSize)
     , m_accounts(m_pool, clock)
     , m_projects(m_pool, clock)
     , m_actions(m_pool, clock)

@@ -12,7 +12,8 @@
 
 namespace plenora::server {
 
-// The Store in one SQLite file in WAL mode, created with its schema on first use.
+// The Store in one SQLite file in WAL mode, created with its schema on first use and
+// readable by its owner only.
 class SqliteStore : public Store {
 public:
     // Opens (or creates) the file and brings its schema up to date; throws SqliteError

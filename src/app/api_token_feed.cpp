@@ -18,6 +18,8 @@ void ApiTokenFeed::follow(bool loggedIn)
 {
     const quint64 read = ++m_reads;
     if (!loggedIn) {
+        if (m_api->apiToken() && !m_api->apiToken()->isEmpty())
+            m_api->logout(nullptr, {});
         m_api->setApiToken(std::nullopt);
         return;
     }

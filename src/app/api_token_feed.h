@@ -8,8 +8,9 @@ class AccessCodeState;
 class ProjectApiService;
 
 // Keeps the project client's bearer token in step with the session: read from the session's
-// stored user when it is logged in to the server, cleared when it logs out. Requests made
-// while the token is being read wait for it, so no page sets the token itself.
+// stored user when it is logged in to the server; revoked on the server (best effort: the
+// session ends whatever the answer) and cleared when it logs out. Requests made while the
+// token is being read wait for it, so no page sets the token itself.
 class ApiTokenFeed : public QObject {
     Q_OBJECT
 

@@ -1,6 +1,7 @@
 #include "app/app_context.h"
 
 #include "app/api_token_feed.h"
+#include "app/rejected_session_handler.h"
 #include "app/navigator.h"
 #include "data/database/database_connections.h"
 #include "providers/access_code_notifier.h"
@@ -96,6 +97,8 @@ ProjectApiService* AppContext::projectApiService()
     if (!m_projectApiService) {
         m_projectApiService = new ProjectApiService(httpExchange(), m_adapters.serverBaseUrl, this);
         new ApiTokenFeed(*accessCodeProvider(), *m_projectApiService, this);
+        new RejectedSessionHandler(*m_projectApiService, *accessCodeProvider(), *toastService(),
+                                   translationsProvider(), this);
     }
     return m_projectApiService;
 }

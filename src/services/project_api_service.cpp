@@ -91,12 +91,18 @@ void ProjectApiService::setApiToken(std::optional<QString> token)
 void ProjectApiService::_request(const QString& method, const QString& path, const std::optional<Body>& body,
                                  const QueryItems& queryParams, QObject* context, Completion done)
 {
+    _send(method, path, body, queryParams, context, std::move(done), true);
+}
+
+void ProjectApiService::_send(const QString& method, const QString& path, const std::optional<Body>& body,
+                              const QueryItems& queryParams, QObject* context, Completion done, bool endsSession)
+{
     if (m_holdingForToken) {
         m_heldRequests.append([this, method, path, body, queryParams, context = QPointer<QObject>(context),
-                               hasContext = context != nullptr, done = std::move(done)]() mutable {
+                               hasContext = context != nullptr, done = std::move(done), endsSession]() mutable {
             if (hasContext && !context)
                 return;
-            _request(method, path, body, queryParams, context, std::move(done));
+            _send(method, path, body, queryParams, context, std::move(done), endsSession);
         });
         return;
     }
@@ -116,8 +122,16 @@ void ProjectApiService::_request(const QString& method, const QString& path, con
         });
         return;
     }
-    m_http->send(request, context,
-                 [done = std::move(done)](Result<HttpResponse> exchanged) { done(responseOf(exchanged)); });
+    // Guarded by this client rather than by the caller: a refused token ends the session even
+    // when the page that asked is gone.
+    const bool watchForRefusal = endsSession && m_apiToken.has_value();
+    m_http->send(request, this,
+                 [this, watchForRefusal, finish = guardedBy(context, std::move(done))](
+                     Result<HttpResponse> exchanged) mutable {
+                     finish(responseOf(exchanged));
+                     if (watchForRefusal && exchanged && exchanged.value().statusCode == 401)
+                         emit sessionRejected();
+                 });
 }
 
 void ProjectApiService::getProjects(QObject* context, Completion done)
@@ -275,4 +289,9 @@ void ProjectApiService::getCalendar(const QDate& startDate, const QDate& endDate
              {{QStringLiteral("start_date"), startDate.toString(format)},
               {QStringLiteral("end_date"), endDate.toString(format)}},
              context, std::move(done));
+}
+
+void ProjectApiService::logout(QObject* context, Completion done)
+{
+    _send(QStringLiteral("POST"), QStringLiteral("/auth/logout"), std::nullopt, {}, context, std::move(done), false);
 }

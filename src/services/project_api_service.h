@@ -120,10 +120,17 @@ public:
     void getUpcomingTasks(QObject* context, Completion done);
     void getCalendar(const QDate& startDate, const QDate& endDate, QObject* context, Completion done);
 
+    // Session: POST /auth/logout revokes the token on the server. Sent with the token set
+    // now, even if it is cleared right after; a refusal does not end the session again.
+    void logout(QObject* context, Completion done);
+
     // One exchange: `method` is "GET", "POST", "PUT" or "DELETE" (anything else fails);
     // POST and PUT send `body`, or an empty object when there is none.
     void _request(const QString& method, const QString& path, const std::optional<nlohmann::ordered_json>& body,
                   const QueryItems& queryParams, QObject* context, Completion done);
+    // A request sent with the token got 401: the server no longer knows the token (revoked,
+    // expired), so the session is over; retrying cannot help. Emitted after the completion.
+    Q_SIGNAL void sessionRejected();
     // Content-Type and Accept, then Authorization when a token is set.
     QList<std::pair<QByteArray, QByteArray>> _headers() const;
 
@@ -133,4 +140,7 @@ private:
     std::optional<QString> m_apiToken;
     bool m_holdingForToken = false;
     QList<std::function<void()>> m_heldRequests;
+
+    void _send(const QString& method, const QString& path, const std::optional<nlohmann::ordered_json>& body,
+               const QueryItems& queryParams, QObject* context, Completion done, bool endsSession);
 };

@@ -182,6 +182,8 @@ constexpr std::array<TranslationRow, TranslationService::kKeyCount> kRows{{
     {u"execution_levels", {u"Niveaux d'exécution", u"Execution Levels"}},
     {u"lock", {u"Verrouiller", u"Lock"}},
     {u"disconnect", {u"Déconnexion", u"Disconnect"}},
+    {u"session_expired", {u"Votre session a expiré. Veuillez vous reconnecter.",
+                          u"Your session has expired. Please sign in again."}},
     {u"logout_options", {u"Que souhaitez-vous faire ?", u"What would you like to do?"}},
 }};
 

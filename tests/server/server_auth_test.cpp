@@ -1,5 +1,5 @@
-// Accounts and bearer tokens: registration, its validation, login, and the 401 of every
-// protected route without a valid token.
+// Accounts and bearer tokens: registration, its validation, login, logout, the token
+// lifetime, and the 401 of every protected route without a valid token.
 #include "test_server.h"
 
 #include <QTest>
@@ -169,6 +169,57 @@ private slots:
             QVERIFY(reply.body.contains("data"));
         }
         QCOMPARE_JSON(server.get(project, token).data()["project"]["name"], "Secret");
+    }
+
+    void logoutRevokesOnlyItsToken()
+    {
+        TestServer server;
+        const auto first = server.registerUser("Alice", "alice@example.com");
+        const auto second =
+            server.post("/api/auth/login", {{"email", "alice@example.com"}, {"password", "motdepasse"}}).data()["token"].get<std::string>();
+        const auto logout = server.post("/api/auth/logout", json::object(), first);
+        QCOMPARE(logout.status, 200);
+        QCOMPARE_JSON(logout.body["status"], 200);
+        QVERIFY(logout.body["data"].is_null());
+        QCOMPARE(server.get("/api/projects", first).status, 401);
+        QCOMPARE(server.post("/api/auth/logout", json::object(), first).status, 401);
+        QCOMPARE(server.get("/api/projects", second).status, 200);
+        QCOMPARE(columnValues(server.databasePath(), "SELECT token_hash FROM access_tokens").size(), std::size_t{1});
+    }
+
+    void logoutNeedsAToken()
+    {
+        TestServer server;
+        const auto token = server.registerUser("Alice", "alice@example.com");
+        QCOMPARE(server.post("/api/auth/logout", json::object()).status, 401);
+        QCOMPARE(server.get("/api/projects", token).status, 200);
+    }
+
+    void tokensExpireAfterTheirLifetime_data()
+    {
+        QTest::addColumn<int>("lifetimeDays");
+        QTest::addColumn<int>("ageMinutes");
+        QTest::addColumn<int>("status");
+        constexpr int day = 24 * 60;
+        QTest::newRow("no lifetime, ten years later") << 0 << 3650 * day << 200;
+        QTest::newRow("30 days, a minute before the end") << 30 << 30 * day - 1 << 200;
+        QTest::newRow("30 days, at the end") << 30 << 30 * day << 200;
+        QTest::newRow("30 days, a minute after the end") << 30 << 30 * day + 1 << 401;
+        QTest::newRow("1 day, two days later") << 1 << 2 * day << 401;
+    }
+
+    void tokensExpireAfterTheirLifetime()
+    {
+        QFETCH(int, lifetimeDays);
+        QFETCH(int, ageMinutes);
+        QFETCH(int, status);
+        TestServer server({.workerThreads = 8, .tokenLifetime = std::chrono::days(lifetimeDays)});
+        const auto token = server.registerUser("Alice", "alice@example.com");
+        server.clock().advance(std::chrono::minutes(ageMinutes));
+        QCOMPARE(server.get("/api/projects", token).status, status);
+        // Signing in again gives a token that works.
+        const auto fresh = server.post("/api/auth/login", {{"email", "alice@example.com"}, {"password", "motdepasse"}});
+        QCOMPARE(server.get("/api/projects", fresh.data()["token"].get<std::string>()).status, 200);
     }
 
     void secretsAreStoredOnlyAsHashes()

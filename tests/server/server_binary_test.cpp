@@ -104,6 +104,8 @@ private slots:
         QTest::newRow("port out of range") << QStringList{"--listen", "127.0.0.1:70000"};
         QTest::newRow("db without path") << QStringList{"--db"};
         QTest::newRow("negative reply cache") << QStringList{"--reply-cache", "-1"};
+        QTest::newRow("negative token lifetime") << QStringList{"--token-days", "-1"};
+        QTest::newRow("token lifetime not a number") << QStringList{"--token-days", "30j"};
     }
 
     void badCommandLinesAreRefused()

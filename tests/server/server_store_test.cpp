@@ -1,5 +1,6 @@
-// The database file: created in WAL mode with the current schema, upgraded in place from
-// an older schema with its data kept, and refused when a newer server wrote it.
+// The database file: created in WAL mode with the current schema and owner-only rights,
+// upgraded in place from an older schema with its data kept, and refused when a newer
+// server wrote it.
 #include "test_server.h"
 
 #include "schema_migrations.h"
@@ -8,6 +9,10 @@
 
 #include <QTemporaryDir>
 #include <QTest>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 using namespace plenora::server;
 
@@ -24,6 +29,25 @@ FixedServerClock testClock()
     return FixedServerClock(std::chrono::system_clock::time_point{}, *CalendarDate::parse("2025-06-15"));
 }
 
+#ifndef _WIN32
+// The rights of a file as octal digits, "600"; "absent" when it does not exist.
+QString fileMode(const std::string& path)
+{
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0)
+        return QStringLiteral("absent");
+    return QString::number(status.st_mode & 0777, 8);
+}
+
+void writeFile(const std::string& path, mode_t mode)
+{
+    QFile file(QString::fromStdString(path));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    QCOMPARE(::chmod(path.c_str(), mode), 0);
+}
+#endif
+
 } // namespace
 
 class ServerStoreTest : public QObject {
@@ -39,6 +63,46 @@ private slots:
         SqliteConnection connection(path);
         QCOMPARE(pragma(connection, "journal_mode"), std::string("wal"));
         QCOMPARE(pragma(connection, "user_version"), std::to_string(SchemaMigrations::latestVersion()));
+    }
+
+    void databaseFilesAreOwnerOnly_data()
+    {
+        QTest::addColumn<bool>("fileExists");
+        QTest::addColumn<bool>("leftoversExist");
+        QTest::newRow("new file") << false << false;
+        QTest::newRow("file of an older version, readable by all") << true << false;
+        QTest::newRow("with -wal and -shm left readable by all") << true << true;
+    }
+
+    void databaseFilesAreOwnerOnly()
+    {
+#ifdef _WIN32
+        QSKIP("file rights are ACLs here, inherited from the per-user data folder");
+#else
+        QFETCH(bool, fileExists);
+        QFETCH(bool, leftoversExist);
+        // The usual umask, which lets everyone read what a process creates.
+        const mode_t previousMask = ::umask(022);
+        QTemporaryDir folder;
+        const std::string path = folder.filePath("rights.db").toStdString();
+        if (fileExists) {
+            SqliteConnection(path).execute("CREATE TABLE earlier (id INTEGER)");
+            QCOMPARE(fileMode(path), QStringLiteral("644"));
+        }
+        if (leftoversExist) {
+            writeFile(path + "-wal", 0644);
+            writeFile(path + "-shm", 0664);
+        }
+        const auto clock = testClock();
+        {
+            SqliteStore store(path, clock, 2);
+            // A write makes SQLite create the -wal and -shm files if they are not there yet.
+            QVERIFY(store.accounts().createUser(NewUser{"Alice", "alice@example.com", "hash"}));
+            for (const std::string suffix : {"", "-wal", "-shm"})
+                QCOMPARE(fileMode(path + suffix), QStringLiteral("600"));
+        }
+        ::umask(previousMask);
+#endif
     }
 
     void olderFileIsUpgradedWithItsData()

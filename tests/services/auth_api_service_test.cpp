@@ -88,6 +88,10 @@ private slots:
                                         << true << "Bienvenue" << "Ana" << "abc";
         QTest::newRow("401 with only a message") << 401 << json << QByteArray(R"({"message":"Identifiants invalides"})")
                                                  << false << "Identifiants invalides" << "" << "";
+        QTest::newRow("429 says when to retry")
+            << 429 << json
+            << QByteArray(R"({"status":429,"message":"Trop de tentatives. Réessayez dans 15 minutes.","data":null})")
+            << false << "Trop de tentatives. Réessayez dans 15 minutes." << "" << "";
         QTest::newRow("200 without data") << 200 << json << QByteArray(R"({"status":200})") << true << "" << "" << "";
         QTest::newRow("status as a string") << 200 << json << QByteArray(R"({"status":"success","data":{"token":"t"}})")
                                             << false << failure << "" << "";

@@ -6,6 +6,7 @@
 #include "support/plenora_server_process.h"
 
 #include <QJsonArray>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <functional>
@@ -342,6 +343,43 @@ private slots:
                      .value("total_tasks")
                      .toInt(),
                  0);
+    }
+
+    void logoutRevokesOnlyItsToken()
+    {
+        std::optional<AuthResult> loggedIn;
+        m_auth->login(QStringLiteral("ana@example.org"), kPassword, nullptr, [&](const AuthResult& r) { loggedIn = r; });
+        QTRY_VERIFY_WITH_TIMEOUT(loggedIn.has_value(), 10000);
+        QVERIFY2(loggedIn->success, qPrintable(loggedIn->message));
+        ProjectApiService other(&m_http, m_server.baseUrl());
+        other.setApiToken(loggedIn->token);
+        QSignalSpy rejected(&other, &ProjectApiService::sessionRejected);
+        QVERIFY_SUCCESS(await([&](auto done) { other.getProjects(nullptr, done); }));
+
+        QVERIFY_SUCCESS(await([&](auto done) { other.logout(nullptr, done); }));
+        QVERIFY(!await([&](auto done) { other.getProjects(nullptr, done); }).success);
+        QCOMPARE(rejected.size(), 1);
+        // A second logout with the revoked token is refused, and does not count as a rejection.
+        QVERIFY(!await([&](auto done) { other.logout(nullptr, done); }).success);
+        QCOMPARE(rejected.size(), 1);
+        QVERIFY_SUCCESS(await([&](auto done) { m_api->getProjects(nullptr, done); }));
+    }
+
+    // Last: it locks Ana's sign-in for a quarter of an hour.
+    void repeatedWrongPasswordsGetTheServersWaitMessage()
+    {
+        // The successful sign-in of the test above cleared Ana's earlier failure.
+        for (int attempt = 1; attempt <= 5; ++attempt) {
+            const auto refused = awaitCallback<AuthResult>([&](auto done) {
+                m_auth->login(QStringLiteral("ana@example.org"), QStringLiteral("mauvais-mot"), nullptr, done);
+            });
+            QVERIFY(refused && !refused->success);
+        }
+        const auto locked = awaitCallback<AuthResult>(
+            [&](auto done) { m_auth->login(QStringLiteral("ana@example.org"), kPassword, nullptr, done); });
+        QVERIFY(locked && !locked->success && !locked->token);
+        QCOMPARE(locked->message,
+                 QStringLiteral("Trop de tentatives de connexion échouées. Réessayez dans 15 minutes."));
     }
 };
 

@@ -6,6 +6,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSignalSpy>
 #include <QTcpServer>
 #include <QTest>
 
@@ -145,6 +146,7 @@ private slots:
         row("getCalendar",
             [](auto& api, auto done) { api.getCalendar(QDate(2025, 6, 1), QDate(2025, 6, 30), nullptr, done); }, "GET",
             "/api/dashboard/calendar");
+        row("logout", [](auto& api, auto done) { api.logout(nullptr, done); }, "POST", "/api/auth/logout", "{}");
     }
 
     void everyEndpointSendsItsRequest()
@@ -292,6 +294,72 @@ private slots:
         QVERIFY(response && !response->success);
         QVERIFY2(response->message.startsWith(kPrefix + QStringLiteral("réponse du serveur trop volumineuse")),
                  qPrintable(response->message));
+        FAKE_HTTP_VERIFY(server);
+    }
+
+    // A 401 to a request that carried the token means the server no longer knows it.
+    void aRefusedTokenEndsTheSession_data()
+    {
+        QTest::addColumn<Call>("call");
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("withToken");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("rejections");
+        QTest::newRow("401 with a token") << getProjects() << QByteArray("GET") << "/api/projects" << true << 401 << 1;
+        QTest::newRow("401 without a token") << getProjects() << QByteArray("GET") << "/api/projects" << false << 401 << 0;
+        QTest::newRow("403 with a token") << getProjects() << QByteArray("GET") << "/api/projects" << true << 403 << 0;
+        QTest::newRow("404 with a token") << getProjects() << QByteArray("GET") << "/api/projects" << true << 404 << 0;
+        QTest::newRow("401 to a change")
+            << Call([](auto& api, auto done) { api.deleteTask(3, nullptr, done); }) << QByteArray("DELETE")
+            << "/api/tasks/3" << true << 401 << 1;
+        QTest::newRow("401 to the logout itself")
+            << Call([](auto& api, auto done) { api.logout(nullptr, done); }) << QByteArray("POST") << "/api/auth/logout"
+            << true << 401 << 0;
+    }
+
+    void aRefusedTokenEndsTheSession()
+    {
+        QFETCH(Call, call);
+        QFETCH(QByteArray, method);
+        QFETCH(QString, path);
+        QFETCH(bool, withToken);
+        QFETCH(int, status);
+        QFETCH(int, rejections);
+        FakeHttpServer server;
+        server.on(method, path, Reply::json(status, R"({"status":401,"message":"Jeton invalide","data":null})"));
+        Fixture fixture(server.baseUrl());
+        if (withToken)
+            fixture.api.setApiToken(QStringLiteral("tok"));
+        QSignalSpy rejected(&fixture.api, &ProjectApiService::sessionRejected);
+        bool completedFirst = false;
+        connect(&fixture.api, &ProjectApiService::sessionRejected, this, [&] { QVERIFY(completedFirst); });
+        const std::optional<ApiResponse> response = fixture.run([&](ProjectApiService& api, auto done) {
+            call(api, [&, done](const ApiResponse& r) {
+                completedFirst = true;
+                done(r);
+            });
+        });
+        QVERIFY(response && !response->success);
+        QCOMPARE(response->message, QStringLiteral("Jeton invalide"));
+        QCOMPARE(rejected.size(), rejections);
+        FAKE_HTTP_VERIFY(server);
+    }
+
+    void aRefusedTokenEndsTheSessionEvenWhenItsPageIsGone()
+    {
+        FakeHttpServer server;
+        server.on("GET", "/api/projects", Reply::json(401, R"({"message":"Jeton invalide"})").delayedBy(50ms));
+        Fixture fixture(server.baseUrl());
+        fixture.api.setApiToken(QStringLiteral("tok"));
+        QSignalSpy rejected(&fixture.api, &ProjectApiService::sessionRejected);
+        bool completed = false;
+        {
+            QObject page;
+            fixture.api.getProjects(&page, [&](const ApiResponse&) { completed = true; });
+        }
+        QTRY_COMPARE(rejected.size(), 1);
+        QVERIFY(!completed);
         FAKE_HTTP_VERIFY(server);
     }
 

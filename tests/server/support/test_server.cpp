@@ -31,12 +31,12 @@ std::int64_t createdId(const ApiReply& reply, const char* key)
 
 } // namespace
 
-TestServer::TestServer() : m_clock(fixedNow(), *CalendarDate::parse(defaultToday))
+TestServer::TestServer(ApiServer::Settings settings) : m_clock(fixedNow(), *CalendarDate::parse(defaultToday))
 {
     if (!m_folder.isValid())
         throw std::runtime_error("no temporary folder");
     m_store = std::make_unique<SqliteStore>(databasePath(), m_clock, 4);
-    m_server = std::make_unique<ApiServer>(*m_store, m_clock, m_hasher, ApiServer::Settings{8});
+    m_server = std::make_unique<ApiServer>(*m_store, m_clock, m_hasher, settings);
     const auto port = m_server->bind("127.0.0.1", 0);
     if (!port)
         throw std::runtime_error("cannot bind a loopback port");
@@ -103,6 +103,7 @@ ApiReply TestServer::sendWithHeaders(const std::string& method, const std::strin
         throw std::runtime_error("request failed: " + httplib::to_string(error));
     ApiReply reply;
     reply.status = response.status;
+    reply.headers = response.headers;
     reply.text = response.body;
     reply.body = nlohmann::json::parse(response.body, nullptr, false);
     return reply;

@@ -24,9 +24,11 @@
                  ("actual " + actualJson_.dump() + ", expected " + expectedJson_.dump()).c_str());         \
     } while (false)
 
-// One reply as a test sees it: the HTTP status and the body, parsed when it is JSON.
+// One reply as a test sees it: the HTTP status, the headers and the body, parsed when it
+// is JSON.
 struct ApiReply {
     int status = 0;
+    httplib::Headers headers;
     std::string text;
     nlohmann::json body;
 
@@ -39,7 +41,7 @@ class TestServer {
 public:
     static constexpr const char* defaultToday = "2025-06-15";
 
-    TestServer();
+    explicit TestServer(plenora::server::ApiServer::Settings settings = {.workerThreads = 8});
     ~TestServer();
 
     plenora::server::FixedServerClock& clock() { return m_clock; }

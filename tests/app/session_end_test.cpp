@@ -1,0 +1,111 @@
+// How the session meets the server's tokens: logging out revokes the token on the server,
+// and a token the server refuses ends the session with a message on the login page.
+#include "app/navigator.h"
+#include "app/session_listener.h"
+#include "providers/access_code_notifier.h"
+#include "providers/locale_notifier.h"
+#include "services/project_api_service.h"
+#include "support/fake_http_server.h"
+#include "support/registry_fixture.h"
+#include "widgets/toast_service.h"
+
+#include <QTest>
+
+using Reply = FakeHttpServer::Reply;
+
+namespace {
+
+const QString kCode = QStringLiteral("motdepasse");
+
+// A registry whose server clients talk to a fake server, with the root view's session
+// listener, and a user logged in with `token`, its token already in the project client.
+struct LoggedIn {
+    explicit LoggedIn(FakeHttpServer& server, const QString& token) : registry({.serverBaseUrl = server.baseUrl()})
+    {
+        api = registry.context.projectApiService();
+        session = registry.context.accessCodeProvider();
+        listener = std::make_unique<SessionListener>(*session, *registry.context.navigator());
+        bool stored = false;
+        session->registerUser(token, kCode, QStringLiteral("ana@example.org"), QStringLiteral("Ana"), nullptr,
+                              [&](bool) { stored = true; });
+        QTRY_VERIFY(stored);
+        QTRY_COMPARE(api->apiToken(), std::optional<QString>(token));
+        registry.context.navigator()->resetTo(QStringLiteral("/dashboard"));
+    }
+
+    RegistryFixture registry;
+    ProjectApiService* api = nullptr;
+    AccessCodeNotifier* session = nullptr;
+    std::unique_ptr<SessionListener> listener;
+};
+
+} // namespace
+
+class SessionEndTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void loggingOutRevokesTheTokenOnTheServer()
+    {
+        FakeHttpServer server;
+        server.on("POST", "/api/auth/logout", Reply::json(200, R"({"status":200,"message":"ok","data":null})"));
+        LoggedIn user(server, QStringLiteral("tok-1"));
+        user.session->logoutCompletely();
+        QTRY_COMPARE(server.requests().size(), 1);
+        QCOMPARE(server.requests().at(0).header("Authorization"), QByteArray("Bearer tok-1"));
+        QTRY_COMPARE(user.registry.context.navigator()->pages(), QStringList{Navigator::pageOfRoute("/login")});
+        QCOMPARE(user.api->apiToken(), std::nullopt);
+        FAKE_HTTP_VERIFY(server);
+    }
+
+    void logoutEndsTheSessionWhenTheServerIsUnreachable()
+    {
+        FakeHttpServer server;
+        // Closed twice: the network layer tries a closed connection a second time.
+        server.on("POST", "/api/auth/logout", Reply::closeConnection());
+        server.on("POST", "/api/auth/logout", Reply::closeConnection());
+        LoggedIn user(server, QStringLiteral("tok-1"));
+        user.session->logoutCompletely();
+        QTRY_COMPARE(user.registry.context.navigator()->pages(), QStringList{Navigator::pageOfRoute("/login")});
+        QVERIFY(!user.session->isLoggedInToApi());
+        QTRY_COMPARE(server.requests().size(), 2);
+        FAKE_HTTP_VERIFY(server);
+    }
+
+    void aRefusedTokenSendsTheUserToTheLoginPage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("French") << "fr" << "Votre session a expiré. Veuillez vous reconnecter.";
+        QTest::newRow("English") << "en" << "Your session has expired. Please sign in again.";
+    }
+
+    void aRefusedTokenSendsTheUserToTheLoginPage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, message);
+        FakeHttpServer server;
+        const QByteArray refusal = R"({"status":401,"message":"Authentification requise","data":null})";
+        server.always("GET", "/api/projects", Reply::json(401, refusal));
+        // The best-effort revocation of the dead token is refused too; that changes nothing.
+        server.on("POST", "/api/auth/logout", Reply::json(401, refusal));
+        LoggedIn user(server, QStringLiteral("tok-1"));
+        QVERIFY(user.registry.context.localeProvider()->setLocale(language));
+        // Two pages load at the same moment: the session ends once.
+        int completions = 0;
+        user.api->getProjects(nullptr, [&](const ApiResponse&) { ++completions; });
+        user.api->getProjects(nullptr, [&](const ApiResponse&) { ++completions; });
+        QTRY_COMPARE(completions, 2);
+        QTRY_COMPARE(user.registry.context.navigator()->pages(), QStringList{Navigator::pageOfRoute("/login")});
+        QVERIFY(!user.session->isLoggedInToApi());
+        ToastService* toasts = user.registry.context.toastService();
+        QCOMPARE(toasts->kind(), ToastService::Kind::Error);
+        QCOMPARE(toasts->message(), message);
+        QTRY_COMPARE(server.requests().size(), 3);
+        QCOMPARE(user.api->apiToken(), std::nullopt);
+        FAKE_HTTP_VERIFY(server);
+    }
+};
+
+QTEST_MAIN(SessionEndTest)
+#include "session_end_test.moc"
