@@ -19,12 +19,34 @@ Q_IMPORT_QML_PLUGIN(PlenoraPlugin)
 using namespace std::chrono_literals;
 using Reply = FakeHttpServer::Reply;
 
-// The wiring of the login and unlock pages: what the user types and presses reaches the view
-// models, and what the view models say shows.
+// The wiring of the login, unlock and change-code forms: what the user types and presses
+// reaches the view models, and what the view models say shows.
 class AuthPagesTest : public QObject {
     Q_OBJECT
 
     static QString text(QQuickItem* item) { return item->property("text").toString(); }
+
+    // Whether the keyboard focus is on `item` or inside it (a labelled field's input).
+    static bool holdsFocus(const QuickPageHarness& harness, QQuickItem* item)
+    {
+        QQuickItem* focused = harness.view->activeFocusItem();
+        return focused && (focused == item || item->isAncestorOf(focused));
+    }
+
+    // Checks that Tab, from the first of `names`, visits the others in order.
+    static void verifyTabOrder(const QuickPageHarness& harness, const QList<const char*>& names)
+    {
+        QQuickItem* first = harness.find(names.first());
+        if (!first->activeFocusOnTab())
+            first = first->nextItemInFocusChain();
+        first->forceActiveFocus(Qt::TabFocusReason);
+        for (const char* name : names.mid(1)) {
+            harness.press(Qt::Key_Tab);
+            QVERIFY2(holdsFocus(harness, harness.find(name)), name);
+        }
+    }
+
+    static QString toast(QuickPageHarness& harness) { return harness.registry.context.toastService()->message(); }
 
     static void seedLockedSession(QuickPageHarness& harness, const QString& code)
     {
@@ -117,21 +139,79 @@ private slots:
         harness.type(harness.find("emailField"), QStringLiteral("ana@example.org"));
         harness.type(harness.find("passwordField"), QStringLiteral("secret"));
 
-        // Enter in a field does not submit.
-        harness.press(Qt::Key_Return);
-        QTest::qWait(50);
-        QVERIFY(harness.server.requests().isEmpty());
-
         harness.click(submit);
         QVERIFY(harness.server.waitForRequests(1));
         QVERIFY(!submit->isEnabled());
         harness.click(submit);
+        // Enter in a field is the button's press, so it is not a second request either.
+        harness.click(harness.find("passwordField"));
+        harness.press(Qt::Key_Return);
         QTest::qWait(50);
         QCOMPARE(harness.server.requests().size(), 1);
 
         QTRY_VERIFY(submit->isEnabled());
         QVERIFY(harness.registry.context.toastService()->message().startsWith(
             QStringLiteral("Erreur de connexion au serveur: ")));
+    }
+
+    void enterInAnySignInFieldSubmits()
+    {
+        QuickPageHarness harness;
+        harness.server.on("POST", "/api/auth/login", Reply::json(401, R"({"status":401,"message":"Refusé","data":null})"));
+        QVERIFY(harness.show(QStringLiteral("LoginScreen")));
+        verifyTabOrder(harness, {"loginTab", "registerTab", "emailField", "passwordField", "passwordFieldEye",
+                                 "submitButton"});
+
+        // Enter in the e-mail field runs the button's checks first.
+        harness.type(harness.find("emailField"), QStringLiteral("ana@example.org"));
+        harness.press(Qt::Key_Return);
+        QCOMPARE(toast(harness), QStringLiteral("Veuillez saisir un mot de passe"));
+        QVERIFY(harness.server.requests().isEmpty());
+
+        // Tab, type, Enter: the eye toggles with Enter without sending anything.
+        harness.press(Qt::Key_Tab);
+        typeText(harness.view.get(), QStringLiteral("secret"));
+        harness.press(Qt::Key_Tab);
+        harness.press(Qt::Key_Return);
+        QCOMPARE(harness.find("passwordField")->property("echoMode").toInt(), 0);
+        QVERIFY(harness.server.requests().isEmpty());
+
+        harness.find("passwordField")->forceActiveFocus();
+        harness.press(Qt::Key_Enter);
+        QVERIFY(harness.server.waitForRequests(1));
+        QCOMPARE(harness.server.requests().at(0).jsonBody().value("password").toString(), QStringLiteral("secret"));
+        QTRY_COMPARE(toast(harness), QStringLiteral("Refusé"));
+    }
+
+    void enterInAnyRegistrationFieldSubmits()
+    {
+        QuickPageHarness harness;
+        harness.server.on("POST", "/api/auth/register",
+                          Reply::json(422, R"({"status":422,"message":"Email déjà utilisé","data":null})"));
+        QVERIFY(harness.show(QStringLiteral("LoginScreen")));
+        harness.click(harness.find("registerTab"));
+        verifyTabOrder(harness, {"emailField", "usernameField", "passwordField", "passwordFieldEye",
+                                 "confirmationField", "confirmationFieldEye", "submitButton"});
+
+        harness.type(harness.find("emailField"), QStringLiteral("ana@example.org"));
+        harness.type(harness.find("passwordField"), QStringLiteral("secret"));
+        harness.type(harness.find("usernameField"), QStringLiteral("  "));
+        harness.press(Qt::Key_Return);
+        QCOMPARE(toast(harness), QStringLiteral("Veuillez saisir un pseudo"));
+
+        harness.type(harness.find("usernameField"), QStringLiteral("Ana"));
+        harness.type(harness.find("confirmationField"), QStringLiteral("secreT"));
+        harness.press(Qt::Key_Return);
+        QCOMPARE(toast(harness), QStringLiteral("Les mots de passe ne correspondent pas"));
+        QVERIFY(harness.server.requests().isEmpty());
+
+        harness.press(Qt::Key_End);
+        harness.press(Qt::Key_Backspace);
+        typeText(harness.view.get(), QStringLiteral("t"));
+        harness.press(Qt::Key_Enter);
+        QVERIFY(harness.server.waitForRequests(1));
+        QCOMPARE(harness.server.requests().at(0).path, QStringLiteral("/api/auth/register"));
+        QTRY_COMPARE(toast(harness), QStringLiteral("Email déjà utilisé"));
     }
 
     void enterUnlocksAndEveryWrongCodeRestartsTheShake()
@@ -145,6 +225,7 @@ private slots:
         QVERIFY(shake);
         QSignalSpy shakes(shake, SIGNAL(started()));
         auto* viewModel = harness.root()->findChild<UnlockViewModel*>();
+        verifyTabOrder(harness, {"codeField", "codeFieldEye", "unlockButton", "otherAccountButton"});
 
         harness.type(code, QStringLiteral("wrong"));
         harness.press(Qt::Key_Return);
@@ -162,6 +243,38 @@ private slots:
         QTRY_COMPARE(harness.registry.context.navigator()->currentPage(), QStringLiteral("DashboardScreen"));
         QVERIFY(!viewModel->busy());
         QCOMPARE(shakes.count(), 2);
+    }
+
+    void enterInAnyChangeCodeFieldSaves()
+    {
+        QuickPageHarness harness;
+        seedLockedSession(harness, QStringLiteral("secret"));
+        QVERIFY(harness.show(QStringLiteral("ProfileScreen")));
+        QTRY_VERIFY(harness.find("changeCodeButton"));
+        QQuickItem* error = harness.find("profileError");
+        harness.click(harness.find("changeCodeButton"));
+        QTRY_VERIFY(harness.find("currentCodeField")->isVisible());
+        verifyTabOrder(harness, {"currentCodeField", "newCodeField", "confirmCodeField", "cancelCodeButton",
+                                 "saveCodeButton"});
+
+        harness.type(harness.find("currentCodeField"), QString());
+        harness.press(Qt::Key_Return);
+        QCOMPARE(error->property("text").toString(), QStringLiteral("Veuillez entrer votre code actuel"));
+
+        typeText(harness.view.get(), QStringLiteral("secret"));
+        harness.press(Qt::Key_Tab);
+        typeText(harness.view.get(), QStringLiteral("abc"));
+        harness.press(Qt::Key_Enter);
+        QCOMPARE(error->property("text").toString(),
+                 QStringLiteral("Le nouveau code doit avoir au moins 4 caractères"));
+
+        typeText(harness.view.get(), QStringLiteral("d"));
+        harness.press(Qt::Key_Tab);
+        typeText(harness.view.get(), QStringLiteral("abcd"));
+        harness.press(Qt::Key_Return);
+        QTRY_COMPARE(harness.find("profileSuccess")->property("text").toString(),
+                     QStringLiteral("Code changé avec succès !"));
+        QVERIFY(!error->isVisible());
     }
 
     void otherAccountAsksFirstAndTheDialogClosesWithTheStack()

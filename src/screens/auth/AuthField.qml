@@ -4,7 +4,8 @@ import Plenora
 
 // A filled text field of the login and unlock cards: rounded, an icon in front, a label
 // that floats above the text once there is text or focus, and optionally an eye button that
-// shows or hides the text.
+// shows or hides the text. The eye comes after its field in the Tab order; Enter in the
+// field is the form's business (`accepted`).
 TextField {
     id: field
 
@@ -35,6 +36,7 @@ TextField {
     passwordCharacter: "•"
     placeholderText: activeFocus ? hint : ""
     placeholderTextColor: Qt.rgba(ink.r, ink.g, ink.b, 0.4)
+    Accessible.name: label
 
     background: Rectangle {
         radius: 12
@@ -72,7 +74,17 @@ TextField {
         x: field.width - width - 6
         anchors.verticalCenter: parent.verticalCenter
         padding: 9
-        focusPolicy: Qt.NoFocus
+        // Reachable with Tab but not taken by a click, so a click leaves the caret in the field.
+        focusPolicy: Qt.TabFocus
+        text: field.hidden ? I18n.tr.t("show_password", "Afficher le mot de passe")
+                           : I18n.tr.t("hide_password", "Masquer le mot de passe")
+        display: AbstractButton.IconOnly
+        hoverEnabled: true
+        ToolTip.text: text
+        ToolTip.visible: hovered || visualFocus
+        Accessible.name: text
+        Keys.onReturnPressed: clicked()
+        Keys.onEnterPressed: clicked()
         onClicked: field.toggleHidden()
         contentItem: AppIcon {
             name: field.hidden ? "visibility" : "visibility_off"
@@ -81,8 +93,9 @@ TextField {
         }
         background: Rectangle {
             radius: 20
-            color: field.ink
-            opacity: eye.hovered ? 0.08 : 0
+            color: eye.hovered ? Qt.rgba(field.ink.r, field.ink.g, field.ink.b, 0.08) : "transparent"
+            border.width: eye.visualFocus ? 2 : 0
+            border.color: field.accent
         }
     }
 }

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import Plenora
 
 // Log in or register against the server; the password becomes the local unlock code.
+// Enter in any field submits, as the button does (the view model ignores it while busy).
 AuthCardPage {
     id: page
     objectName: "loginScreen"
@@ -71,6 +72,7 @@ AuthCardPage {
         inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
         text: viewModel.email
         onTextEdited: viewModel.email = text
+        onAccepted: viewModel.submit()
     }
     AuthField {
         objectName: "usernameField"
@@ -80,6 +82,7 @@ AuthCardPage {
         iconName: "person"
         text: viewModel.username
         onTextEdited: viewModel.username = text
+        onAccepted: viewModel.submit()
     }
     Column {
         width: parent.width
@@ -94,6 +97,7 @@ AuthCardPage {
             onToggleHidden: viewModel.passwordHidden = !viewModel.passwordHidden
             text: viewModel.password
             onTextEdited: viewModel.password = text
+            onAccepted: viewModel.submit()
         }
         Text {
             visible: viewModel.registerMode
@@ -114,6 +118,7 @@ AuthCardPage {
         onToggleHidden: viewModel.confirmationHidden = !viewModel.confirmationHidden
         text: viewModel.confirmation
         onTextEdited: viewModel.confirmation = text
+        onAccepted: viewModel.submit()
     }
 
     BusyButton {
