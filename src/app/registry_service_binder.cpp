@@ -3,6 +3,8 @@
 #include "app/app_context.h"
 #include "screens/auth/login_view_model.h"
 #include "screens/auth/unlock_view_model.h"
+#include "screens/calendar/project_calendar_view_model.h"
+#include "screens/dashboard/dashboard_content_view_model.h"
 #include "screens/dashboard/dashboard_view_model.h"
 #include "screens/dashboard/profile_view_model.h"
 #include "screens/dashboard/project_list_view_model.h"
@@ -98,6 +100,23 @@ void RegistryServiceBinder::bind(QObject& viewModel)
             .api = registry.projectApiService(),
             .toasts = registry.toastService(),
             .navigator = registry.navigator(),
+        });
+        return;
+    }
+    if (auto* home = qobject_cast<DashboardContentViewModel*>(&viewModel)) {
+        home->setServices({
+            .api = registry.projectApiService(),
+            .toasts = registry.toastService(),
+            .navigator = registry.navigator(),
+            .clock = &registry.clock(),
+        });
+        return;
+    }
+    if (auto* calendar = qobject_cast<ProjectCalendarViewModel*>(&viewModel)) {
+        calendar->setServices({
+            .api = registry.projectApiService(),
+            .toasts = registry.toastService(),
+            .clock = &registry.clock(),
         });
         return;
     }

@@ -13,9 +13,9 @@ const QList<ShellPages::Text> kGroups{{"dashboard", "Tableau de bord"}, kSetting
 const QList<ShellPages::Entry>& ShellPages::pages()
 {
     static const QList<Entry> pages{
-        {"", "dashboard", {"dashboard", "Tableau de bord"}, "Tableau de bord", {kHome}, 0},
+        {"DashboardContent", "dashboard", {"dashboard", "Tableau de bord"}, "Tableau de bord", {kHome}, 0},
         {"ProjectListScreen", "folder", {"projects", "Projets"}, "Projets", {kHome, {"projects_title", "Mes Projets"}}, 0},
-        {"", "calendar", {"calendar", "Calendrier"}, "Calendrier", {kHome, {"calendar", "Calendrier"}}, 0},
+        {"ProjectCalendarScreen", "calendar", {"calendar", "Calendrier"}, "Calendrier", {kHome, {"calendar", "Calendrier"}}, 0},
         {"", "assessment", {"reports", "Rapports"}, "Rapports", {kHome, {"reports", "Rapports"}}, 0},
         {"ThemeSettingsScreen", "palette", {"theme_settings", "Thème"}, "Thème",
          {kHome, kSettings, {"theme_settings", "Thème"}}, 1},

@@ -1,5 +1,7 @@
 #include "services/hierarchy_item.h"
 
+#include "services/json_members.h"
+
 #include <QJsonArray>
 #include <QJsonValue>
 
@@ -100,6 +102,26 @@ QList<HierarchyItem> readProjectList(const std::optional<QJsonObject>& data)
     projects.reserve(items.size());
     for (const QJsonValue& item : items)
         projects.append(readHierarchyItem(item.toObject(), HierarchyLevel::Project, false));
+    return projects;
+}
+
+Result<QList<HierarchyItem>> readLeadingProjects(const std::optional<QJsonObject>& data, int count)
+{
+    using Read = Result<QList<HierarchyItem>>;
+    QList<HierarchyItem> projects;
+    if (!data)
+        return projects;
+    const QJsonValue array = data->value(QLatin1StringView("projects"));
+    if (isAbsent(array))
+        return projects;
+    if (!array.isArray())
+        return Read::failure(wrongTypeMessage("projects", "un tableau"));
+    const QJsonArray items = array.toArray();
+    for (qsizetype i = 0; i < std::min<qsizetype>(count, items.size()); ++i) {
+        if (!items.at(i).isObject())
+            return Read::failure(wrongTypeMessage("projects", "un tableau d'objets"));
+        projects.append(readHierarchyItem(items.at(i).toObject(), HierarchyLevel::Project, false));
+    }
     return projects;
 }
 

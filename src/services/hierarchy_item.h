@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/result.h"
+
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -48,5 +50,8 @@ HierarchyItem readHierarchyItem(const QJsonObject& json, HierarchyLevel level, b
 
 // The `projects` array of a getProjects reply (empty when absent), children counted only.
 QList<HierarchyItem> readProjectList(const std::optional<QJsonObject>& data);
+// The first `count` projects of a getProjects reply (empty when absent), children counted
+// only; an error when `projects` is not an array or one of those elements is not an object.
+Result<QList<HierarchyItem>> readLeadingProjects(const std::optional<QJsonObject>& data, int count);
 // The item of a getProject/getAction/getSubAction reply with its children, or nothing.
 std::optional<HierarchyItem> readHierarchyReply(const std::optional<QJsonObject>& data, HierarchyLevel level);

@@ -12,6 +12,10 @@ Item {
     // The page's view model (a PageViewModel).
     property var page
     property int skeletonKind: SkeletonType.List
+    // A page's own placeholder in place of the list or grid one.
+    property Component placeholder: null
+    property string errorIcon: "error"
+    property color errorIconColor: Theme.danger
     property string emptyIcon: "inbox"
     property color emptyIconColor: Theme.primary
     property string emptyTitle
@@ -30,7 +34,12 @@ Item {
     Loader {
         anchors.fill: parent
         active: scaffold.view === "loading"
-        sourceComponent: SkeletonLoading { kind: scaffold.skeletonKind }
+        sourceComponent: scaffold.placeholder ? scaffold.placeholder : defaultPlaceholder
+    }
+
+    Component {
+        id: defaultPlaceholder
+        SkeletonLoading { kind: scaffold.skeletonKind }
     }
 
     Flickable {
@@ -50,9 +59,9 @@ Item {
 
             AppIcon {
                 Layout.alignment: Qt.AlignHCenter
-                name: scaffold.view === "error" ? "error" : scaffold.emptyIcon
+                name: scaffold.view === "error" ? scaffold.errorIcon : scaffold.emptyIcon
                 size: 64
-                color: scaffold.view === "error" ? Theme.danger
+                color: scaffold.view === "error" ? scaffold.errorIconColor
                                                    : Qt.rgba(scaffold.emptyIconColor.r, scaffold.emptyIconColor.g,
                                                              scaffold.emptyIconColor.b, 0.5)
             }

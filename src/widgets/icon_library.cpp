@@ -126,6 +126,20 @@ const QHash<QString, QString>& iconPaths()
          QStringLiteral("M3 17V7a2 2 0 0 1 2-2h4l2 2h6a2 2 0 0 1 2 2v1M3 17l3.5-7H21l-3.5 7a2 2 0 0 1-1.8 1H5a2 2 0 0 1-2-1z")},
         {QStringLiteral("circle"),
          QStringLiteral("M12 3a9 9 0 1 0 0 18 9 9 0 0 0 0-18z")},
+        {QStringLiteral("pending_actions"),
+         QStringLiteral("M12 3a9 9 0 1 0 0 18 9 9 0 0 0 0-18zM12 7v5l3 2")},
+        {QStringLiteral("warning"),
+         QStringLiteral("M10.3 4.2 2.6 17.5A2 2 0 0 0 4.3 20.5h15.4a2 2 0 0 0 1.7-3L13.7 4.2a2 2 0 0 0-3.4 0z"
+                        "M12 9v4M12 17h.01")},
+        {QStringLiteral("bar_chart"),
+         QStringLiteral("M4 20h16M7 16v-5M12 16V6M17 16v-8")},
+        {QStringLiteral("cloud_off"),
+         QStringLiteral("M3 3l18 18M8.5 8.3A4.5 4.5 0 0 0 7 17h10M17.7 9A6 6 0 0 0 10 5.3"
+                        "M19.6 17.6A5 5 0 0 0 17.7 9")},
+        {QStringLiteral("folder_off"),
+         QStringLiteral("M3 3l18 18M9 5l2 2h8a2 2 0 0 1 2 2v8M19 19H5a2 2 0 0 1-2-2V7a2 2 0 0 1 1-1.7")},
+        {QStringLiteral("arrow_forward"),
+         QStringLiteral("M5 12h14M13 6l6 6-6 6")},
     };
     return paths;
 }

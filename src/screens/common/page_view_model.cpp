@@ -60,6 +60,36 @@ void PageViewModel::runLoad(Request request, OnSuccess onSuccess)
     }));
 }
 
+void PageViewModel::runJoinedLoad(QList<Request> requests, ApplyAll apply)
+{
+    struct Join {
+        QList<ApiResponse> responses;
+        qsizetype pending = 0;
+    };
+    const LatestRequest::Ticket ticket = m_latest.next();
+    setFlags(true, QString(), m_busy);
+    auto join = std::make_shared<Join>();
+    join->responses.resize(requests.size());
+    join->pending = requests.size();
+    auto finish = [this, ticket, join, apply = std::move(apply)] {
+        if (!m_latest.isCurrent(ticket))
+            return;
+        const QString error = apply(join->responses);
+        setFlags(false, error, false);
+    };
+    if (requests.isEmpty()) {
+        finish();
+        return;
+    }
+    for (qsizetype i = 0; i < requests.size(); ++i) {
+        requests[i](this, guardedBy(this, [join, i, finish](const ApiResponse& response) {
+            join->responses[i] = response;
+            if (--join->pending == 0)
+                finish();
+        }));
+    }
+}
+
 void PageViewModel::runChange(Request request, const QString& successToast)
 {
     const LatestRequest::Ticket ticket = m_latest.next();

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QQmlParserStatus>
 #include <QString>
+#include <QList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
@@ -81,6 +82,12 @@ protected:
 
     // A load: the placeholder shows while it runs; a failure shows the error view.
     void runLoad(Request request, OnSuccess onSuccess);
+    // Several requests started together and joined: once every one has completed, `apply`
+    // receives their responses in request order, in one update, and returns an error text
+    // for the error view ("" when the page could read them). A failed response is no error
+    // by itself: `apply` decides what it means. A newer load drops the whole set.
+    using ApplyAll = std::function<QString(const QList<ApiResponse>&)>;
+    void runJoinedLoad(QList<Request> requests, ApplyAll apply);
     // A change (create, edit, delete, complete, reopen): the placeholder replaces the content
     // while it runs; success shows `successToast` and reloads; failure shows the server's
     // message in an error toast and the previous content again.

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "screens/common/month_calendar_model.h"
+#include "services/calendar_task.h"
+
+#include <QObject>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+// The month calendar of the dashboard: it marks the days of the upcoming tasks the dashboard
+// fetched and lists the selected day's tasks. It fetches nothing; a month outside the
+// server's upcoming window shows no marks. Keys: arrows move the selected day (the month
+// follows it), Page Up / Down show the neighbouring months, Home returns to today.
+class DashboardCalendarModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The dashboard owns its calendar.")
+    Q_PROPERTY(MonthCalendarModel* days READ days CONSTANT)
+    // "Décembre 2026".
+    Q_PROPERTY(QString monthTitle READ monthTitle NOTIFY monthChanged)
+    // "15 décembre"; the selected day's tasks: name, completed, accessibleName.
+    Q_PROPERTY(QString selectedTitle READ selectedTitle NOTIFY selectionChanged)
+    Q_PROPERTY(QVariantList selectedTasks READ selectedTasks NOTIFY selectionChanged)
+
+public:
+    explicit DashboardCalendarModel(QObject* parent = nullptr);
+
+    MonthCalendarModel* days() const { return m_days; }
+    QString monthTitle() const;
+    QString selectedTitle() const;
+    QVariantList selectedTasks() const { return m_selectedTasks; }
+    QDate selectedDate() const { return m_days->selectedDate(); }
+
+    // A calendar drawn anew: today's month, today selected, these tasks marked.
+    void restart(const QList<CalendarTask>& tasks, const QDate& today);
+
+    Q_INVOKABLE void showPreviousMonth() { showMonths(-1); }
+    Q_INVOKABLE void showNextMonth() { showMonths(1); }
+    // Shows the month `months` away; the selected day stays.
+    Q_INVOKABLE void showMonths(int months);
+    // Selects the day of a cell, a neighbouring month's too; the month shown stays.
+    Q_INVOKABLE void choose(int row);
+    Q_INVOKABLE void moveDays(int days);
+    Q_INVOKABLE void goToToday();
+
+signals:
+    void monthChanged();
+    void selectionChanged();
+
+private:
+    void select(const QDate& date);
+
+    MonthCalendarModel* m_days;
+    TasksByDay m_tasksByDay;
+    QVariantList m_selectedTasks;
+};

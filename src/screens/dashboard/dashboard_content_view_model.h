@@ -1,0 +1,72 @@
+#pragma once
+
+#include "screens/common/page_view_model.h"
+#include "screens/dashboard/dashboard_calendar_model.h"
+#include "screens/projects/project_form_view_model.h"
+#include "services/dashboard_figures.h"
+#include "services/hierarchy_item.h"
+
+#include <QVariantList>
+
+#include <optional>
+
+class Clock;
+class Navigator;
+class ProjectApiService;
+class ToastService;
+
+// The home page: the four statistics, the month calendar of the upcoming tasks and the
+// progress of the first four projects, all from three calls started together and applied in
+// one update. A single failed call is silent (its part keeps what it showed); a reply the
+// page cannot read shows the error view. The speed dial creates a project, or opens the
+// project the user picks to add a task there.
+class DashboardContentViewModel : public PageViewModel {
+    Q_OBJECT
+    QML_ELEMENT
+    // Four cards: title, value, icon, accent, subtitle.
+    Q_PROPERTY(QVariantList statCards READ statCards NOTIFY contentChanged)
+    // At most four projects: itemId, name, accent, progress.
+    Q_PROPERTY(QVariantList projects READ projects NOTIFY contentChanged)
+    Q_PROPERTY(DashboardCalendarModel* calendar READ calendar CONSTANT)
+
+public:
+    static constexpr int kShownProjects = 4;
+
+    struct Services {
+        ProjectApiService* api = nullptr;
+        ToastService* toasts = nullptr;
+        Navigator* navigator = nullptr;
+        const Clock* clock = nullptr;
+    };
+
+    explicit DashboardContentViewModel(QObject* parent = nullptr);
+    DashboardContentViewModel(Services services, QObject* parent = nullptr);
+    void setServices(Services services);
+
+    QVariantList statCards() const;
+    QVariantList projects() const;
+    DashboardCalendarModel* calendar() const { return m_calendar; }
+
+    // Fills `form` for a new project.
+    Q_INVOKABLE void prepareForm(ProjectFormViewModel* form) const;
+    // Creates the project `form` closed with; the dashboard reloads once it is created.
+    Q_INVOKABLE void saveForm(ProjectFormViewModel* form);
+    // Opens a held project's page inside the page frame, where its tasks are added; the
+    // dashboard reloads when it closes.
+    Q_INVOKABLE void openProjectForTask(qint64 id);
+
+signals:
+    void contentChanged();
+
+protected:
+    void load() override;
+
+private:
+    QString apply(const QList<ApiResponse>& responses);
+
+    Services m_services;
+    std::optional<DashboardFigures> m_figures;
+    QList<CalendarTask> m_upcoming;
+    QList<HierarchyItem> m_projects;
+    DashboardCalendarModel* m_calendar;
+};
