@@ -3,6 +3,7 @@
 #include "app/api_token_feed.h"
 
 #include "services/auth_api_service.h"
+#include "services/data_service.h"
 #include "services/http_exchange.h"
 #include "services/project_api_service.h"
 
@@ -206,4 +207,22 @@ DbSettings::AppSettingsNotifier* AppContext::appSettingsNotifierProvider()
             std::make_unique<DbSettings::AppSettingsNotifier>(*databaseProvider(), *dbAppSettingsProvider());
     }
     return m_dbAppSettingsNotifier.get();
+}
+
+// --- Backup -----------------------------------------------------------------------------
+
+DataService* AppContext::dataService()
+{
+    if (!m_dataService) {
+        m_dataService = new DataService(
+            *databaseProvider(), {m_adapters.documents, m_adapters.fileChooser, m_adapters.clock}, this);
+        // An import replaces the tables: the database value and everything computed from it
+        // (projects, their statistics, the settings row) start over, and so do the overall
+        // statistics, which otherwise keep their value until refreshed by hand.
+        connect(m_dataService, &DataService::dataImported, this, [this] {
+            databaseProvider()->invalidate();
+            dashboardStatsProvider()->invalidate();
+        });
+    }
+    return m_dataService;
 }

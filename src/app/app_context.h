@@ -13,6 +13,7 @@
 
 class QQmlEngine;
 class AuthApiService;
+class DataService;
 class HttpExchange;
 class ProjectApiService;
 
@@ -111,6 +112,9 @@ public:
     DbSettings::AppSettingsNotifier* appSettingsNotifierProvider();
     // --- end local database ---
 
+    // --- Backup: export and import of the local store (an import recomputes the store's providers) ---
+    DataService* dataService();
+
 private:
     PlatformAdapters m_adapters;
     RegistryServiceBinder m_serviceBinder{*this};
@@ -147,4 +151,7 @@ private:
     std::unique_ptr<AsyncProvider<std::optional<AppSettings>>> m_dbAppSettingsProvider;
     std::unique_ptr<DbSettings::AppSettingsNotifier> m_dbAppSettingsNotifier;
     // --- end local database ---
+
+    // --- Backup ---
+    DataService* m_dataService = nullptr;
 };

@@ -10,6 +10,16 @@ constexpr char kInsert[] =
 constexpr char kDeleteAll[] = "DELETE FROM Project";
 } // namespace
 
+Result<void> ProjectDao::insertAll(SqliteConnection& connection, const QList<Project>& projects)
+{
+    return RecordStatements::writeAll(connection, kInsert, projects);
+}
+
+Result<void> ProjectDao::deleteAll(SqliteConnection& connection)
+{
+    return RecordStatements::run(connection, kDeleteAll);
+}
+
 Result<QList<Project>> ProjectDao::selectAll(SqliteConnection& connection)
 {
     return RecordStatements::selectAll<Project>(connection, kSelectAll, QStringLiteral("Project"));
@@ -29,7 +39,5 @@ void ProjectDao::insertProject(const Project& project, QObject* context, Databas
 
 void ProjectDao::deleteAllProjects(QObject* context, DatabaseConnection::Completion<void> done) const
 {
-    m_connection.run<void>(
-        context, [](SqliteConnection& connection) { return RecordStatements::run(connection, kDeleteAll); },
-        std::move(done));
+    m_connection.run<void>(context, &ProjectDao::deleteAll, std::move(done));
 }

@@ -10,6 +10,16 @@ constexpr char kInsert[] =
 constexpr char kDeleteAll[] = "DELETE FROM Section";
 } // namespace
 
+Result<void> SectionDao::insertAll(SqliteConnection& connection, const QList<Section>& sections)
+{
+    return RecordStatements::writeAll(connection, kInsert, sections);
+}
+
+Result<void> SectionDao::deleteAll(SqliteConnection& connection)
+{
+    return RecordStatements::run(connection, kDeleteAll);
+}
+
 Result<QList<Section>> SectionDao::selectAll(SqliteConnection& connection)
 {
     return RecordStatements::selectAll<Section>(connection, kSelectAll, QStringLiteral("Section"));
@@ -29,7 +39,5 @@ void SectionDao::insertSection(const Section& section, QObject* context, Databas
 
 void SectionDao::deleteAllSections(QObject* context, DatabaseConnection::Completion<void> done) const
 {
-    m_connection.run<void>(
-        context, [](SqliteConnection& connection) { return RecordStatements::run(connection, kDeleteAll); },
-        std::move(done));
+    m_connection.run<void>(context, &SectionDao::deleteAll, std::move(done));
 }

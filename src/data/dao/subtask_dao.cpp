@@ -10,6 +10,16 @@ constexpr char kInsert[] =
 constexpr char kDeleteAll[] = "DELETE FROM Subtask";
 } // namespace
 
+Result<void> SubtaskDao::insertAll(SqliteConnection& connection, const QList<Subtask>& subtasks)
+{
+    return RecordStatements::writeAll(connection, kInsert, subtasks);
+}
+
+Result<void> SubtaskDao::deleteAll(SqliteConnection& connection)
+{
+    return RecordStatements::run(connection, kDeleteAll);
+}
+
 Result<QList<Subtask>> SubtaskDao::selectAll(SqliteConnection& connection)
 {
     return RecordStatements::selectAll<Subtask>(connection, kSelectAll, QStringLiteral("Subtask"));
@@ -29,7 +39,5 @@ void SubtaskDao::insertSubtask(const Subtask& subtask, QObject* context, Databas
 
 void SubtaskDao::deleteAllSubtasks(QObject* context, DatabaseConnection::Completion<void> done) const
 {
-    m_connection.run<void>(
-        context, [](SqliteConnection& connection) { return RecordStatements::run(connection, kDeleteAll); },
-        std::move(done));
+    m_connection.run<void>(context, &SubtaskDao::deleteAll, std::move(done));
 }

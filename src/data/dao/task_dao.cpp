@@ -12,6 +12,16 @@ constexpr char kDeleteAll[] = "DELETE FROM Task";
 constexpr char kSelectPlacements[] = "SELECT projectId, sectionId FROM Task";
 } // namespace
 
+Result<void> TaskDao::insertAll(SqliteConnection& connection, const QList<Task>& tasks)
+{
+    return RecordStatements::writeAll(connection, kInsert, tasks);
+}
+
+Result<void> TaskDao::deleteAll(SqliteConnection& connection)
+{
+    return RecordStatements::run(connection, kDeleteAll);
+}
+
 Result<QList<Task>> TaskDao::selectAll(SqliteConnection& connection)
 {
     return RecordStatements::selectAll<Task>(connection, kSelectAll, QStringLiteral("Task"));
@@ -36,7 +46,5 @@ void TaskDao::insertTask(const Task& task, QObject* context, DatabaseConnection:
 
 void TaskDao::deleteAllTasks(QObject* context, DatabaseConnection::Completion<void> done) const
 {
-    m_connection.run<void>(
-        context, [](SqliteConnection& connection) { return RecordStatements::run(connection, kDeleteAll); },
-        std::move(done));
+    m_connection.run<void>(context, &TaskDao::deleteAll, std::move(done));
 }

@@ -109,6 +109,13 @@ Result<void> SqliteStatement::run()
     }
 }
 
+void SqliteStatement::reset()
+{
+    // The outcome of the last run was already reported by step().
+    sqlite3_reset(m_statement);
+    m_bindError.reset();
+}
+
 int SqliteStatement::columnCount() const
 {
     return sqlite3_column_count(m_statement);

@@ -33,6 +33,8 @@ public:
     Result<bool> step();
     // Runs a statement that returns no rows.
     Result<void> run();
+    // Makes the statement ready to run again, for the next values bound to it.
+    void reset();
 
     int columnCount() const;
     QString columnName(int column) const;

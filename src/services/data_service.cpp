@@ -1,0 +1,261 @@
+#include "services/data_service.h"
+
+#include "data/dao/project_dao.h"
+#include "data/dao/section_dao.h"
+#include "data/dao/subtask_dao.h"
+#include "data/dao/task_dao.h"
+#include "data/database/app_database.h"
+#include "data/database/sqlite_connection.h"
+#include "platform/clock.h"
+#include "platform/documents_directory.h"
+#include "platform/file_chooser.h"
+#include "services/backup_contents.h"
+#include "services/backup_document.h"
+#include "services/backup_failure.h"
+#include "services/backup_file.h"
+
+#include <QPointer>
+
+#include <nlohmann/json.hpp>
+
+using Json = nlohmann::ordered_json;
+using namespace BackupFailure;
+
+namespace {
+
+// The export's part of every export job; its failures carry the export prefix.
+Result<Json> exportDocument(SqliteConnection& connection, const Clock& clock)
+{
+    const Result<BackupContents> contents = BackupContents::readFrom(connection);
+    if (!contents)
+        return wrapped(kExportPrefix, contents.error());
+    return BackupDocument::toJson(contents.value(), BackupDocument::exportDate(clock.nowUs()));
+}
+
+// The import's part of every import job; its failures carry the import prefix. Every element
+// is converted and checked before the store is touched, then the store is replaced at once.
+Result<void> importDocument(SqliteConnection& connection, const Json& document, const Clock& clock)
+{
+    const Result<BackupContents> contents = BackupDocument::fromJson(document, clock.nowMs());
+    if (!contents)
+        return wrapped(kImportPrefix, contents.error());
+    if (Result<void> replaced = contents.value().replaceStore(connection); !replaced)
+        return wrapped(kImportPrefix, replaced.error());
+    return {};
+}
+
+Error noFileChosen()
+{
+    return wrapped(kReadPrefix, raised(QStringLiteral("Aucun fichier sélectionné")).message);
+}
+
+template <typename Record>
+Result<void> countInto(Result<QList<Record>> rows, qint64& count)
+{
+    if (!rows)
+        return Error{rows.error()};
+    count = rows.value().size();
+    return {};
+}
+
+Result<DataService::Statistics> countRows(SqliteConnection& connection)
+{
+    qint64 projects = 0;
+    qint64 sections = 0;
+    qint64 tasks = 0;
+    qint64 subtasks = 0;
+    const Result<void> counted =
+        connection.runInTransaction(SqliteConnection::TransactionMode::Deferred, [&]() -> Result<void> {
+            Result<void> step = countInto(ProjectDao::selectAll(connection), projects);
+            if (step)
+                step = countInto(SectionDao::selectAll(connection), sections);
+            if (step)
+                step = countInto(TaskDao::selectAll(connection), tasks);
+            if (step)
+                step = countInto(SubtaskDao::selectAll(connection), subtasks);
+            return step;
+        });
+    if (!counted)
+        return Error{counted.error()};
+    return DataService::Statistics{{QStringLiteral("projects"), projects},
+                                   {QStringLiteral("sections"), sections},
+                                   {QStringLiteral("tasks"), tasks},
+                                   {QStringLiteral("subtasks"), subtasks}};
+}
+
+} // namespace
+
+DataService::DataService(DatabaseProvider& database, Platform platform, QObject* parent)
+    : QObject(parent), m_database(database), m_platform(std::move(platform))
+{
+}
+
+template <typename T>
+void DataService::completeLater(QObject* context, Completion<T> done, Result<T> result)
+{
+    const QPointer<QObject> guard(context);
+    QMetaObject::invokeMethod(
+        this,
+        [guard, guarded = context != nullptr, done = std::move(done), result = std::move(result)]() mutable {
+            if (guarded && !guard)
+                return;
+            done(std::move(result));
+        },
+        Qt::QueuedConnection);
+}
+
+void DataService::withDatabase(DatabaseCompletion next)
+{
+    m_database.read(this, [next = std::move(next)](const Result<std::shared_ptr<AppDatabase>>& opened) { next(opened); });
+}
+
+void DataService::exportAllData(QObject* context, Completion<Json> done)
+{
+    const QPointer<QObject> guard(context);
+    withDatabase([this, guard, context, done = std::move(done)](Result<std::shared_ptr<AppDatabase>> opened) mutable {
+        if (context && !guard)
+            return;
+        if (!opened) {
+            completeLater<Json>(context, std::move(done), wrapped(kExportPrefix, opened.error()));
+            return;
+        }
+        opened.value()->connection().run<Json>(
+            context,
+            [clock = m_platform.clock](SqliteConnection& connection) { return exportDocument(connection, *clock); },
+            std::move(done));
+    });
+}
+
+void DataService::exportToFile(QObject* context, Completion<QString> done)
+{
+    const QPointer<QObject> guard(context);
+    withDatabase([this, guard, context, done = std::move(done)](Result<std::shared_ptr<AppDatabase>> opened) mutable {
+        if (context && !guard)
+            return;
+        if (!opened) {
+            completeLater<QString>(context, std::move(done),
+                                   wrapped(kSavePrefix, wrapped(kExportPrefix, opened.error()).message));
+            return;
+        }
+        const std::optional<QString> documents =
+            m_platform.documents ? m_platform.documents->path() : std::optional<QString>();
+        opened.value()->connection().run<QString>(
+            context,
+            [clock = m_platform.clock, documents](SqliteConnection& connection) -> Result<QString> {
+                std::string text;
+                {
+                    const Result<Json> document = exportDocument(connection, *clock);
+                    if (!document)
+                        return wrapped(kSavePrefix, document.error());
+                    text = BackupFile::encode(document.value());
+                }
+                if (!documents || documents->isEmpty())
+                    return wrapped(kSavePrefix, QStringLiteral("aucun dossier Documents n'est disponible"));
+                const QString path = *documents + QLatin1Char('/') + BackupFile::fileName(clock->nowMs());
+                if (Result<void> written = BackupFile::write(path, text); !written)
+                    return wrapped(kSavePrefix, written.error());
+                return path;
+            },
+            std::move(done));
+    });
+}
+
+void DataService::importFromFile(QObject* context, Completion<void> done)
+{
+    const QPointer<QObject> guard(context);
+    withDatabase([this, guard, context, done = std::move(done)](Result<std::shared_ptr<AppDatabase>> opened) mutable {
+        if (context && !guard)
+            return;
+        if (!opened) {
+            completeLater<void>(context, std::move(done),
+                                wrapped(kReadPrefix, wrapped(kImportPrefix, opened.error()).message));
+            return;
+        }
+        if (!m_platform.fileChooser) {
+            completeLater<void>(context, std::move(done), noFileChosen());
+            return;
+        }
+        const QPointer<DataService> self(this);
+        m_platform.fileChooser->chooseOpenFile(
+            QStringLiteral("JSON"), {QStringLiteral("json")},
+            [self, database = opened.value(), guard, context, done = std::move(done)](std::optional<QString> path) mutable {
+                if (!self || (context && !guard))
+                    return;
+                if (!path || path->isEmpty()) {
+                    self->completeLater<void>(context, std::move(done), noFileChosen());
+                    return;
+                }
+                self->runImport(
+                    *database,
+                    [clock = self->m_platform.clock, path = *path](SqliteConnection& connection) -> Result<void> {
+                        Result<Json> document = Error{};
+                        {
+                            const Result<QByteArray> bytes = BackupFile::read(path);
+                            if (!bytes)
+                                return wrapped(kReadPrefix, bytes.error());
+                            document = BackupFile::decode(std::string_view(bytes.value().constData(),
+                                                                           std::size_t(bytes.value().size())));
+                        }
+                        if (!document)
+                            return wrapped(kReadPrefix, document.error());
+                        if (Result<void> imported = importDocument(connection, document.value(), *clock); !imported)
+                            return wrapped(kReadPrefix, imported.error());
+                        return {};
+                    },
+                    context, std::move(done));
+            });
+    });
+}
+
+void DataService::importData(Json data, QObject* context, Completion<void> done)
+{
+    const QPointer<QObject> guard(context);
+    withDatabase([this, guard, context, data = std::move(data), done = std::move(done)](
+                     Result<std::shared_ptr<AppDatabase>> opened) mutable {
+        if (context && !guard)
+            return;
+        if (!opened) {
+            completeLater<void>(context, std::move(done), wrapped(kImportPrefix, opened.error()));
+            return;
+        }
+        // The document moves to the database thread and is released there.
+        auto document = std::make_shared<Json>(std::move(data));
+        runImport(
+            *opened.value(),
+            [clock = m_platform.clock, document](SqliteConnection& connection) mutable {
+                const Json owned = std::move(*document);
+                return importDocument(connection, owned, *clock);
+            },
+            context, std::move(done));
+    });
+}
+
+void DataService::getDataStatistics(QObject* context, Completion<Statistics> done)
+{
+    const QPointer<QObject> guard(context);
+    withDatabase([guard, context, done = std::move(done), this](Result<std::shared_ptr<AppDatabase>> opened) mutable {
+        if (context && !guard)
+            return;
+        if (!opened) {
+            completeLater<Statistics>(context, std::move(done), Error{opened.error()});
+            return;
+        }
+        opened.value()->connection().run<Statistics>(context, &countRows, std::move(done));
+    });
+}
+
+void DataService::runImport(AppDatabase& database, DatabaseConnection::Job<void> job, QObject* context,
+                            Completion<void> done)
+{
+    // The service is the context of the job itself: an import that succeeded is announced
+    // even when its caller has gone in the meantime.
+    const QPointer<QObject> guard(context);
+    database.connection().run<void>(
+        this, std::move(job), [this, guard, context, done = std::move(done)](Result<void> imported) {
+            if (imported)
+                emit dataImported();
+            if (context && !guard)
+                return;
+            done(std::move(imported));
+        });
+}

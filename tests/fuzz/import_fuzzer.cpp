@@ -1,0 +1,98 @@
+// Arbitrary bytes as a backup file, imported into a small store the way the backup service
+// does it on the database thread. Beyond not crashing, it checks the two promises of the
+// import: a refused file leaves every table as it was, and an accepted one leaves a store
+// whose own backup imports back to the same rows.
+
+#include "data/database/database_setup.h"
+#include "data/database/schema.h"
+#include "data/database/sqlite_connection.h"
+#include "services/backup_contents.h"
+#include "services/backup_document.h"
+#include "services/backup_file.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+namespace {
+
+constexpr qint64 kNowMs = 1750000000000;
+
+constexpr const char* kSeed[] = {
+    "INSERT INTO Project VALUES (1, 'Ancien', 'd', 4280391411, 1, 2)",
+    "INSERT INTO Section VALUES (1, 1, 'Terminé', 4280391411, 'folder', 0)",
+    "INSERT INTO Task VALUES (1, 1, 1, 't', '', '', '', NULL, 0, 3, 3)",
+    "INSERT INTO Task VALUES (5, 1, 1, 'u', 'x', '', '', 7, 1, 4, 4)",
+    "INSERT INTO Subtask VALUES (1, 1, 's', 1, 0)",
+    "INSERT INTO TaskHistory VALUES (1, 1, 'title', 'a', 'b', 5)",
+    "INSERT INTO AppSettings VALUES (1, 1, 2, 3, 4, 5, NULL, NULL, NULL, 'black', NULL, 'Roboto', 'fr', 0, "
+    "'rounded', 'normal', 1)",
+};
+
+[[noreturn]] void fail(const char* what, const QString& detail = {})
+{
+    std::fprintf(stderr, "import fuzzer: %s %s\n", what, detail.toUtf8().constData());
+    std::abort();
+}
+
+SqliteConnection freshStore()
+{
+    Result<SqliteConnection> opened = SqliteConnection::open(QStringLiteral(":memory:"), 0);
+    if (!opened)
+        fail("cannot open", opened.error());
+    if (Result<void> setUp = DatabaseSetup::run(opened.value(), Schema::registeredMigrations()); !setUp)
+        fail("cannot create the tables", setUp.error());
+    for (const char* sql : kSeed) {
+        if (Result<void> seeded = opened.value().execute(sql); !seeded)
+            fail("cannot seed", seeded.error());
+    }
+    return std::move(opened).value();
+}
+
+BackupContents read(SqliteConnection& store)
+{
+    Result<BackupContents> contents = BackupContents::readFrom(store);
+    if (!contents)
+        fail("cannot read the store", contents.error());
+    return std::move(contents).value();
+}
+
+// The import of one backup text: the same steps as the service, without the threads.
+Result<void> import(SqliteConnection& store, std::string_view text)
+{
+    Result<nlohmann::ordered_json> document = BackupFile::decode(text);
+    if (!document)
+        return Error{document.error()};
+    Result<BackupContents> contents = BackupDocument::fromJson(document.value(), kNowMs);
+    if (!contents)
+        return Error{contents.error()};
+    return contents.value().replaceStore(store);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    SqliteConnection store = freshStore();
+    const BackupContents before = read(store);
+
+    const Result<void> imported = import(store, std::string_view(reinterpret_cast<const char*>(data), size));
+    if (store.inTransaction())
+        fail("a transaction was left open");
+    const BackupContents after = read(store);
+    if (!imported) {
+        if (!(after == before))
+            fail("a refused file changed the store:", imported.error());
+        return 0;
+    }
+
+    const std::string backup = BackupFile::encode(BackupDocument::toJson(after, BackupDocument::exportDate(kNowMs * 1000)));
+    if (Result<void> again = import(store, backup); !again)
+        fail("the store's own backup was refused:", again.error());
+    if (!(read(store) == after))
+        fail("the store's own backup did not restore its rows");
+    return 0;
+}
