@@ -15,8 +15,6 @@ Page {
     property var breadcrumbs: []
     property string detailScreen
     property var detailProperties: ({})
-    // The rail entry shown as selected: the shell page the detail page was opened from.
-    property int railIndex: ShellPages.Projects
     default property alias content: pageHolder.data
     readonly property Item detailPage: pageHolder.children.length > 0 ? pageHolder.children[0] : null
     readonly property bool wide: width >= 768
@@ -32,7 +30,7 @@ Page {
         height: parent.height
         z: 2
         sourceComponent: SideNavigationBar {
-            selectedIndex: frame.railIndex
+            selectedIndex: ShellPages.Projects
             onEntrySelected: Navigator.pop()
         }
     }

@@ -31,7 +31,7 @@ Item {
     ProjectListViewModel { id: vm; objectName: "projectListModel" }
 
     // One card of the grid or the column.
-    component ProjectDelegate: Item {
+    component ProjectDelegate: FocusScope {
         id: cell
         required property var itemId
         required property string name
@@ -45,6 +45,7 @@ Item {
         property real bottomGap: 0
 
         ProjectCard {
+            focus: true
             anchors.fill: parent
             anchors.rightMargin: cell.rightGap
             anchors.bottomMargin: cell.bottomGap
@@ -61,9 +62,9 @@ Item {
         }
     }
 
-    Shortcut { sequences: [StandardKey.New, "Ctrl+N"]; onActivated: screen.createProject() }
-    Shortcut { sequences: [StandardKey.Find, "Ctrl+F"]; onActivated: searchField.forceActiveFocus() }
-    Shortcut { sequences: [StandardKey.Refresh, "F5"]; onActivated: vm.reload() }
+    Shortcut { enabled: screen.visible; sequence: "Ctrl+N"; onActivated: screen.createProject() }
+    Shortcut { enabled: screen.visible; sequence: "Ctrl+F"; onActivated: searchField.forceActiveFocus() }
+    Shortcut { enabled: screen.visible; sequence: "F5"; onActivated: vm.reload() }
 
     ColumnLayout {
         anchors.fill: parent

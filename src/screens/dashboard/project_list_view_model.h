@@ -2,6 +2,7 @@
 
 #include "screens/common/page_view_model.h"
 #include "screens/dashboard/project_list_model.h"
+#include "screens/projects/project_form_view_model.h"
 
 #include <functional>
 #include <memory>
@@ -9,7 +10,6 @@
 class Navigator;
 class OneShotTimer;
 class ProjectApiService;
-class ProjectFormViewModel;
 class ToastService;
 
 // The project list page: every project of the user, loaded once and then searched, sorted

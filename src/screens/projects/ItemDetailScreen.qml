@@ -41,8 +41,8 @@ Item {
         pageColor: screen.pageColor
     }
 
-    Shortcut { sequences: [StandardKey.New, "Ctrl+N"]; onActivated: screen.createItem() }
-    Shortcut { sequences: [StandardKey.Refresh, "F5"]; onActivated: vm.reload() }
+    Shortcut { enabled: screen.visible; sequence: "Ctrl+N"; onActivated: screen.createItem() }
+    Shortcut { enabled: screen.visible; sequence: "F5"; onActivated: vm.reload() }
 
     ColumnLayout {
         anchors.fill: parent
@@ -166,6 +166,7 @@ Item {
                     required property var itemId
                     required property color accentColor
                     width: rowList.width
+                    focus: ListView.isCurrentItem
                     accent: accentColor
                     canOpen: vm.rowsOpen
                     canEdit: true

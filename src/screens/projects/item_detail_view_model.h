@@ -2,6 +2,7 @@
 
 #include "screens/common/page_view_model.h"
 #include "screens/projects/hierarchy_row_model.h"
+#include "screens/projects/item_form_view_model.h"
 
 #include <QColor>
 
@@ -9,7 +10,6 @@
 #include <memory>
 
 class Clock;
-class ItemFormViewModel;
 class Navigator;
 class OneShotTimer;
 class ProjectApiService;
