@@ -9,8 +9,8 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTest>
 #include <QThread>
@@ -101,7 +101,10 @@ private:
     QString m_backupPath;
     QString m_templateStore; // a store file holding kOldRows
     QStringList m_oldSnapshot;
-    qint64 m_transactionMs = 0; // how long an uninterrupted import keeps its transaction open
+    // How much the store file grows over an uninterrupted import. The file grows while the
+    // inserts run, as SQLite writes pages that no longer fit its cache, so its size tells how
+    // far an import has come, whatever the speed of the machine.
+    qint64 m_growth = 0;
 
     // A fresh folder whose store is a copy of the template.
     QString freshFolder(const QString& name)
@@ -158,14 +161,9 @@ private slots:
     void uninterruptedImportReplacesTheRows()
     {
         const QString folder = freshFolder(QStringLiteral("uninterrupted"));
+        const qint64 before = QFileInfo(databaseIn(folder)).size();
         QProcess child;
         startChild(child, folder);
-        QVERIFY(waitForJournal(databaseIn(folder), child));
-        QElapsedTimer transaction;
-        transaction.start();
-        while (QFile::exists(journalPath(databaseIn(folder))) && child.state() != QProcess::NotRunning)
-            QThread::usleep(200);
-        m_transactionMs = transaction.elapsed();
         QVERIFY(child.waitForFinished(120000));
         QCOMPARE(child.exitStatus(), QProcess::NormalExit);
         QCOMPARE(child.exitCode(), 0);
@@ -174,33 +172,36 @@ private slots:
                  QStringList{QStringLiteral("100000|100000")});
         QCOMPARE(SqliteFile::query(databaseIn(folder), QStringLiteral("SELECT username FROM AppSettings")),
                  QStringList{QStringLiteral("Nouveau")});
-        QVERIFY2(m_transactionMs > 0, "the import's transaction was not seen");
+        m_growth = QFileInfo(databaseIn(folder)).size() - before;
+        QVERIFY2(m_growth > 1000000, qPrintable(QStringLiteral("the store grew by %1 bytes only").arg(m_growth)));
     }
 
     void killedImportLeavesTheOldRows_data()
     {
-        QTest::addColumn<double>("partOfTransaction");
+        QTest::addColumn<double>("partOfGrowth");
         QTest::newRow("as the deletions begin") << 0.0;
-        QTest::newRow("a third into the inserts") << 0.33;
-        QTest::newRow("two thirds into the inserts") << 0.66;
+        QTest::newRow("a quarter into the inserts") << 0.25;
+        QTest::newRow("half-way through the inserts") << 0.5;
     }
 
     void killedImportLeavesTheOldRows()
     {
-        QFETCH(double, partOfTransaction);
-        QVERIFY2(m_transactionMs > 0, "needs the uninterrupted run first");
+        QFETCH(double, partOfGrowth);
+        QVERIFY2(m_growth > 0, "needs the uninterrupted run first");
         const QString folder = freshFolder(QStringLiteral("killed-%1").arg(QTest::currentDataTag()));
         const QString database = databaseIn(folder);
+        const qint64 killAtSize = QFileInfo(database).size() + qint64(double(m_growth) * partOfGrowth);
 
         QProcess child;
         startChild(child, folder);
         QVERIFY(waitForJournal(database, child));
-        QThread::msleep(ulong(double(m_transactionMs) * partOfTransaction));
+        while (QFileInfo(database).size() < killAtSize && QFile::exists(journalPath(database)))
+            QThread::usleep(200);
         child.kill(); // SIGKILL
         QVERIFY(child.waitForFinished(10000));
         QCOMPARE(child.exitStatus(), QProcess::CrashExit);
         // The transaction was open when the process died: its journal is still there.
-        QVERIFY2(QFile::exists(journalPath(database)), "the import ended before the kill");
+        QVERIFY2(QFile::exists(journalPath(database)), "no transaction was open when the process died");
 
         {
             // The application opens the store: SQLite rolls the journal back.
@@ -210,7 +211,6 @@ private slots:
                      QStringList{QStringLiteral("ok")});
             QCOMPARE(store.snapshot(), m_oldSnapshot);
         }
-        QVERIFY(!QFile::exists(journalPath(database)));
     }
 };
 

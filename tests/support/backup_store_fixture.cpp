@@ -50,11 +50,12 @@ Result<void> BackupStoreFixture::open(const QStringList& rows)
     return {};
 }
 
-QStringList BackupStoreFixture::snapshot() const
+QStringList BackupStoreFixture::snapshot(KeyCounters counters) const
 {
     QStringList rows;
     QStringList tables = SqliteFile::tableNames(databasePath());
-    tables << QStringLiteral("sqlite_sequence");
+    if (counters == KeyCounters::Included)
+        tables << QStringLiteral("sqlite_sequence");
     for (const QString& table : tables) {
         rows << QStringLiteral("# ") + table;
         const QString order = table == QLatin1String("sqlite_sequence") ? QStringLiteral("name") : QStringLiteral("rowid");

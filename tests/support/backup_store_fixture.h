@@ -25,9 +25,10 @@ struct BackupStoreFixture {
     // Opens the store (its tables are created on the first open) and adds the rows.
     Result<void> open(const QStringList& rows = {});
 
-    // Every row of every table of the store file, SQLite's key counters included, each
-    // table in key order: two equal snapshots mean an unchanged store.
-    QStringList snapshot() const;
+    // Every row of every table of the store file, each table in key order, and (unless left
+    // out) SQLite's key counters: two equal snapshots mean an unchanged store.
+    enum class KeyCounters { Included, LeftOut };
+    QStringList snapshot(KeyCounters counters = KeyCounters::Included) const;
 
     Result<QString> exportToFile(int timeoutMs = 10000);
     Result<nlohmann::ordered_json> exportAllData();
