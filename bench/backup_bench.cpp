@@ -3,12 +3,16 @@
 // completion on the user-interface thread; "ui_longest_stall_ms" is the longest that thread
 // went without handling a 1 ms timer meanwhile (a window would have dropped frames beyond 16).
 #include "app/app_context.h"
+#include "data/models/app_settings.h"
 #include "data/database/schema.h"
 #include "data/database/sqlite_connection.h"
 #include "platform/fixed_documents_directory.h"
 #include "platform/memory_preference_store.h"
 #include "platform/scripted_file_chooser.h"
 #include "providers/database_provider.h"
+#include "providers/settings_provider.h"
+#include "services/backup_contents.h"
+#include "services/backup_document.h"
 #include "services/backup_file.h"
 #include "services/data_service.h"
 
@@ -187,6 +191,81 @@ void BM_ImportData(benchmark::State& state)
 }
 BENCHMARK(BM_ImportData)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The steps of the two operations one by one, on this thread, over a connection of its own.
+struct Steps {
+    Steps()
+    {
+        const QString path = largeStore().dir.filePath(QStringLiteral("data/") + QString::fromLatin1(Schema::kFileName));
+        connection.emplace(std::move(SqliteConnection::open(path, 5000)).value());
+        contents = std::move(BackupContents::readFrom(*connection)).value();
+        document = BackupDocument::toJson(contents, BackupDocument::exportDate(0));
+        text = BackupFile::encode(document);
+    }
+    std::optional<SqliteConnection> connection;
+    BackupContents contents;
+    nlohmann::ordered_json document;
+    std::string text;
+};
+
+std::unique_ptr<Steps> stepsInstance;
+
+Steps& steps()
+{
+    if (!stepsInstance)
+        stepsInstance = std::make_unique<Steps>();
+    return *stepsInstance;
+}
+
+void BM_Step_ReadStore(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(BackupContents::readFrom(*steps().connection));
+}
+BENCHMARK(BM_Step_ReadStore)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_Step_BuildDocument(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(BackupDocument::toJson(steps().contents, QString()));
+}
+BENCHMARK(BM_Step_BuildDocument)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_Step_Encode(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(BackupFile::encode(steps().document));
+}
+BENCHMARK(BM_Step_Encode)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_Step_WriteFile(benchmark::State& state)
+{
+    const QString path = largeStore().documents() + QStringLiteral("/steps.json");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(BackupFile::write(path, steps().text));
+}
+BENCHMARK(BM_Step_WriteFile)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_Step_Decode(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(BackupFile::decode(steps().text));
+}
+BENCHMARK(BM_Step_Decode)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_Step_ConvertDocument(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(BackupDocument::fromJson(steps().document, 0));
+}
+BENCHMARK(BM_Step_ConvertDocument)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_Step_ReplaceStore(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(steps().contents.replaceStore(*steps().connection));
+}
+BENCHMARK(BM_Step_ReplaceStore)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -195,6 +274,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    stepsInstance.reset();
     largeStoreInstance.reset();
     return 0;
 }

@@ -22,6 +22,13 @@ namespace {
 constexpr qint64 kNowMs = 1750000000000;
 
 constexpr const char* kSeed[] = {
+    "DELETE FROM TaskHistory",
+    "DELETE FROM Subtask",
+    "DELETE FROM Task",
+    "DELETE FROM Section",
+    "DELETE FROM Project",
+    "DELETE FROM AppSettings",
+    "DELETE FROM sqlite_sequence",
     "INSERT INTO Project VALUES (1, 'Ancien', 'd', 4280391411, 1, 2)",
     "INSERT INTO Section VALUES (1, 1, 'Terminé', 4280391411, 'folder', 0)",
     "INSERT INTO Task VALUES (1, 1, 1, 't', '', '', '', NULL, 0, 3, 3)",
@@ -38,18 +45,23 @@ constexpr const char* kSeed[] = {
     std::abort();
 }
 
-SqliteConnection freshStore()
+// One store in memory for the whole run, brought back to the same rows and key counters
+// before every input.
+SqliteConnection& seededStore()
 {
-    Result<SqliteConnection> opened = SqliteConnection::open(QStringLiteral(":memory:"), 0);
-    if (!opened)
-        fail("cannot open", opened.error());
-    if (Result<void> setUp = DatabaseSetup::run(opened.value(), Schema::registeredMigrations()); !setUp)
-        fail("cannot create the tables", setUp.error());
+    static SqliteConnection* store = [] {
+        Result<SqliteConnection> opened = SqliteConnection::open(QStringLiteral(":memory:"), 0);
+        if (!opened)
+            fail("cannot open", opened.error());
+        if (Result<void> setUp = DatabaseSetup::run(opened.value(), Schema::registeredMigrations()); !setUp)
+            fail("cannot create the tables", setUp.error());
+        return new SqliteConnection(std::move(opened).value());
+    }();
     for (const char* sql : kSeed) {
-        if (Result<void> seeded = opened.value().execute(sql); !seeded)
+        if (Result<void> seeded = store->execute(sql); !seeded)
             fail("cannot seed", seeded.error());
     }
-    return std::move(opened).value();
+    return *store;
 }
 
 BackupContents read(SqliteConnection& store)
@@ -76,7 +88,7 @@ Result<void> import(SqliteConnection& store, std::string_view text)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    SqliteConnection store = freshStore();
+    SqliteConnection& store = seededStore();
     const BackupContents before = read(store);
 
     const Result<void> imported = import(store, std::string_view(reinterpret_cast<const char*>(data), size));
