@@ -14,6 +14,8 @@
 #include "services/backup_contents.h"
 #include "services/backup_document.h"
 #include "services/backup_file.h"
+#include "services/backup_reader.h"
+#include "services/backup_text_writer.h"
 #include "services/data_service.h"
 
 #include <QCoreApplication>
@@ -28,6 +30,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <ctime>
 #include <memory>
 #include <optional>
 
@@ -117,6 +120,7 @@ template <typename Start>
 void measure(benchmark::State& state, Start start)
 {
     double longestStall = 0;
+    const std::clock_t cpuStart = std::clock();
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
@@ -130,6 +134,10 @@ void measure(benchmark::State& state, Start start)
         state.SetIterationTime(timer.nsecsElapsed() / 1e9);
     }
     state.counters["ui_longest_stall_ms"] = longestStall;
+    // Processor time of every thread of the process, per operation: what the operation costs
+    // when the machine has nothing else to do.
+    state.counters["cpu_ms_all_threads"] =
+        1000.0 * double(std::clock() - cpuStart) / CLOCKS_PER_SEC / double(state.iterations());
 }
 
 void BM_ExportToFile(benchmark::State& state)
@@ -174,8 +182,10 @@ void BM_ImportData(benchmark::State& state)
     const QByteArray bytes = file.readAll();
     const nlohmann::ordered_json parsed = nlohmann::ordered_json::parse(bytes.constBegin(), bytes.constEnd());
     double longestStall = 0;
+    std::clock_t cpu = 0;
     for (auto _ : state) {
         nlohmann::ordered_json document = parsed;
+        const std::clock_t cpuStart = std::clock();
         QElapsedTimer timer;
         timer.start();
         bool finished = false;
@@ -186,8 +196,10 @@ void BM_ImportData(benchmark::State& state)
         });
         longestStall = std::max(longestStall, waitMeasuringLongestStallMs([&] { return finished; }));
         state.SetIterationTime(timer.nsecsElapsed() / 1e9);
+        cpu += std::clock() - cpuStart;
     }
     state.counters["ui_longest_stall_ms"] = longestStall;
+    state.counters["cpu_ms_all_threads"] = 1000.0 * double(cpu) / CLOCKS_PER_SEC / double(state.iterations());
 }
 BENCHMARK(BM_ImportData)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -223,6 +235,13 @@ void BM_Step_ReadStore(benchmark::State& state)
 }
 BENCHMARK(BM_Step_ReadStore)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+void BM_Step_WriteTextFromRows(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(BackupTextWriter::write(*steps().connection, QString(), [](std::string_view) {}));
+}
+BENCHMARK(BM_Step_WriteTextFromRows)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 void BM_Step_BuildDocument(benchmark::State& state)
 {
     for (auto _ : state)
@@ -251,6 +270,13 @@ void BM_Step_Decode(benchmark::State& state)
         benchmark::DoNotOptimize(BackupFile::decode(steps().text));
 }
 BENCHMARK(BM_Step_Decode)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_Step_ReadRecordsDirectly(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(BackupReader::read(steps().text, 0));
+}
+BENCHMARK(BM_Step_ReadRecordsDirectly)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_Step_ConvertDocument(benchmark::State& state)
 {

@@ -13,8 +13,11 @@
 #include "services/backup_document.h"
 #include "services/backup_failure.h"
 #include "services/backup_file.h"
+#include "services/backup_reader.h"
+#include "services/backup_text_writer.h"
 
 #include <QPointer>
+#include <QThreadPool>
 
 #include <nlohmann/json.hpp>
 
@@ -32,16 +35,34 @@ Result<Json> exportDocument(SqliteConnection& connection, const Clock& clock)
     return BackupDocument::toJson(contents.value(), BackupDocument::exportDate(clock.nowUs()));
 }
 
-// The import's part of every import job; its failures carry the import prefix. Every element
-// is converted and checked before the store is touched, then the store is replaced at once.
-Result<void> importDocument(SqliteConnection& connection, const Json& document, const Clock& clock)
+// Frees a large value on a pool thread: releasing hundreds of thousands of small allocations
+// would otherwise hold up the import by a good part of a second.
+template <typename T>
+void releaseElsewhere(T value)
 {
-    const Result<BackupContents> contents = BackupDocument::fromJson(document, clock.nowMs());
-    if (!contents)
-        return wrapped(kImportPrefix, contents.error());
-    if (Result<void> replaced = contents.value().replaceStore(connection); !replaced)
+    auto held = std::make_shared<T>(std::move(value));
+    QThreadPool::globalInstance()->start([held]() mutable { held.reset(); });
+}
+
+// Replaces the store by the records; failures carry the import prefix.
+Result<void> replaceStore(SqliteConnection& connection, BackupContents contents)
+{
+    const Result<void> replaced = contents.replaceStore(connection);
+    releaseElsewhere(std::move(contents));
+    if (!replaced)
         return wrapped(kImportPrefix, replaced.error());
     return {};
+}
+
+// The import's part of every import job; its failures carry the import prefix. Every element
+// is converted and checked before the store is touched, then the store is replaced at once.
+Result<void> importDocument(SqliteConnection& connection, Json document, const Clock& clock)
+{
+    Result<BackupContents> contents = BackupDocument::fromJson(document, clock.nowMs());
+    releaseElsewhere(std::move(document));
+    if (!contents)
+        return wrapped(kImportPrefix, contents.error());
+    return replaceStore(connection, std::move(contents).value());
 }
 
 Error noFileChosen()
@@ -142,17 +163,26 @@ void DataService::exportToFile(QObject* context, Completion<QString> done)
         opened.value()->connection().run<QString>(
             context,
             [clock = m_platform.clock, documents](SqliteConnection& connection) -> Result<QString> {
-                std::string text;
-                {
-                    const Result<Json> document = exportDocument(connection, *clock);
-                    if (!document)
-                        return wrapped(kSavePrefix, document.error());
-                    text = BackupFile::encode(document.value());
-                }
-                if (!documents || documents->isEmpty())
+                // The text goes from the rows to the file piece by piece, without the object
+                // exportAllData builds: the same bytes in a fraction of the time and memory.
+                // Without a folder or an open file the store is read all the same, so that a
+                // failure to read it is the one reported, as when the text comes first.
+                const bool hasFolder = documents && !documents->isEmpty();
+                const QString path =
+                    hasFolder ? *documents + QLatin1Char('/') + BackupFile::fileName(clock->nowMs()) : QString();
+                std::optional<BackupFile::PendingFile> file;
+                if (hasFolder)
+                    file.emplace(path);
+                const Result<void> exported = BackupTextWriter::write(
+                    connection, BackupDocument::exportDate(clock->nowUs()), [&file](std::string_view piece) {
+                        if (file)
+                            file->write(piece);
+                    });
+                if (!exported)
+                    return wrapped(kSavePrefix, wrapped(kExportPrefix, exported.error()).message);
+                if (!hasFolder)
                     return wrapped(kSavePrefix, QStringLiteral("aucun dossier Documents n'est disponible"));
-                const QString path = *documents + QLatin1Char('/') + BackupFile::fileName(clock->nowMs());
-                if (Result<void> written = BackupFile::write(path, text); !written)
+                if (Result<void> written = file->commit(); !written)
                     return wrapped(kSavePrefix, written.error());
                 return path;
             },
@@ -188,17 +218,22 @@ void DataService::importFromFile(QObject* context, Completion<void> done)
                 self->runImport(
                     *database,
                     [clock = self->m_platform.clock, path = *path](SqliteConnection& connection) -> Result<void> {
-                        Result<Json> document = Error{};
-                        {
-                            const Result<QByteArray> bytes = BackupFile::read(path);
-                            if (!bytes)
-                                return wrapped(kReadPrefix, bytes.error());
-                            document = BackupFile::decode(std::string_view(bytes.value().constData(),
-                                                                           std::size_t(bytes.value().size())));
+                        const Result<std::unique_ptr<BackupFile::FileBytes>> bytes = BackupFile::FileBytes::open(path);
+                        if (!bytes)
+                            return wrapped(kReadPrefix, bytes.error());
+                        const std::string_view text = bytes.value()->view();
+                        // A backup as the export writes it is read without its JSON tree; any other
+                        // text, and every failure, takes the general path, which words the failures.
+                        if (std::optional<BackupContents> contents = BackupReader::read(text, clock->nowMs())) {
+                            if (Result<void> imported = replaceStore(connection, std::move(*contents)); !imported)
+                                return wrapped(kReadPrefix, imported.error());
+                            return {};
                         }
+                        Result<Json> document = BackupFile::decode(text);
                         if (!document)
                             return wrapped(kReadPrefix, document.error());
-                        if (Result<void> imported = importDocument(connection, document.value(), *clock); !imported)
+                        if (Result<void> imported = importDocument(connection, std::move(document).value(), *clock);
+                            !imported)
                             return wrapped(kReadPrefix, imported.error());
                         return {};
                     },
@@ -218,13 +253,12 @@ void DataService::importData(Json data, QObject* context, Completion<void> done)
             completeLater<void>(context, std::move(done), wrapped(kImportPrefix, opened.error()));
             return;
         }
-        // The document moves to the database thread and is released there.
+        // The document moves to the database thread and is released away from this one.
         auto document = std::make_shared<Json>(std::move(data));
         runImport(
             *opened.value(),
             [clock = m_platform.clock, document](SqliteConnection& connection) mutable {
-                const Json owned = std::move(*document);
-                return importDocument(connection, owned, *clock);
+                return importDocument(connection, std::move(*document), *clock);
             },
             context, std::move(done));
     });

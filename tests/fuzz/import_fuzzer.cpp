@@ -1,7 +1,8 @@
 // Arbitrary bytes as a backup file, imported into a small store the way the backup service
-// does it on the database thread. Beyond not crashing, it checks the two promises of the
-// import: a refused file leaves every table as it was, and an accepted one leaves a store
-// whose own backup imports back to the same rows.
+// does it on the database thread. Beyond not crashing, it checks the promises of the import
+// and export: a refused file leaves every table as it was; the direct reading of a backup
+// agrees with the general path; an accepted file leaves a store whose backup is the same
+// whether written from the rows or from the records, and imports back to the same rows.
 
 #include "data/database/database_setup.h"
 #include "data/database/schema.h"
@@ -9,6 +10,8 @@
 #include "services/backup_contents.h"
 #include "services/backup_document.h"
 #include "services/backup_file.h"
+#include "services/backup_reader.h"
+#include "services/backup_text_writer.h"
 
 #include <nlohmann/json.hpp>
 
@@ -72,15 +75,25 @@ BackupContents read(SqliteConnection& store)
     return std::move(contents).value();
 }
 
-// The import of one backup text: the same steps as the service, without the threads.
+// The import of one backup text along the general path, without the threads. Whenever the
+// direct reading gives records, they must be the ones this path converts.
 Result<void> import(SqliteConnection& store, std::string_view text)
 {
+    const std::optional<BackupContents> direct = BackupReader::read(text, kNowMs);
     Result<nlohmann::ordered_json> document = BackupFile::decode(text);
-    if (!document)
+    if (!document) {
+        if (direct)
+            fail("the direct reading accepted a text the parser refuses:", document.error());
         return Error{document.error()};
+    }
     Result<BackupContents> contents = BackupDocument::fromJson(document.value(), kNowMs);
-    if (!contents)
+    if (!contents) {
+        if (direct)
+            fail("the direct reading accepted a backup the conversion refuses:", contents.error());
         return Error{contents.error()};
+    }
+    if (direct && !(*direct == contents.value()))
+        fail("the direct reading and the conversion differ");
     return contents.value().replaceStore(store);
 }
 
@@ -101,7 +114,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
 
-    const std::string backup = BackupFile::encode(BackupDocument::toJson(after, BackupDocument::exportDate(kNowMs * 1000)));
+    const QString exportDate = BackupDocument::exportDate(kNowMs * 1000);
+    const std::string backup = BackupFile::encode(BackupDocument::toJson(after, exportDate));
+    const Result<std::string> written = BackupTextWriter::write(store, exportDate);
+    if (!written || written.value() != backup)
+        fail("the file export and the object export differ");
     if (Result<void> again = import(store, backup); !again)
         fail("the store's own backup was refused:", again.error());
     if (!(read(store) == after))

@@ -127,6 +127,69 @@ private slots:
         QCOMPARE(QByteArray::fromStdString(document), QByteArray("{\n  \"t\": ") + encoded + "\n}");
     }
 
+    // The file is written straight from the rows; exportAllData builds the records and the
+    // object. Both must give the same bytes and the same failures, whatever the rows hold.
+    void fileAndObjectExportsAgree_data()
+    {
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<bool>("fails");
+        const QString looseSection = QStringLiteral("CREATE TABLE Section (id INTEGER PRIMARY KEY, projectId, name, color, "
+                                                    "icon, position)");
+        QTest::newRow("sample store") << kSeed << false;
+        QTest::newRow("texts that are not UTF-8, NUL characters")
+            << QStringList{QStringLiteral("INSERT INTO Project VALUES (1, CAST(X'61FF62C3' AS TEXT), 'a' || char(0) || 'b', "
+                                          "0, 1, 1)"),
+                           QStringLiteral("INSERT INTO TaskHistory VALUES (1, 1, CAST(X'EDA080' AS TEXT), '', '', 1)")}
+            << false;
+        QTest::newRow("numbers in text columns, extreme integers")
+            << QStringList{QStringLiteral("INSERT INTO Task VALUES (9223372036854775807, -9223372036854775808, 0, 42, "
+                                          "'', '', '', -1, -5, 0, 0)"),
+                           QStringLiteral("INSERT INTO Subtask VALUES (1, 1, 's', -3, 0)")}
+            << false;
+        QTest::newRow("settings columns in another order")
+            << QStringList{QStringLiteral("DROP TABLE AppSettings"),
+                           QStringLiteral("CREATE TABLE AppSettings (isZuvoLikeMode INTEGER, locale TEXT, id INTEGER "
+                                          "PRIMARY KEY, primaryColor, secondaryColor, accentColor, cardColor, "
+                                          "backgroundImagePath, logoPath, loginBackgroundImagePath, loginLogoVariant, "
+                                          "username, fontFamily, isDarkMode, cardStyle, elementSize, appBarColor)"),
+                           QStringLiteral("INSERT INTO AppSettings VALUES (0, 'en', 1, 1, 2, 3, 4, 'b', NULL, NULL, "
+                                          "'white', NULL, 'Inter', 5, 'sharp', 'large', 6)")}
+            << false;
+        QTest::newRow("empty value in a required column")
+            << QStringList{QStringLiteral("DROP TABLE Section"), looseSection,
+                           QStringLiteral("INSERT INTO Section VALUES (1, 1, NULL, 0, 'folder', 0)")}
+            << true;
+        QTest::newRow("text where a number goes")
+            << QStringList{QStringLiteral("DROP TABLE Section"), looseSection,
+                           QStringLiteral("INSERT INTO Section VALUES (1, 1, 's', 'rouge', 'folder', 0)")}
+            << true;
+        QTest::newRow("missing column")
+            << QStringList{QStringLiteral("DROP TABLE Section"),
+                           QStringLiteral("CREATE TABLE Section (id INTEGER PRIMARY KEY, projectId, name)")}
+            << true;
+        QTest::newRow("missing settings table and record table")
+            << QStringList{QStringLiteral("DROP TABLE AppSettings"), QStringLiteral("DROP TABLE Subtask")} << true;
+        QTest::newRow("missing settings table") << QStringList{QStringLiteral("DROP TABLE AppSettings")} << true;
+    }
+
+    void fileAndObjectExportsAgree()
+    {
+        QFETCH(QStringList, rows);
+        QFETCH(bool, fails);
+        BackupStoreFixture store;
+        QVERIFY_OK(store.open(rows));
+
+        const Result<nlohmann::ordered_json> object = store.exportAllData();
+        const Result<QString> file = store.exportToFile();
+        QCOMPARE(file.ok(), !fails);
+        QCOMPARE(object.ok(), !fails);
+        if (fails) {
+            QCOMPARE(file.error(), kSaveFailure + object.error());
+            return;
+        }
+        QCOMPARE(readAll(file.value()), QByteArray::fromStdString(BackupFile::encode(object.value())));
+    }
+
     void exportsWithinOneMillisecondShareTheFile()
     {
         BackupStoreFixture store;

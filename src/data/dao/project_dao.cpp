@@ -10,6 +10,11 @@ constexpr char kInsert[] =
 constexpr char kDeleteAll[] = "DELETE FROM Project";
 } // namespace
 
+const char* ProjectDao::selectAllSql()
+{
+    return kSelectAll;
+}
+
 Result<void> ProjectDao::insertAll(SqliteConnection& connection, const QList<Project>& projects)
 {
     return RecordStatements::writeAll(connection, kInsert, projects);

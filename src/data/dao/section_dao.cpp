@@ -10,6 +10,11 @@ constexpr char kInsert[] =
 constexpr char kDeleteAll[] = "DELETE FROM Section";
 } // namespace
 
+const char* SectionDao::selectAllSql()
+{
+    return kSelectAll;
+}
+
 Result<void> SectionDao::insertAll(SqliteConnection& connection, const QList<Section>& sections)
 {
     return RecordStatements::writeAll(connection, kInsert, sections);

@@ -20,6 +20,11 @@ constexpr char kUpdate[] =
     "`cardStyle` = :cardStyle, `elementSize` = :elementSize, `isZuvoLikeMode` = :isZuvoLikeMode WHERE `id` = :id";
 } // namespace
 
+const char* SettingsDao::selectSql()
+{
+    return kSelect;
+}
+
 Result<std::optional<AppSettings>> SettingsDao::select(SqliteConnection& connection)
 {
     return RecordStatements::selectOne<AppSettings>(connection, kSelect, QStringLiteral("AppSettings"));

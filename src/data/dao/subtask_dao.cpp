@@ -10,6 +10,11 @@ constexpr char kInsert[] =
 constexpr char kDeleteAll[] = "DELETE FROM Subtask";
 } // namespace
 
+const char* SubtaskDao::selectAllSql()
+{
+    return kSelectAll;
+}
+
 Result<void> SubtaskDao::insertAll(SqliteConnection& connection, const QList<Subtask>& subtasks)
 {
     return RecordStatements::writeAll(connection, kInsert, subtasks);

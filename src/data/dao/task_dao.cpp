@@ -12,6 +12,11 @@ constexpr char kDeleteAll[] = "DELETE FROM Task";
 constexpr char kSelectPlacements[] = "SELECT projectId, sectionId FROM Task";
 } // namespace
 
+const char* TaskDao::selectAllSql()
+{
+    return kSelectAll;
+}
+
 Result<void> TaskDao::insertAll(SqliteConnection& connection, const QList<Task>& tasks)
 {
     return RecordStatements::writeAll(connection, kInsert, tasks);

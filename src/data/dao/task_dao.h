@@ -21,6 +21,8 @@ public:
 
     // The query of getAllTasks, for work that already runs on the database thread.
     static Result<QList<Task>> selectAll(SqliteConnection& connection);
+    // The SQL of getAllTasks, for work on the database thread that steps through the rows itself.
+    static const char* selectAllSql();
     // The insert and the deletion of all rows, for work that already runs on the database
     // thread (the backup import writes many rows in one transaction).
     static Result<void> insertAll(SqliteConnection& connection, const QList<Task>& tasks);

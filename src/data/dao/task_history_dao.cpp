@@ -10,6 +10,11 @@ constexpr char kInsert[] =
 constexpr char kDeleteAll[] = "DELETE FROM TaskHistory";
 } // namespace
 
+const char* TaskHistoryDao::selectAllSql()
+{
+    return kSelectAll;
+}
+
 Result<void> TaskHistoryDao::insertAll(SqliteConnection& connection, const QList<TaskHistory>& history)
 {
     return RecordStatements::writeAll(connection, kInsert, history);

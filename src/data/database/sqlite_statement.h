@@ -2,9 +2,12 @@
 
 #include "core/result.h"
 
+#include <QByteArrayView>
 #include <QString>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -41,6 +44,8 @@ public:
     ColumnType columnType(int column) const;
     qint64 columnInteger(int column) const;
     QString columnText(int column) const;
+    // The column as UTF-8 bytes, valid until the statement steps again.
+    QByteArrayView columnBytes(int column) const;
 
 private:
     int parameterIndex(const char* name);
@@ -49,4 +54,8 @@ private:
     sqlite3* m_db = nullptr;
     sqlite3_stmt* m_statement = nullptr;
     std::optional<Error> m_bindError;
+    // A statement that is run again binds the same names in the same order each time:
+    // remember where each bind of the sequence found its parameter.
+    std::vector<std::pair<const char*, int>> m_parameterLookups;
+    std::size_t m_lookupPosition = 0;
 };
