@@ -154,6 +154,18 @@ void BM_ExportToFile(benchmark::State& state)
 }
 BENCHMARK(BM_ExportToFile)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The counts of the backup page, over the large store.
+void BM_DataStatistics(benchmark::State& state)
+{
+    LargeStore& store = largeStore();
+    measure(state, [&](auto finished) {
+        store.context->dataService()->getDataStatistics(nullptr, [finished](Result<DataService::Statistics> counts) {
+            finished(counts ? QString() : counts.error());
+        });
+    });
+}
+BENCHMARK(BM_DataStatistics)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // Replaces the whole store by the backup just written: deletes and inserts 411,000 rows.
 void BM_ImportFromFile(benchmark::State& state)
 {
@@ -207,7 +219,8 @@ BENCHMARK(BM_ImportData)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterat
 struct Steps {
     Steps()
     {
-        const QString path = largeStore().dir.filePath(QStringLiteral("data/") + QString::fromLatin1(Schema::kFileName));
+        const QString path =
+            largeStore().dir.filePath(QStringLiteral("data/") + QString::fromLatin1(Schema::kFileName));
         connection.emplace(std::move(SqliteConnection::open(path, 5000)).value());
         contents = std::move(BackupContents::readFrom(*connection)).value();
         document = BackupDocument::toJson(contents, BackupDocument::exportDate(0));

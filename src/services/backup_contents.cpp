@@ -40,7 +40,8 @@ template <typename Record>
 QList<Record> inInsertOrder(const QList<Record>& records)
 {
     const auto byKey = [](const Record& a, const Record& b) { return *a.id < *b.id; };
-    const bool allKeyed = std::all_of(records.cbegin(), records.cend(), [](const Record& r) { return r.id.has_value(); });
+    const bool allKeyed =
+        std::all_of(records.cbegin(), records.cend(), [](const Record& r) { return r.id.has_value(); });
     if (!allKeyed || std::is_sorted(records.cbegin(), records.cend(), byKey))
         return records;
     std::vector<qsizetype> order(std::size_t(records.size()));

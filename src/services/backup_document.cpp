@@ -124,8 +124,8 @@ Result<BackupContents> fromJson(const Json& document, qint64 nowMs)
         contents.appSettings = std::move(converted).value();
     }
 
-    Result<void> converted = convertArray<Project>(document, "projects", contents.projects,
-                                                   [nowMs](const Json& json) { return Project::fromJson(json, nowMs); });
+    Result<void> converted = convertArray<Project>(
+        document, "projects", contents.projects, [nowMs](const Json& json) { return Project::fromJson(json, nowMs); });
     if (converted)
         converted = convertArray<Section>(document, "sections", contents.sections, &Section::fromJson);
     if (converted) {

@@ -42,8 +42,8 @@ constexpr Member kSubtask[] = {{"id", Kind::Integer},
                                {"title", Kind::Text},
                                {"isCompleted", Kind::Boolean},
                                {"position", Kind::Integer}};
-constexpr Member kTaskHistory[] = {{"id", Kind::Integer},       {"taskId", Kind::Integer}, {"changeType", Kind::Text},
-                                   {"oldValue", Kind::Text},    {"newValue", Kind::Text},  {"timestamp", Kind::Integer}};
+constexpr Member kTaskHistory[] = {{"id", Kind::Integer},    {"taskId", Kind::Integer},   {"changeType", Kind::Text},
+                                   {"oldValue", Kind::Text}, {"newValue", Kind::Text},    {"timestamp", Kind::Integer}};
 constexpr Member kAppSettings[] = {{"id", Kind::Integer},
                                    {"primaryColor", Kind::Integer},
                                    {"secondaryColor", Kind::Integer},
@@ -227,38 +227,38 @@ Result<void> write(SqliteConnection& connection, const QString& exportDate, cons
 {
     Writer writer(sink);
     return connection.runInTransaction(SqliteConnection::TransactionMode::Deferred, [&]() -> Result<void> {
-            writer.raw("{\n  \"version\": ");
-            writer.string(BackupDocument::kFormatVersion);
-            writer.raw(",\n  \"exportDate\": ");
-            writer.string(exportDate.toUtf8());
-            writer.raw(",\n  \"appSettings\": ");
-            // The export reads the settings row last: a failure of a table comes first.
-            const Result<void> settings = writeRows(writer, connection, SettingsDao::selectSql(),
-                                                    QStringLiteral("AppSettings"), kAppSettings, true);
-            struct Table {
-                const char* member;
-                const char* sql;
-                const char* name;
-                std::span<const Member> members;
-            };
-            const Table tables[] = {{"projects", ProjectDao::selectAllSql(), "Project", kProject},
-                                    {"sections", SectionDao::selectAllSql(), "Section", kSection},
-                                    {"tasks", TaskDao::selectAllSql(), "Task", kTask},
-                                    {"subtasks", SubtaskDao::selectAllSql(), "Subtask", kSubtask},
-                                    {"taskHistory", TaskHistoryDao::selectAllSql(), "TaskHistory", kTaskHistory}};
-            for (const Table& table : tables) {
-                writer.raw(",\n  \"");
-                writer.raw(table.member);
-                writer.raw("\": ");
-                if (Result<void> rows =
-                        writeRows(writer, connection, table.sql, QString::fromLatin1(table.name), table.members);
-                    !rows)
-                    return rows;
-            }
-            writer.raw("\n}");
-            writer.flush(true);
-            return settings;
-        });
+        writer.raw("{\n  \"version\": ");
+        writer.string(BackupDocument::kFormatVersion);
+        writer.raw(",\n  \"exportDate\": ");
+        writer.string(exportDate.toUtf8());
+        writer.raw(",\n  \"appSettings\": ");
+        // The export reads the settings row last: a failure of a table comes first.
+        const Result<void> settings = writeRows(writer, connection, SettingsDao::selectSql(),
+                                                QStringLiteral("AppSettings"), kAppSettings, true);
+        struct Table {
+            const char* member;
+            const char* sql;
+            const char* name;
+            std::span<const Member> members;
+        };
+        const Table tables[] = {{"projects", ProjectDao::selectAllSql(), "Project", kProject},
+                                {"sections", SectionDao::selectAllSql(), "Section", kSection},
+                                {"tasks", TaskDao::selectAllSql(), "Task", kTask},
+                                {"subtasks", SubtaskDao::selectAllSql(), "Subtask", kSubtask},
+                                {"taskHistory", TaskHistoryDao::selectAllSql(), "TaskHistory", kTaskHistory}};
+        for (const Table& table : tables) {
+            writer.raw(",\n  \"");
+            writer.raw(table.member);
+            writer.raw("\": ");
+            if (Result<void> rows =
+                    writeRows(writer, connection, table.sql, QString::fromLatin1(table.name), table.members);
+                !rows)
+                return rows;
+        }
+        writer.raw("\n}");
+        writer.flush(true);
+        return settings;
+    });
 }
 
 Result<std::string> write(SqliteConnection& connection, const QString& exportDate)

@@ -70,38 +70,27 @@ Error noFileChosen()
     return wrapped(kReadPrefix, raised(QStringLiteral("Aucun fichier sélectionné")).message);
 }
 
-template <typename Record>
-Result<void> countInto(Result<QList<Record>> rows, qint64& count)
-{
-    if (!rows)
-        return Error{rows.error()};
-    count = rows.value().size();
-    return {};
-}
-
 Result<DataService::Statistics> countRows(SqliteConnection& connection)
 {
-    qint64 projects = 0;
-    qint64 sections = 0;
-    qint64 tasks = 0;
-    qint64 subtasks = 0;
+    DataService::Statistics counts;
     const Result<void> counted =
         connection.runInTransaction(SqliteConnection::TransactionMode::Deferred, [&]() -> Result<void> {
-            Result<void> step = countInto(ProjectDao::selectAll(connection), projects);
-            if (step)
-                step = countInto(SectionDao::selectAll(connection), sections);
-            if (step)
-                step = countInto(TaskDao::selectAll(connection), tasks);
-            if (step)
-                step = countInto(SubtaskDao::selectAll(connection), subtasks);
-            return step;
+            const std::pair<const char*, Result<qint64> (*)(SqliteConnection&)> tables[] = {
+                {"projects", &ProjectDao::countAll},
+                {"sections", &SectionDao::countAll},
+                {"tasks", &TaskDao::countAll},
+                {"subtasks", &SubtaskDao::countAll}};
+            for (const auto& [key, countAll] : tables) {
+                const Result<qint64> count = countAll(connection);
+                if (!count)
+                    return Error{count.error()};
+                counts.insert(QString::fromLatin1(key), count.value());
+            }
+            return {};
         });
     if (!counted)
         return Error{counted.error()};
-    return DataService::Statistics{{QStringLiteral("projects"), projects},
-                                   {QStringLiteral("sections"), sections},
-                                   {QStringLiteral("tasks"), tasks},
-                                   {QStringLiteral("subtasks"), subtasks}};
+    return counts;
 }
 
 } // namespace
@@ -127,7 +116,8 @@ void DataService::completeLater(QObject* context, Completion<T> done, Result<T> 
 
 void DataService::withDatabase(DatabaseCompletion next)
 {
-    m_database.read(this, [next = std::move(next)](const Result<std::shared_ptr<AppDatabase>>& opened) { next(opened); });
+    m_database.read(this,
+                    [next = std::move(next)](const Result<std::shared_ptr<AppDatabase>>& opened) { next(opened); });
 }
 
 void DataService::exportAllData(QObject* context, Completion<Json> done)
@@ -208,7 +198,8 @@ void DataService::importFromFile(QObject* context, Completion<void> done)
         const QPointer<DataService> self(this);
         m_platform.fileChooser->chooseOpenFile(
             QStringLiteral("JSON"), {QStringLiteral("json")},
-            [self, database = opened.value(), guard, context, done = std::move(done)](std::optional<QString> path) mutable {
+            [self, database = opened.value(), guard, context,
+             done = std::move(done)](std::optional<QString> path) mutable {
                 if (!self || (context && !guard))
                     return;
                 if (!path || path->isEmpty()) {

@@ -58,7 +58,8 @@ QStringList BackupStoreFixture::snapshot(KeyCounters counters) const
         tables << QStringLiteral("sqlite_sequence");
     for (const QString& table : tables) {
         rows << QStringLiteral("# ") + table;
-        const QString order = table == QLatin1String("sqlite_sequence") ? QStringLiteral("name") : QStringLiteral("rowid");
+        const QString order =
+            table == QLatin1String("sqlite_sequence") ? QStringLiteral("name") : QStringLiteral("rowid");
         rows << SqliteFile::query(databasePath(), QStringLiteral("SELECT * FROM `%1` ORDER BY %2").arg(table, order));
     }
     return rows;

@@ -7,8 +7,14 @@ constexpr char kSelectAll[] = "SELECT * FROM Project ORDER BY createdAt DESC";
 constexpr char kInsert[] =
     "INSERT OR ABORT INTO `Project` (`id`, `name`, `description`, `color`, `createdAt`, `updatedAt`) "
     "VALUES (:id, :name, :description, :color, :createdAt, :updatedAt)";
+constexpr char kCount[] = "SELECT COUNT(*) FROM Project";
 constexpr char kDeleteAll[] = "DELETE FROM Project";
 } // namespace
+
+Result<qint64> ProjectDao::countAll(SqliteConnection& connection)
+{
+    return RecordStatements::count(connection, kCount);
+}
 
 const char* ProjectDao::selectAllSql()
 {

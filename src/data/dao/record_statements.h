@@ -82,4 +82,7 @@ Result<void> writeAll(SqliteConnection& connection, const char* sql, const QList
 
 Result<void> run(SqliteConnection& connection, const char* sql);
 
+// The integer a COUNT query gives.
+Result<qint64> count(SqliteConnection& connection, const char* sql);
+
 } // namespace RecordStatements

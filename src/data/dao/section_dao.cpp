@@ -7,8 +7,14 @@ constexpr char kSelectAll[] = "SELECT * FROM Section ORDER BY position ASC";
 constexpr char kInsert[] =
     "INSERT OR ABORT INTO `Section` (`id`, `projectId`, `name`, `color`, `icon`, `position`) "
     "VALUES (:id, :projectId, :name, :color, :icon, :position)";
+constexpr char kCount[] = "SELECT COUNT(*) FROM Section";
 constexpr char kDeleteAll[] = "DELETE FROM Section";
 } // namespace
+
+Result<qint64> SectionDao::countAll(SqliteConnection& connection)
+{
+    return RecordStatements::count(connection, kCount);
+}
 
 const char* SectionDao::selectAllSql()
 {

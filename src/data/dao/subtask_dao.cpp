@@ -7,8 +7,14 @@ constexpr char kSelectAll[] = "SELECT * FROM Subtask ORDER BY position ASC";
 constexpr char kInsert[] =
     "INSERT OR ABORT INTO `Subtask` (`id`, `taskId`, `title`, `isCompleted`, `position`) VALUES (:id, "
     ":taskId, :title, :isCompleted, :position)";
+constexpr char kCount[] = "SELECT COUNT(*) FROM Subtask";
 constexpr char kDeleteAll[] = "DELETE FROM Subtask";
 } // namespace
+
+Result<qint64> SubtaskDao::countAll(SqliteConnection& connection)
+{
+    return RecordStatements::count(connection, kCount);
+}
 
 const char* SubtaskDao::selectAllSql()
 {

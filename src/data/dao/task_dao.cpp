@@ -8,9 +8,15 @@ constexpr char kInsert[] =
     "INSERT OR ABORT INTO `Task` (`id`, `sectionId`, `projectId`, `title`, `description`, `labels`, "
     "`notes`, `deadline`, `position`, `createdAt`, `updatedAt`) VALUES (:id, :sectionId, :projectId, "
     ":title, :description, :labels, :notes, :deadline, :position, :createdAt, :updatedAt)";
+constexpr char kCount[] = "SELECT COUNT(*) FROM Task";
 constexpr char kDeleteAll[] = "DELETE FROM Task";
 constexpr char kSelectPlacements[] = "SELECT projectId, sectionId FROM Task";
 } // namespace
+
+Result<qint64> TaskDao::countAll(SqliteConnection& connection)
+{
+    return RecordStatements::count(connection, kCount);
+}
 
 const char* TaskDao::selectAllSql()
 {
