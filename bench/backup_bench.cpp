@@ -17,6 +17,7 @@
 #include "services/backup_reader.h"
 #include "services/backup_text_writer.h"
 #include "services/data_service.h"
+#include "services/pending_file.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -272,8 +273,11 @@ BENCHMARK(BM_Step_Encode)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_Step_WriteFile(benchmark::State& state)
 {
     const QString path = largeStore().documents() + QStringLiteral("/steps.json");
-    for (auto _ : state)
-        benchmark::DoNotOptimize(BackupFile::write(path, steps().text));
+    for (auto _ : state) {
+        PendingFile file(path);
+        file.write(steps().text);
+        benchmark::DoNotOptimize(file.commit());
+    }
 }
 BENCHMARK(BM_Step_WriteFile)->Unit(benchmark::kMillisecond)->Iterations(3);
 

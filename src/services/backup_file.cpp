@@ -2,9 +2,6 @@
 
 #include "core/utf8_validation.h"
 
-#include <QFile>
-#include <QSaveFile>
-
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -56,70 +53,6 @@ Result<nlohmann::ordered_json> decode(std::string_view text)
     if (!document.is_object())
         return Error{QStringLiteral("le fichier ne contient pas un objet JSON")};
     return document;
-}
-
-Result<std::unique_ptr<FileBytes>> FileBytes::open(const QString& path)
-{
-    std::unique_ptr<FileBytes> bytes(new FileBytes);
-    bytes->m_file = std::make_unique<QFile>(path);
-    QFile& file = *bytes->m_file;
-    const auto failure = [&] {
-        return Error{QStringLiteral("impossible de lire le fichier « %1 » : %2").arg(path, file.errorString())};
-    };
-    if (!file.open(QIODevice::ReadOnly))
-        return failure();
-    const qint64 size = file.size();
-    if (size > 0) {
-        if (const uchar* mapped = file.map(0, size)) {
-            bytes->m_view = std::string_view(reinterpret_cast<const char*>(mapped), std::size_t(size));
-            return bytes;
-        }
-    }
-    // Empty files, and files the platform cannot map (a pipe, some network shares).
-    bytes->m_copy = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return failure();
-    bytes->m_view = std::string_view(bytes->m_copy.constData(), std::size_t(bytes->m_copy.size()));
-    return bytes;
-}
-
-FileBytes::~FileBytes() = default; // closing the file unmaps it
-
-Result<void> write(const QString& path, std::string_view text)
-{
-    PendingFile file(path);
-    file.write(text);
-    return file.commit();
-}
-
-PendingFile::PendingFile(const QString& path) : m_file(std::make_unique<QSaveFile>(path)), m_path(path)
-{
-    if (!m_file->open(QIODevice::WriteOnly))
-        m_failure = m_file->errorString();
-}
-
-PendingFile::~PendingFile()
-{
-    // Without commit the temporary file is removed and `path` keeps what it held.
-    if (m_file->isOpen())
-        m_file->cancelWriting();
-}
-
-void PendingFile::write(std::string_view piece)
-{
-    if (m_failure)
-        return;
-    if (m_file->write(piece.data(), qint64(piece.size())) != qint64(piece.size()))
-        m_failure = m_file->errorString();
-}
-
-Result<void> PendingFile::commit()
-{
-    if (!m_failure && !m_file->commit())
-        m_failure = m_file->errorString();
-    if (m_failure)
-        return Error{QStringLiteral("impossible d'écrire le fichier « %1 » : %2").arg(m_path, *m_failure)};
-    return {};
 }
 
 } // namespace BackupFile

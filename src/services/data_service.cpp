@@ -15,6 +15,8 @@
 #include "services/backup_file.h"
 #include "services/backup_reader.h"
 #include "services/backup_text_writer.h"
+#include "services/mapped_file.h"
+#include "services/pending_file.h"
 
 #include <QPointer>
 #include <QThreadPool>
@@ -160,7 +162,7 @@ void DataService::exportToFile(QObject* context, Completion<QString> done)
                 const bool hasFolder = documents && !documents->isEmpty();
                 const QString path =
                     hasFolder ? *documents + QLatin1Char('/') + BackupFile::fileName(clock->nowMs()) : QString();
-                std::optional<BackupFile::PendingFile> file;
+                std::optional<PendingFile> file;
                 if (hasFolder)
                     file.emplace(path);
                 const Result<void> exported = BackupTextWriter::write(
@@ -209,7 +211,7 @@ void DataService::importFromFile(QObject* context, Completion<void> done)
                 self->runImport(
                     *database,
                     [clock = self->m_platform.clock, path = *path](SqliteConnection& connection) -> Result<void> {
-                        const Result<std::unique_ptr<BackupFile::FileBytes>> bytes = BackupFile::FileBytes::open(path);
+                        const Result<std::unique_ptr<MappedFile>> bytes = MappedFile::open(path);
                         if (!bytes)
                             return wrapped(kReadPrefix, bytes.error());
                         const std::string_view text = bytes.value()->view();
