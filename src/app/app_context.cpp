@@ -17,6 +17,7 @@
 #include "providers/translation_lookup.h"
 #include "providers/translation_provider.h"
 #include "services/auth_api_service.h"
+#include "services/data_service.h"
 #include "services/http_exchange.h"
 #include "services/project_api_service.h"
 #include "services/translation_service.h"
@@ -198,4 +199,22 @@ DbSettings::AppSettingsNotifier* AppContext::appSettingsNotifierProvider()
             std::make_unique<DbSettings::AppSettingsNotifier>(*databaseProvider(), *dbAppSettingsProvider());
     }
     return m_dbAppSettingsNotifier.get();
+}
+
+// Backup
+
+DataService* AppContext::dataService()
+{
+    if (!m_dataService) {
+        m_dataService = new DataService(
+            *databaseProvider(), {m_adapters.documents, m_adapters.fileChooser, m_adapters.clock}, this);
+        // An import replaces the tables: the database value and everything computed from it
+        // (projects, their statistics, the settings row) start over, and so do the overall
+        // statistics, which otherwise keep their value until refreshed by hand.
+        connect(m_dataService, &DataService::dataImported, this, [this] {
+            databaseProvider()->invalidate();
+            dashboardStatsProvider()->invalidate();
+        });
+    }
+    return m_dataService;
 }

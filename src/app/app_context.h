@@ -18,6 +18,7 @@ class AccessCodeNotifier;
 class AppDatabase;
 class AuthApiService;
 class DatabaseConnections;
+class DataService;
 class HttpExchange;
 class LocaleNotifier;
 class Navigator;
@@ -100,6 +101,9 @@ public:
     AsyncProvider<std::optional<AppSettings>>* dbAppSettingsProvider();
     DbSettings::AppSettingsNotifier* appSettingsNotifierProvider();
 
+    // Backup: export and import of the local store (an import recomputes the store's providers)
+    DataService* dataService();
+
 private:
     PlatformAdapters m_adapters;
     RegistryServiceBinder m_serviceBinder{*this};
@@ -134,4 +138,7 @@ private:
     std::unique_ptr<AsyncProvider<DashboardStats>> m_dashboardStatsProvider;
     std::unique_ptr<AsyncProvider<std::optional<AppSettings>>> m_dbAppSettingsProvider;
     std::unique_ptr<DbSettings::AppSettingsNotifier> m_dbAppSettingsNotifier;
+
+    // Backup
+    DataService* m_dataService = nullptr;
 };

@@ -7,8 +7,29 @@ constexpr char kSelectAll[] = "SELECT * FROM Project ORDER BY createdAt DESC";
 constexpr char kInsert[] =
     "INSERT OR ABORT INTO `Project` (`id`, `name`, `description`, `color`, `createdAt`, `updatedAt`) "
     "VALUES (:id, :name, :description, :color, :createdAt, :updatedAt)";
+constexpr char kCount[] = "SELECT COUNT(*) FROM Project";
 constexpr char kDeleteAll[] = "DELETE FROM Project";
 } // namespace
+
+Result<qint64> ProjectDao::countAll(SqliteConnection& connection)
+{
+    return RecordStatements::count(connection, kCount);
+}
+
+const char* ProjectDao::selectAllSql()
+{
+    return kSelectAll;
+}
+
+Result<void> ProjectDao::insertAll(SqliteConnection& connection, const QList<Project>& projects)
+{
+    return RecordStatements::writeAll(connection, kInsert, projects);
+}
+
+Result<void> ProjectDao::deleteAll(SqliteConnection& connection)
+{
+    return RecordStatements::run(connection, kDeleteAll);
+}
 
 Result<QList<Project>> ProjectDao::selectAll(SqliteConnection& connection)
 {
@@ -29,7 +50,5 @@ void ProjectDao::insertProject(const Project& project, QObject* context, Databas
 
 void ProjectDao::deleteAllProjects(QObject* context, DatabaseConnection::Completion<void> done) const
 {
-    m_connection.run<void>(
-        context, [](SqliteConnection& connection) { return RecordStatements::run(connection, kDeleteAll); },
-        std::move(done));
+    m_connection.run<void>(context, &ProjectDao::deleteAll, std::move(done));
 }

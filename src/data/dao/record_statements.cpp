@@ -17,4 +17,12 @@ Result<void> run(SqliteConnection& connection, const char* sql)
     return {};
 }
 
+Result<qint64> count(SqliteConnection& connection, const char* sql)
+{
+    const Result<qint64> counted = connection.queryInteger(sql);
+    if (!counted)
+        return Error{failure(counted.error())};
+    return counted;
+}
+
 } // namespace RecordStatements

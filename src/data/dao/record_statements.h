@@ -63,6 +63,26 @@ Result<qint64> write(SqliteConnection& connection, const char* sql, const Record
     return connection.lastInsertRowId();
 }
 
+// Writes every record with one statement prepared once, in list order; stops at the first
+// record that fails.
+template <typename Record>
+Result<void> writeAll(SqliteConnection& connection, const char* sql, const QList<Record>& records)
+{
+    Result<SqliteStatement> statement = connection.prepare(sql);
+    if (!statement)
+        return Error{failure(statement.error())};
+    for (const Record& record : records) {
+        record.bindTo(statement.value());
+        if (Result<void> ran = statement.value().run(); !ran)
+            return Error{failure(ran.error())};
+        statement.value().reset();
+    }
+    return {};
+}
+
 Result<void> run(SqliteConnection& connection, const char* sql);
+
+// The integer a COUNT query gives.
+Result<qint64> count(SqliteConnection& connection, const char* sql);
 
 } // namespace RecordStatements

@@ -7,8 +7,29 @@ constexpr char kSelectAll[] = "SELECT * FROM Section ORDER BY position ASC";
 constexpr char kInsert[] =
     "INSERT OR ABORT INTO `Section` (`id`, `projectId`, `name`, `color`, `icon`, `position`) "
     "VALUES (:id, :projectId, :name, :color, :icon, :position)";
+constexpr char kCount[] = "SELECT COUNT(*) FROM Section";
 constexpr char kDeleteAll[] = "DELETE FROM Section";
 } // namespace
+
+Result<qint64> SectionDao::countAll(SqliteConnection& connection)
+{
+    return RecordStatements::count(connection, kCount);
+}
+
+const char* SectionDao::selectAllSql()
+{
+    return kSelectAll;
+}
+
+Result<void> SectionDao::insertAll(SqliteConnection& connection, const QList<Section>& sections)
+{
+    return RecordStatements::writeAll(connection, kInsert, sections);
+}
+
+Result<void> SectionDao::deleteAll(SqliteConnection& connection)
+{
+    return RecordStatements::run(connection, kDeleteAll);
+}
 
 Result<QList<Section>> SectionDao::selectAll(SqliteConnection& connection)
 {
@@ -29,7 +50,5 @@ void SectionDao::insertSection(const Section& section, QObject* context, Databas
 
 void SectionDao::deleteAllSections(QObject* context, DatabaseConnection::Completion<void> done) const
 {
-    m_connection.run<void>(
-        context, [](SqliteConnection& connection) { return RecordStatements::run(connection, kDeleteAll); },
-        std::move(done));
+    m_connection.run<void>(context, &SectionDao::deleteAll, std::move(done));
 }

@@ -20,14 +20,32 @@ constexpr char kUpdate[] =
     "`cardStyle` = :cardStyle, `elementSize` = :elementSize, `isZuvoLikeMode` = :isZuvoLikeMode WHERE `id` = :id";
 } // namespace
 
+const char* SettingsDao::selectSql()
+{
+    return kSelect;
+}
+
+Result<std::optional<AppSettings>> SettingsDao::select(SqliteConnection& connection)
+{
+    return RecordStatements::selectOne<AppSettings>(connection, kSelect, QStringLiteral("AppSettings"));
+}
+
+Result<void> SettingsDao::writeOver(SqliteConnection& connection, const AppSettings& settings)
+{
+    const Result<qint64> updated = RecordStatements::write(connection, kUpdate, settings);
+    if (!updated)
+        return Error{updated.error()};
+    if (connection.changes() > 0)
+        return {};
+    const Result<qint64> inserted = RecordStatements::write(connection, kInsert, settings);
+    if (!inserted)
+        return Error{inserted.error()};
+    return {};
+}
+
 void SettingsDao::getSettings(QObject* context, DatabaseConnection::Completion<std::optional<AppSettings>> done) const
 {
-    m_connection.run<std::optional<AppSettings>>(
-        context,
-        [](SqliteConnection& connection) {
-            return RecordStatements::selectOne<AppSettings>(connection, kSelect, QStringLiteral("AppSettings"));
-        },
-        std::move(done));
+    m_connection.run<std::optional<AppSettings>>(context, &SettingsDao::select, std::move(done));
 }
 
 void SettingsDao::insertSettings(const AppSettings& settings, QObject* context,

@@ -20,6 +20,14 @@ public:
     // Writes every column of the row with the record's `id`; no row changes when there is none.
     void updateSettings(const AppSettings& settings, QObject* context, DatabaseConnection::Completion<void> done) const;
 
+    // The SQL of getSettings, for work on the database thread that steps through the row itself.
+    static const char* selectSql();
+    // The query of getSettings, for work that already runs on the database thread.
+    static Result<std::optional<AppSettings>> select(SqliteConnection& connection);
+    // Writes every column of the row with the record's `id`, inserting the row when there is
+    // none; on the database thread.
+    static Result<void> writeOver(SqliteConnection& connection, const AppSettings& settings);
+
 private:
     DatabaseConnection& m_connection;
 };

@@ -7,8 +7,29 @@ constexpr char kSelectAll[] = "SELECT * FROM Subtask ORDER BY position ASC";
 constexpr char kInsert[] =
     "INSERT OR ABORT INTO `Subtask` (`id`, `taskId`, `title`, `isCompleted`, `position`) VALUES (:id, "
     ":taskId, :title, :isCompleted, :position)";
+constexpr char kCount[] = "SELECT COUNT(*) FROM Subtask";
 constexpr char kDeleteAll[] = "DELETE FROM Subtask";
 } // namespace
+
+Result<qint64> SubtaskDao::countAll(SqliteConnection& connection)
+{
+    return RecordStatements::count(connection, kCount);
+}
+
+const char* SubtaskDao::selectAllSql()
+{
+    return kSelectAll;
+}
+
+Result<void> SubtaskDao::insertAll(SqliteConnection& connection, const QList<Subtask>& subtasks)
+{
+    return RecordStatements::writeAll(connection, kInsert, subtasks);
+}
+
+Result<void> SubtaskDao::deleteAll(SqliteConnection& connection)
+{
+    return RecordStatements::run(connection, kDeleteAll);
+}
 
 Result<QList<Subtask>> SubtaskDao::selectAll(SqliteConnection& connection)
 {
@@ -29,7 +50,5 @@ void SubtaskDao::insertSubtask(const Subtask& subtask, QObject* context, Databas
 
 void SubtaskDao::deleteAllSubtasks(QObject* context, DatabaseConnection::Completion<void> done) const
 {
-    m_connection.run<void>(
-        context, [](SqliteConnection& connection) { return RecordStatements::run(connection, kDeleteAll); },
-        std::move(done));
+    m_connection.run<void>(context, &SubtaskDao::deleteAll, std::move(done));
 }

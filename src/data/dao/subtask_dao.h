@@ -20,6 +20,14 @@ public:
 
     // The query of getAllSubtasks, for work that already runs on the database thread.
     static Result<QList<Subtask>> selectAll(SqliteConnection& connection);
+    // The SQL of getAllSubtasks, for work on the database thread that steps through the rows itself.
+    static const char* selectAllSql();
+    // The number of rows, on the database thread.
+    static Result<qint64> countAll(SqliteConnection& connection);
+    // The insert and the deletion of all rows, for work that already runs on the database
+    // thread (the backup import writes many rows in one transaction).
+    static Result<void> insertAll(SqliteConnection& connection, const QList<Subtask>& subtasks);
+    static Result<void> deleteAll(SqliteConnection& connection);
 
 private:
     DatabaseConnection& m_connection;

@@ -8,9 +8,30 @@ constexpr char kInsert[] =
     "INSERT OR ABORT INTO `Task` (`id`, `sectionId`, `projectId`, `title`, `description`, `labels`, "
     "`notes`, `deadline`, `position`, `createdAt`, `updatedAt`) VALUES (:id, :sectionId, :projectId, "
     ":title, :description, :labels, :notes, :deadline, :position, :createdAt, :updatedAt)";
+constexpr char kCount[] = "SELECT COUNT(*) FROM Task";
 constexpr char kDeleteAll[] = "DELETE FROM Task";
 constexpr char kSelectPlacements[] = "SELECT projectId, sectionId FROM Task";
 } // namespace
+
+Result<qint64> TaskDao::countAll(SqliteConnection& connection)
+{
+    return RecordStatements::count(connection, kCount);
+}
+
+const char* TaskDao::selectAllSql()
+{
+    return kSelectAll;
+}
+
+Result<void> TaskDao::insertAll(SqliteConnection& connection, const QList<Task>& tasks)
+{
+    return RecordStatements::writeAll(connection, kInsert, tasks);
+}
+
+Result<void> TaskDao::deleteAll(SqliteConnection& connection)
+{
+    return RecordStatements::run(connection, kDeleteAll);
+}
 
 Result<QList<Task>> TaskDao::selectAll(SqliteConnection& connection)
 {
@@ -36,7 +57,5 @@ void TaskDao::insertTask(const Task& task, QObject* context, DatabaseConnection:
 
 void TaskDao::deleteAllTasks(QObject* context, DatabaseConnection::Completion<void> done) const
 {
-    m_connection.run<void>(
-        context, [](SqliteConnection& connection) { return RecordStatements::run(connection, kDeleteAll); },
-        std::move(done));
+    m_connection.run<void>(context, &TaskDao::deleteAll, std::move(done));
 }

@@ -21,6 +21,14 @@ public:
 
     // The query of getAllTasks, for work that already runs on the database thread.
     static Result<QList<Task>> selectAll(SqliteConnection& connection);
+    // The SQL of getAllTasks, for work on the database thread that steps through the rows itself.
+    static const char* selectAllSql();
+    // The number of rows, on the database thread.
+    static Result<qint64> countAll(SqliteConnection& connection);
+    // The insert and the deletion of all rows, for work that already runs on the database
+    // thread (the backup import writes many rows in one transaction).
+    static Result<void> insertAll(SqliteConnection& connection, const QList<Task>& tasks);
+    static Result<void> deleteAll(SqliteConnection& connection);
     // The project and section of every task, in no particular order, for counting on the
     // database thread.
     static Result<QList<TaskPlacement>> selectPlacements(SqliteConnection& connection);

@@ -10,6 +10,21 @@ constexpr char kInsert[] =
 constexpr char kDeleteAll[] = "DELETE FROM TaskHistory";
 } // namespace
 
+const char* TaskHistoryDao::selectAllSql()
+{
+    return kSelectAll;
+}
+
+Result<void> TaskHistoryDao::insertAll(SqliteConnection& connection, const QList<TaskHistory>& history)
+{
+    return RecordStatements::writeAll(connection, kInsert, history);
+}
+
+Result<void> TaskHistoryDao::deleteAll(SqliteConnection& connection)
+{
+    return RecordStatements::run(connection, kDeleteAll);
+}
+
 Result<QList<TaskHistory>> TaskHistoryDao::selectAll(SqliteConnection& connection)
 {
     return RecordStatements::selectAll<TaskHistory>(connection, kSelectAll, QStringLiteral("TaskHistory"));
@@ -29,7 +44,5 @@ void TaskHistoryDao::insertHistory(const TaskHistory& history, QObject* context,
 
 void TaskHistoryDao::deleteAllHistory(QObject* context, DatabaseConnection::Completion<void> done) const
 {
-    m_connection.run<void>(
-        context, [](SqliteConnection& connection) { return RecordStatements::run(connection, kDeleteAll); },
-        std::move(done));
+    m_connection.run<void>(context, &TaskHistoryDao::deleteAll, std::move(done));
 }

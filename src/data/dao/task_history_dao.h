@@ -20,6 +20,12 @@ public:
 
     // The query of getAllHistory, for work that already runs on the database thread.
     static Result<QList<TaskHistory>> selectAll(SqliteConnection& connection);
+    // The SQL of getAllHistory, for work on the database thread that steps through the rows itself.
+    static const char* selectAllSql();
+    // The insert and the deletion of all rows, for work that already runs on the database
+    // thread (the backup import writes many rows in one transaction).
+    static Result<void> insertAll(SqliteConnection& connection, const QList<TaskHistory>& history);
+    static Result<void> deleteAll(SqliteConnection& connection);
 
 private:
     DatabaseConnection& m_connection;

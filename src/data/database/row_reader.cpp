@@ -65,7 +65,7 @@ std::optional<qint64> RowReader::readInteger(const char* column, bool required)
     }
 }
 
-std::optional<QString> RowReader::readText(const char* column, bool required)
+std::optional<QByteArrayView> RowReader::readText(const char* column, bool required)
 {
     const int index = indexOf(column);
     if (index < 0 || m_error)
@@ -80,7 +80,7 @@ std::optional<QString> RowReader::readText(const char* column, bool required)
                  .arg(QString::fromUtf8(column), m_table));
         return std::nullopt;
     default:
-        return m_statement.columnText(index);
+        return m_statement.columnBytes(index);
     }
 }
 
@@ -101,10 +101,23 @@ bool RowReader::boolean(const char* column)
 
 QString RowReader::text(const char* column)
 {
-    return readText(column, true).value_or(QString());
+    return QString::fromUtf8(readText(column, true).value_or(QByteArrayView()));
 }
 
 std::optional<QString> RowReader::optionalText(const char* column)
+{
+    const std::optional<QByteArrayView> bytes = readText(column, false);
+    if (!bytes)
+        return std::nullopt;
+    return QString::fromUtf8(*bytes);
+}
+
+QByteArrayView RowReader::textBytes(const char* column)
+{
+    return readText(column, true).value_or(QByteArrayView());
+}
+
+std::optional<QByteArrayView> RowReader::optionalTextBytes(const char* column)
 {
     return readText(column, false);
 }

@@ -2,6 +2,7 @@
 
 #include "core/result.h"
 
+#include <QByteArrayView>
 #include <QString>
 
 #include <optional>
@@ -26,6 +27,9 @@ public:
     bool boolean(const char* column);
     QString text(const char* column);
     std::optional<QString> optionalText(const char* column);
+    // The same as text(), as the UTF-8 bytes stored, valid until the next row.
+    QByteArrayView textBytes(const char* column);
+    std::optional<QByteArrayView> optionalTextBytes(const char* column);
 
     const std::optional<Error>& error() const { return m_error; }
 
@@ -33,7 +37,7 @@ private:
     // Index of the column, or -1 after recording that it is missing.
     int indexOf(const char* column);
     std::optional<qint64> readInteger(const char* column, bool required);
-    std::optional<QString> readText(const char* column, bool required);
+    std::optional<QByteArrayView> readText(const char* column, bool required);
     void fail(QString message);
 
     const SqliteStatement& m_statement;

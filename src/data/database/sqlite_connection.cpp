@@ -76,6 +76,24 @@ qint64 SqliteConnection::lastInsertRowId() const
     return sqlite3_last_insert_rowid(m_db);
 }
 
+qint64 SqliteConnection::changes() const
+{
+    return sqlite3_changes64(m_db);
+}
+
+Result<void> SqliteConnection::runInTransaction(TransactionMode mode, const std::function<Result<void>()>& work)
+{
+    if (Result<void> begun = execute(mode == TransactionMode::Immediate ? "BEGIN IMMEDIATE" : "BEGIN DEFERRED"); !begun)
+        return begun;
+    Result<void> done = work();
+    if (done)
+        done = execute("COMMIT");
+    // SQLite may already have rolled back by itself (a full disk, for one).
+    if (!done && inTransaction())
+        execute("ROLLBACK");
+    return done;
+}
+
 bool SqliteConnection::inTransaction() const
 {
     return sqlite3_get_autocommit(m_db) == 0;

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <functional>
+
 struct sqlite3;
 
 // One open SQLite connection, closed when the object goes away. It is used by one thread
@@ -28,7 +30,17 @@ public:
     Result<qint64> queryInteger(const char* sql);
 
     qint64 lastInsertRowId() const;
+    // Rows changed by the last INSERT, UPDATE or DELETE.
+    qint64 changes() const;
     bool inTransaction() const;
+
+    enum class TransactionMode {
+        Deferred,  // for reads that must see one state of the file
+        Immediate, // for writes: the file's write lock is taken before anything changes
+    };
+    // Runs `work` in one transaction, committed when it succeeds and rolled back when it or
+    // the commit fails, so the file keeps all of its changes or none.
+    Result<void> runInTransaction(TransactionMode mode, const std::function<Result<void>()>& work);
 
 private:
     explicit SqliteConnection(sqlite3* db) : m_db(db) {}

@@ -10,7 +10,9 @@
 SqliteStatement::SqliteStatement(SqliteStatement&& other) noexcept
     : m_db(std::exchange(other.m_db, nullptr)),
       m_statement(std::exchange(other.m_statement, nullptr)),
-      m_bindError(std::move(other.m_bindError))
+      m_bindError(std::move(other.m_bindError)),
+      m_parameterLookups(std::move(other.m_parameterLookups)),
+      m_lookupPosition(other.m_lookupPosition)
 {
 }
 
@@ -21,6 +23,8 @@ SqliteStatement& SqliteStatement::operator=(SqliteStatement&& other) noexcept
         m_db = std::exchange(other.m_db, nullptr);
         m_statement = std::exchange(other.m_statement, nullptr);
         m_bindError = std::move(other.m_bindError);
+        m_parameterLookups = std::move(other.m_parameterLookups);
+        m_lookupPosition = other.m_lookupPosition;
     }
     return *this;
 }
@@ -32,8 +36,16 @@ SqliteStatement::~SqliteStatement()
 
 int SqliteStatement::parameterIndex(const char* name)
 {
+    const std::size_t position = m_lookupPosition++;
+    if (position < m_parameterLookups.size() && m_parameterLookups[position].first == name)
+        return m_parameterLookups[position].second;
+
     const std::string parameter = std::string(":") + name;
     const int index = sqlite3_bind_parameter_index(m_statement, parameter.c_str());
+    if (position < m_parameterLookups.size())
+        m_parameterLookups[position] = {name, index};
+    else if (position == m_parameterLookups.size())
+        m_parameterLookups.emplace_back(name, index);
     if (index == 0 && !m_bindError)
         m_bindError = Error{describeSqliteError(SQLITE_RANGE, QStringLiteral("paramètre inconnu :%1").arg(QString::fromUtf8(name)))};
     return index;
@@ -109,6 +121,14 @@ Result<void> SqliteStatement::run()
     }
 }
 
+void SqliteStatement::reset()
+{
+    // The outcome of the last run was already reported by step().
+    sqlite3_reset(m_statement);
+    m_bindError.reset();
+    m_lookupPosition = 0;
+}
+
 int SqliteStatement::columnCount() const
 {
     return sqlite3_column_count(m_statement);
@@ -142,7 +162,12 @@ qint64 SqliteStatement::columnInteger(int column) const
 
 QString SqliteStatement::columnText(int column) const
 {
+    return QString::fromUtf8(columnBytes(column));
+}
+
+QByteArrayView SqliteStatement::columnBytes(int column) const
+{
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
     const int size = sqlite3_column_bytes(m_statement, column);
-    return QString::fromUtf8(text, size);
+    return QByteArrayView(text, size);
 }

@@ -2,9 +2,12 @@
 
 #include "core/result.h"
 
+#include <QByteArrayView>
 #include <QString>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -33,12 +36,16 @@ public:
     Result<bool> step();
     // Runs a statement that returns no rows.
     Result<void> run();
+    // Makes the statement ready to run again, for the next values bound to it.
+    void reset();
 
     int columnCount() const;
     QString columnName(int column) const;
     ColumnType columnType(int column) const;
     qint64 columnInteger(int column) const;
     QString columnText(int column) const;
+    // The column as UTF-8 bytes, valid until the statement steps again.
+    QByteArrayView columnBytes(int column) const;
 
 private:
     int parameterIndex(const char* name);
@@ -47,4 +54,8 @@ private:
     sqlite3* m_db = nullptr;
     sqlite3_stmt* m_statement = nullptr;
     std::optional<Error> m_bindError;
+    // A statement that is run again binds the same names in the same order each time:
+    // remember where each bind of the sequence found its parameter.
+    std::vector<std::pair<const char*, int>> m_parameterLookups;
+    std::size_t m_lookupPosition = 0;
 };

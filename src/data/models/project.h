@@ -30,3 +30,6 @@ struct Project {
 
     bool operator==(const Project&) const = default;
 };
+// Its members (texts and numbers) may be moved in memory as raw bytes, which makes lists of
+// records grow without copying each one.
+Q_DECLARE_TYPEINFO(Project, Q_RELOCATABLE_TYPE);

@@ -32,3 +32,6 @@ struct Section {
 
     bool operator==(const Section&) const = default;
 };
+// Its members (texts and numbers) may be moved in memory as raw bytes, which makes lists of
+// records grow without copying each one.
+Q_DECLARE_TYPEINFO(Section, Q_RELOCATABLE_TYPE);

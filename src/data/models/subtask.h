@@ -28,3 +28,6 @@ struct Subtask {
 
     bool operator==(const Subtask&) const = default;
 };
+// Its members (texts and numbers) may be moved in memory as raw bytes, which makes lists of
+// records grow without copying each one.
+Q_DECLARE_TYPEINFO(Subtask, Q_RELOCATABLE_TYPE);

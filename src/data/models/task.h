@@ -33,3 +33,6 @@ struct Task {
 
     bool operator==(const Task&) const = default;
 };
+// Its members (texts and numbers) may be moved in memory as raw bytes, which makes lists of
+// records grow without copying each one.
+Q_DECLARE_TYPEINFO(Task, Q_RELOCATABLE_TYPE);

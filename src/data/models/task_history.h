@@ -29,3 +29,6 @@ struct TaskHistory {
 
     bool operator==(const TaskHistory&) const = default;
 };
+// Its members (texts and numbers) may be moved in memory as raw bytes, which makes lists of
+// records grow without copying each one.
+Q_DECLARE_TYPEINFO(TaskHistory, Q_RELOCATABLE_TYPE);
