@@ -327,7 +327,14 @@ Item {
                             activeFocusOnTab: true
                             Accessible.role: Accessible.List
                             Accessible.name: vm.selectedTitle
+                            // Another day's tasks leave no current row: the first one becomes current
+                            // when the keyboard comes to the list.
+                            onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0) currentIndex = 0
                             Keys.onEscapePressed: monthGrid.forceActiveFocus()
+                            // When the list itself holds the focus, the keys act on its current task.
+                            Keys.onReturnPressed: if (currentItem) currentItem.toggleRequested()
+                            Keys.onEnterPressed: if (currentItem) currentItem.toggleRequested()
+                            Keys.onSpacePressed: if (currentItem) currentItem.toggleRequested()
                             ScrollBar.vertical: ScrollBar {}
                             delegate: StatusListTile {
                                 required property var model
@@ -337,9 +344,8 @@ Item {
                                 subtitle: model.subtitle
                                 status: model.status
                                 accent: model.accent
+                                focus: ListView.isCurrentItem
                                 Accessible.name: model.accessibleName
-                                Keys.onReturnPressed: vm.toggleTask(model.taskId)
-                                Keys.onEnterPressed: vm.toggleTask(model.taskId)
                                 onToggleRequested: vm.toggleTask(model.taskId)
                             }
                         }
