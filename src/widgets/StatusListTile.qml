@@ -6,7 +6,8 @@ import Plenora
 // One row of the detail pages and the calendar: a border in the accent colour, the status
 // (an icon, or a ring with the progress), the title (struck through once completed) and its
 // subtitle, then the toggle, edit and delete buttons and, for a row that opens, a chevron.
-// Enter opens the row, Space toggles its completion.
+// Enter opens the row (or, on a row that does not open, toggles it), Space toggles its
+// completion.
 AbstractButton {
     id: tile
 
@@ -35,8 +36,8 @@ AbstractButton {
     text: title
     Accessible.role: canOpen ? Accessible.Button : Accessible.ListItem
     Accessible.name: title + ", " + subtitle + (completed ? ", terminé" : "")
-    Keys.onReturnPressed: if (canOpen) clicked()
-    Keys.onEnterPressed: if (canOpen) clicked()
+    Keys.onReturnPressed: canOpen ? clicked() : toggleRequested()
+    Keys.onEnterPressed: canOpen ? clicked() : toggleRequested()
     Keys.onSpacePressed: (event) => { event.accepted = true; toggleRequested(); }
     Keys.onDeletePressed: if (canDelete) deleteRequested()
 

@@ -259,6 +259,83 @@ QList<Scene> projectPageScenes()
     return all;
 }
 
+// Calls a view model's method with an integer.
+void callWith(QObject* target, const char* method, int value)
+{
+    if (!QMetaObject::invokeMethod(target, method, Q_ARG(int, value)))
+        qFatal("no method %s", method);
+}
+
+// The home page, its mini calendar, its speed dial and task dialog, and the calendar page.
+QList<Scene> dashboardScenes()
+{
+    QList<Scene> all;
+    const auto home = [](const QString& name, std::function<void(QuickWindowFixture&)> then = {}) {
+        return Scene{name, "DashboardScreen {}", [then](QuickWindowFixture& ui) {
+                         selectPage(0)(ui);
+                         awaitPage(ui, "dashboardModel");
+                         if (then)
+                             then(ui);
+                     }};
+    };
+    const auto serveNothing = [](FakeHttpServer& server) {
+        server.always("GET", "/api/dashboard/stats", Reply::json(200, R"({"data":{"stats":{}}})"));
+        server.always("GET", "/api/dashboard/upcoming", Reply::json(200, R"({"data":{"upcoming_tasks":[]}})"));
+        server.always("GET", "/api/projects", Reply::json(200, R"({"data":{"projects":[]}})"));
+    };
+    all << home("dashboard_data");
+    // The mini calendar on June 2025, which begins on a Sunday: today (the 15th) outlined,
+    // the 10th selected with its two tasks.
+    Scene tall = home("dashboard_mini_calendar_selected", [](QuickWindowFixture& ui) {
+        QObject* calendar = named(ui, "dashboardModel")->property("calendar").value<QObject*>();
+        callWith(calendar, "moveDays", -5);
+        QObject* flick = named(ui, "dashboardFlick");
+        flick->setProperty("contentY", flick->property("contentHeight").toReal() - flick->property("height").toReal());
+    });
+    tall.height = 1300;
+    all << tall;
+    Scene empty = home("dashboard_no_data");
+    empty.served = serveNothing;
+    all << empty;
+    Scene loading{"dashboard_placeholder", "DashboardScreen {}", selectPage(0)};
+    loading.served = [](FakeHttpServer& server) { server.always("GET", "/api/dashboard/stats", Reply::neverAnswer()); };
+    all << loading;
+    Scene failed = home("dashboard_error");
+    failed.served = [](FakeHttpServer& server) {
+        server.always("GET", "/api/dashboard/stats", Reply::json(200, R"({"data":{"stats":"indisponible"}})"));
+    };
+    all << failed;
+    all << home("dashboard_speed_dial_open", [](QuickWindowFixture& ui) { named(ui, "speedDial")->setProperty("open", true); });
+    all << home("dashboard_task_dialog", [](QuickWindowFixture& ui) { QMetaObject::invokeMethod(named(ui, "taskProjectDialog"), "open"); });
+    Scene noProjects = home("dashboard_task_dialog_no_projects",
+                            [](QuickWindowFixture& ui) { QMetaObject::invokeMethod(named(ui, "taskProjectDialog"), "open"); });
+    noProjects.served = serveNothing;
+    all << noProjects;
+
+    const auto calendar = [](const QString& name, std::function<void(QObject*)> then = {}) {
+        return Scene{name, "DashboardScreen {}", [then](QuickWindowFixture& ui) {
+                         selectPage(2)(ui);
+                         awaitPage(ui, "calendarModel");
+                         if (then)
+                             then(named(ui, "calendarModel"));
+                     }};
+    };
+    all << calendar("calendar_no_selection");
+    // The 10th holds a completed and a pending task.
+    all << calendar("calendar_selected_day", [](QObject* model) {
+        QMetaObject::invokeMethod(model, "goToToday");
+        callWith(model, "moveDays", -5);
+    });
+    all << calendar("calendar_empty_day", [](QObject* model) {
+        QMetaObject::invokeMethod(model, "goToToday");
+        callWith(model, "moveDays", 1);
+    });
+    Scene calendarFailed = calendar("calendar_error");
+    calendarFailed.served = [](FakeHttpServer& server) { serveError(server, "/api/dashboard/calendar"); };
+    all << calendarFailed;
+    return all;
+}
+
 // Every page and dialog of the application. Add a row for each new page.
 QList<Scene> scenes()
 {
@@ -300,6 +377,7 @@ QList<Scene> scenes()
     all << Scene{"theme_settings_pushed", "ThemeSettingsScreen { showBackButton: true }", {}};
     all << Scene{"translations_route", "TranslationManagementScreen {}", {}};
     all << projectPageScenes();
+    all << dashboardScenes();
     all << Scene{"frame_list_placeholder",
                  R"(PageWithSidebar {
                         name: "Refonte du site web"

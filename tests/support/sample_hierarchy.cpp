@@ -1,5 +1,6 @@
 #include "support/sample_hierarchy.h"
 
+#include <QDate>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -200,8 +201,68 @@ QByteArray subActionReply()
     return envelope("sub_action", json);
 }
 
+QByteArray dashboardStatsReply()
+{
+    return envelope("stats", QJsonObject{{QStringLiteral("total_projects"), 12},
+                                         {QStringLiteral("completed_projects"), 3},
+                                         {QStringLiteral("total_tasks"), 48},
+                                         {QStringLiteral("completed_tasks"), 17},
+                                         {QStringLiteral("pending_tasks"), 31},
+                                         {QStringLiteral("overdue_tasks"), 4}});
+}
+
+namespace {
+
+// The tasks of sub-action 201 that have a date, each linked up to project 1 as the calendar
+// sends them.
+QJsonArray datedTasks()
+{
+    const QJsonObject project{{QStringLiteral("id"), kProjectId},
+                              {QStringLiteral("name"), QStringLiteral("Refonte du site web")},
+                              {QStringLiteral("color"), QStringLiteral("#3B82F6")}};
+    const QJsonObject link{{QStringLiteral("id"), kSubActionId},
+                           {QStringLiteral("name"), QStringLiteral("Page d'accueil")},
+                           {QStringLiteral("action"), QJsonObject{{QStringLiteral("id"), kActionId},
+                                                                  {QStringLiteral("project"), project}}}};
+    const QJsonObject reply = QJsonDocument::fromJson(subActionReply()).object();
+    QJsonArray tasks;
+    for (const QJsonValue& value : reply[QStringLiteral("data")][QStringLiteral("sub_action")][QStringLiteral("tasks")].toArray()) {
+        QJsonObject task = value.toObject();
+        if (QDate::fromString(task.value(QStringLiteral("due_date")).toString().left(10), Qt::ISODate).isValid()) {
+            task.insert(QStringLiteral("sub_action"), link);
+            tasks.append(task);
+        }
+    }
+    return tasks;
+}
+
+} // namespace
+
+QByteArray upcomingReply()
+{
+    const QJsonObject body{{QStringLiteral("status"), 200},
+                           {QStringLiteral("data"), QJsonObject{{QStringLiteral("upcoming_tasks"), datedTasks()},
+                                                                {QStringLiteral("overdue_tasks"), QJsonArray()}}}};
+    return QJsonDocument(body).toJson(QJsonDocument::Compact);
+}
+
+QByteArray calendarReply()
+{
+    QJsonObject byDate;
+    for (const QJsonValue& task : datedTasks()) {
+        const QString day = task[QStringLiteral("due_date")].toString().left(10);
+        QJsonArray list = byDate.value(day).toArray();
+        list.append(task);
+        byDate.insert(day, list);
+    }
+    return envelope("tasks_by_date", byDate);
+}
+
 void serve(FakeHttpServer& server)
 {
+    server.always("GET", QStringLiteral("/api/dashboard/stats"), Reply::json(200, dashboardStatsReply()));
+    server.always("GET", QStringLiteral("/api/dashboard/upcoming"), Reply::json(200, upcomingReply()));
+    server.always("GET", QStringLiteral("/api/dashboard/calendar"), Reply::json(200, calendarReply()));
     server.always("GET", QStringLiteral("/api/projects"), Reply::json(200, projectListReply()));
     server.always("GET", QStringLiteral("/api/projects/%1").arg(kProjectId), Reply::json(200, projectReply()));
     server.always("GET", QStringLiteral("/api/projects/%1").arg(kEmptyProjectId),

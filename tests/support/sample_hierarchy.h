@@ -12,7 +12,9 @@
 // - its action 101 ("Maquettes") with twelve sub-actions, the first completed;
 // - that action's sub-action 201 ("Page d'accueil") with twelve tasks: done late, overdue,
 //   due today, due later, without a date, with an unreadable date;
-// - project 2 with no action.
+// - project 2 with no action;
+// - the dashboard's statistics, and its upcoming tasks and calendar: the dated tasks of
+//   sub-action 201 (June and July 2025), linked up to project 1.
 namespace SampleHierarchy {
 
 constexpr qint64 kProjectId = 1;
@@ -31,6 +33,9 @@ QByteArray projectReply();
 QByteArray emptyProjectReply();
 QByteArray actionReply();
 QByteArray subActionReply();
+QByteArray dashboardStatsReply();
+QByteArray upcomingReply();
+QByteArray calendarReply();
 
 // Answers every GET of the pages above, as often as asked. Routes scripted before this call
 // take precedence.

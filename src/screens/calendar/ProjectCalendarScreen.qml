@@ -7,6 +7,8 @@ import Plenora
 // month when wider than 900, else under it once a day is selected. Keys on the month:
 // arrows move the selected day, Page Up / Down change month, Home returns to today, Enter
 // goes to the day's tasks; on a task Enter or Space completes or reopens it. F5 reloads.
+// The selected day is drawn in the primary colour with its contrasting colour on it (white
+// in the light theme), so that it stays readable in the dark one.
 Item {
     id: screen
 
@@ -88,8 +90,9 @@ Item {
                     }
                 }
 
+                // Over the grid's columns, wherever the grid stands.
                 Row {
-                    Layout.fillWidth: true
+                    Layout.alignment: Qt.AlignHCenter
                     Repeater {
                         model: vm.days.weekdayLabels
                         Label {
@@ -104,7 +107,8 @@ Item {
                     }
                 }
 
-                // Six weeks of cells 1.2 times as wide as high, within the room there is.
+                // Six weeks of cells 1.2 times as wide as high, within the room there is, and
+                // the legend under them.
                 Item {
                     Layout.fillWidth: true
                     Layout.fillHeight: true
@@ -113,7 +117,7 @@ Item {
                     GridView {
                         id: monthGrid
                         objectName: "calendarGrid"
-                        readonly property real cellW: Math.min(parent.width / 7, parent.height / 6 * 1.2)
+                        readonly property real cellW: Math.min(parent.width / 7, (parent.height - 36) / 6 * 1.2)
                         width: cellW * 7
                         height: cellW / 1.2 * 6
                         anchors.horizontalCenter: parent.horizontalCenter
@@ -180,7 +184,7 @@ Item {
                                         text: cell.dayNumber
                                         font.pixelSize: 14
                                         font.bold: cell.isSelected || cell.isToday
-                                        color: cell.isSelected ? "white" : Theme.onSurface
+                                        color: cell.isSelected ? Theme.onPrimary : Theme.onSurface
                                     }
                                     Row {
                                         anchors.horizontalCenter: parent.horizontalCenter
@@ -190,13 +194,13 @@ Item {
                                             objectName: "pendingDot"
                                             visible: cell.hasPending
                                             width: 6; height: 6; radius: 3
-                                            color: cell.isSelected ? "white" : screen.pendingColor
+                                            color: cell.isSelected ? Theme.onPrimary : screen.pendingColor
                                         }
                                         Rectangle {
                                             objectName: "doneDot"
                                             visible: cell.hasCompleted
                                             width: 6; height: 6; radius: 3
-                                            color: cell.isSelected ? Qt.rgba(1, 1, 1, 0.7) : screen.doneColor
+                                            color: cell.isSelected ? Qt.rgba(Theme.onPrimary.r, Theme.onPrimary.g, Theme.onPrimary.b, 0.7) : screen.doneColor
                                         }
                                     }
                                 }
@@ -211,21 +215,23 @@ Item {
                             }
                         }
                     }
-                }
-
-                RowLayout {
-                    Layout.alignment: Qt.AlignHCenter
-                    spacing: 20
-                    Repeater {
-                        model: [{ label: "En attente", tint: screen.pendingColor }, { label: "Terminée", tint: screen.doneColor }]
-                        RowLayout {
-                            required property var modelData
-                            spacing: 6
-                            Rectangle { implicitWidth: 8; implicitHeight: 8; radius: 4; color: modelData.tint }
-                            Label {
-                                text: modelData.label
-                                font.pixelSize: 12
-                                color: Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, 0.7)
+                    RowLayout {
+                        objectName: "calendarLegend"
+                        anchors.top: monthGrid.bottom
+                        anchors.topMargin: 12
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        spacing: 20
+                        Repeater {
+                            model: [{ label: "En attente", tint: screen.pendingColor }, { label: "Terminée", tint: screen.doneColor }]
+                            RowLayout {
+                                required property var modelData
+                                spacing: 6
+                                Rectangle { implicitWidth: 8; implicitHeight: 8; radius: 4; color: modelData.tint }
+                                Label {
+                                    text: modelData.label
+                                    font.pixelSize: 12
+                                    color: Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, 0.7)
+                                }
                             }
                         }
                     }
@@ -321,7 +327,14 @@ Item {
                             activeFocusOnTab: true
                             Accessible.role: Accessible.List
                             Accessible.name: vm.selectedTitle
+                            // Another day's tasks leave no current row: the first one becomes current
+                            // when the keyboard comes to the list.
+                            onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0) currentIndex = 0
                             Keys.onEscapePressed: monthGrid.forceActiveFocus()
+                            // When the list itself holds the focus, the keys act on its current task.
+                            Keys.onReturnPressed: if (currentItem) currentItem.toggleRequested()
+                            Keys.onEnterPressed: if (currentItem) currentItem.toggleRequested()
+                            Keys.onSpacePressed: if (currentItem) currentItem.toggleRequested()
                             ScrollBar.vertical: ScrollBar {}
                             delegate: StatusListTile {
                                 required property var model
@@ -331,9 +344,8 @@ Item {
                                 subtitle: model.subtitle
                                 status: model.status
                                 accent: model.accent
+                                focus: ListView.isCurrentItem
                                 Accessible.name: model.accessibleName
-                                Keys.onReturnPressed: vm.toggleTask(model.taskId)
-                                Keys.onEnterPressed: vm.toggleTask(model.taskId)
                                 onToggleRequested: vm.toggleTask(model.taskId)
                             }
                         }

@@ -69,7 +69,7 @@ Rectangle {
                     model: root.calendar ? root.calendar.days.weekdayLabels : []
                     Label {
                         required property string modelData
-                        width: (grid.width + 8) / 7
+                        width: grid.width / 7
                         horizontalAlignment: Text.AlignHCenter
                         text: modelData
                         font.pixelSize: 12
@@ -83,10 +83,10 @@ Rectangle {
                 id: grid
                 objectName: "miniCalendarGrid"
                 Layout.fillWidth: true
-                readonly property real cell: (width + 8) / 7
-                Layout.preferredHeight: root.calendar ? root.calendar.days.weekCount * Math.min(cell, 52) : 0
-                cellWidth: cell
-                cellHeight: Math.min(cell, 52)
+                // Cells 8 apart: each cell keeps 4 on every side.
+                Layout.preferredHeight: root.calendar ? root.calendar.days.weekCount * cellHeight : 0
+                cellWidth: width / 7
+                cellHeight: Math.min(cellWidth, 48)
                 interactive: false
                 activeFocusOnTab: true
                 currentIndex: root.calendar ? root.calendar.days.selectedIndex : -1
@@ -123,9 +123,9 @@ Rectangle {
                     Accessible.selected: isSelected
 
                     Rectangle {
-                        anchors.fill: parent
-                        anchors.rightMargin: 8
-                        anchors.bottomMargin: 8
+                        anchors.centerIn: parent
+                        width: Math.min(parent.width, parent.height) - 8
+                        height: width
                         radius: 10
                         color: cell.isSelected ? root.accent
                                : cell.isToday ? Qt.rgba(root.accent.r, root.accent.g, root.accent.b, 0.2)
@@ -140,7 +140,7 @@ Rectangle {
                             text: cell.dayNumber
                             font.pixelSize: 13
                             font.bold: cell.isSelected || cell.isToday
-                            color: cell.isSelected ? "white" : Theme.onSurface
+                            color: cell.isSelected ? Theme.onPrimary : Theme.onSurface
                             opacity: cell.isSelected || cell.inMonth ? 1 : 0.3
                         }
                         Rectangle {

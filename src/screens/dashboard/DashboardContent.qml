@@ -211,9 +211,8 @@ Item {
                 // Room for the floating buttons under the last row.
                 Item { implicitHeight: 72 }
             }
-
-            PullToRefresh { flickable: flick; onRefresh: vm.reload() }
         }
+        PullToRefresh { flickable: flick; onRefresh: vm.reload() }
     }
 
     SpeedDial {

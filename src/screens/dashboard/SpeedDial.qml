@@ -84,7 +84,7 @@ ColumnLayout {
                 anchors.centerIn: parent
                 name: "add"
                 size: 28
-                color: "white"
+                color: Theme.onPrimary
                 rotation: 45 * dial.progress
             }
         }

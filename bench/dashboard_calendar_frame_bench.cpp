@@ -1,0 +1,311 @@
+// Frames of the home page and the calendar page with the software renderer, their data
+// served on loopback by the tests' scripted server, in one 1280 × 800 window each:
+// - the calendar page on a month holding 3,000 tasks (about a hundred a day): the longest
+//   frame from the reload until the month is drawn ("month_reply_to_drawn": the reply's
+//   decoding, the cells and their dots, and the next frames), and the longest frame of each
+//   change of the selected day with the arrow keys (the day's hundred rows replace the last);
+// - the home page with 1,000 projects and 500 upcoming tasks: the longest frame from the
+//   reload until the content is drawn, the last of the three replies included.
+// Reported in milliseconds; the goals are 50 ms (month), 16 ms (day change), 30 ms (home).
+#include "app/app_context.h"
+#include "platform/memory_credential_store.h"
+#include "platform/memory_preference_store.h"
+#include "screens/calendar/project_calendar_view_model.h"
+#include "screens/dashboard/dashboard_content_view_model.h"
+#include "support/fake_http_server.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QKeyEvent>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtQml/QQmlExtensionPlugin>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(PlenoraPlugin)
+
+namespace {
+
+const QDate kToday = QDate::currentDate();
+
+QByteArray envelope(const QJsonObject& data)
+{
+    return QJsonDocument(QJsonObject{{QStringLiteral("status"), 200}, {QStringLiteral("data"), data}})
+        .toJson(QJsonDocument::Compact);
+}
+
+QJsonObject task(int id, const QDate& day)
+{
+    const QJsonObject project{{QStringLiteral("id"), 1 + id % 20},
+                              {QStringLiteral("name"), QStringLiteral("Projet %1").arg(1 + id % 20)},
+                              {QStringLiteral("color"), QStringLiteral("#8B5CF6")}};
+    return QJsonObject{
+        {QStringLiteral("id"), id},
+        {QStringLiteral("name"), QStringLiteral("Tâche numéro %1").arg(id)},
+        {QStringLiteral("status"), id % 3 == 0 ? QStringLiteral("completed") : QStringLiteral("pending")},
+        {QStringLiteral("due_date"), day.toString(Qt::ISODate)},
+        {QStringLiteral("sub_action"),
+         QJsonObject{{QStringLiteral("id"), id / 10},
+                     {QStringLiteral("name"), QStringLiteral("Lot")},
+                     {QStringLiteral("action"), QJsonObject{{QStringLiteral("id"), id / 100},
+                                                            {QStringLiteral("project"), project}}}}},
+    };
+}
+
+// 3,000 tasks spread over the days of the current month.
+QByteArray calendarReply()
+{
+    const QDate first(kToday.year(), kToday.month(), 1);
+    QJsonObject byDate;
+    QList<QJsonArray> days(first.daysInMonth());
+    for (int id = 1; id <= 3000; ++id)
+        days[id % first.daysInMonth()].append(task(id, first.addDays(id % first.daysInMonth())));
+    for (int day = 0; day < days.size(); ++day)
+        byDate.insert(first.addDays(day).toString(Qt::ISODate), days[day]);
+    return envelope({{QStringLiteral("tasks_by_date"), byDate}});
+}
+
+QByteArray upcomingReply()
+{
+    QJsonArray tasks;
+    for (int id = 1; id <= 500; ++id)
+        tasks.append(task(id, kToday.addDays(id % 30)));
+    return envelope({{QStringLiteral("upcoming_tasks"), tasks}, {QStringLiteral("overdue_tasks"), QJsonArray()}});
+}
+
+QByteArray projectsReply()
+{
+    QJsonArray projects;
+    for (int i = 1; i <= 1000; ++i) {
+        projects.append(QJsonObject{{QStringLiteral("id"), i},
+                                    {QStringLiteral("name"), QStringLiteral("Projet numéro %1").arg(i)},
+                                    {QStringLiteral("color"), QStringLiteral("#3B82F6")},
+                                    {QStringLiteral("status"), QStringLiteral("in_progress")},
+                                    {QStringLiteral("progress"), (i * 37) % 101},
+                                    {QStringLiteral("actions"), QJsonArray{QJsonObject{{QStringLiteral("id"), i}}}}});
+    }
+    return envelope({{QStringLiteral("projects"), projects}});
+}
+
+QByteArray statsReply()
+{
+    return envelope({{QStringLiteral("stats"), QJsonObject{{QStringLiteral("total_projects"), 1000},
+                                                          {QStringLiteral("total_tasks"), 3000},
+                                                          {QStringLiteral("overdue_tasks"), 12}}}});
+}
+
+// One page in a 1280 × 800 window over in-memory stores and the scripted server.
+struct PageWindow {
+    FakeHttpServer server;
+    QTemporaryDir dataDir;
+    std::unique_ptr<AppContext> context;
+    QQmlEngine engine;
+    QQuickWindow window;
+    std::unique_ptr<QQuickItem> root;
+
+    explicit PageWindow(const QByteArray& page)
+    {
+        using Reply = FakeHttpServer::Reply;
+        server.always("GET", QStringLiteral("/api/dashboard/calendar"), Reply::json(200, calendarReply()));
+        server.always("GET", QStringLiteral("/api/dashboard/upcoming"), Reply::json(200, upcomingReply()));
+        server.always("GET", QStringLiteral("/api/dashboard/stats"), Reply::json(200, statsReply()));
+        server.always("GET", QStringLiteral("/api/projects"), Reply::json(200, projectsReply()));
+
+        PlatformAdapters adapters;
+        adapters.preferences = std::make_shared<MemoryPreferenceStore>();
+        adapters.credentials = std::make_shared<MemoryCredentialStore>();
+        adapters.clock = std::make_shared<SystemClock>();
+        adapters.dataDir = dataDir.path();
+        adapters.serverBaseUrl = server.baseUrl();
+        context = std::make_unique<AppContext>(std::move(adapters));
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        context->attachTo(&engine);
+
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nimport Plenora\n" + page + " { anchors.fill: parent }",
+                          QUrl(QStringLiteral("qrc:/PageBench.qml")));
+        root.reset(qobject_cast<QQuickItem*>(component.create()));
+        if (!root)
+            qFatal("%s", qPrintable(component.errorString()));
+        root->setParentItem(window.contentItem());
+        window.resize(1280, 800);
+        root->setSize(window.size());
+        window.show();
+    }
+
+    ~PageWindow()
+    {
+        root.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    template <typename ViewModel>
+    ViewModel* model() const
+    {
+        return root->findChild<ViewModel*>();
+    }
+
+    static void run(int ms)
+    {
+        QEventLoop loop;
+        QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+
+    static bool waitFor(const std::function<bool()>& done)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (!done()) {
+            if (waited.elapsed() > 30'000)
+                return false;
+            run(2);
+        }
+        return true;
+    }
+
+    // The longest time the UI thread is kept from its event loop while `act` runs and until
+    // `finished` holds, then for `tail` ms more: a 1 ms probe timer notes each time the loop
+    // is free; no frame can be shown between two such moments.
+    double longestFrameOf(const std::function<void()>& act, const std::function<bool()>& finished, int tail)
+    {
+        QElapsedTimer clock;
+        double lastFree = 0;
+        double longest = 0;
+        QTimer probe;
+        probe.setTimerType(Qt::PreciseTimer);
+        probe.setInterval(1);
+        QObject::connect(&probe, &QTimer::timeout, [&] {
+            const double now = clock.nsecsElapsed() / 1e6;
+            longest = std::max(longest, now - lastFree);
+            lastFree = now;
+        });
+        clock.start();
+        probe.start();
+        act();
+        if (!waitFor(finished))
+            qFatal("the change did not finish");
+        run(tail);
+        probe.stop();
+        return longest;
+    }
+};
+
+void report(benchmark::State& state, std::vector<double> longest)
+{
+    std::sort(longest.begin(), longest.end());
+    state.counters["longest_frame_ms"] = longest.back();
+    state.counters["median_longest_frame_ms"] = longest[longest.size() / 2];
+}
+
+template <typename ViewModel>
+void reloadUntilDrawn(benchmark::State& state, const QByteArray& page)
+{
+    PageWindow window(page);
+    ViewModel* model = window.model<ViewModel>();
+    if (!PageWindow::waitFor([&] { return !model->loading(); }))
+        qFatal("the page did not load");
+    PageWindow::run(300);
+    std::vector<double> longest;
+    for (auto _ : state) {
+        const double ms = window.longestFrameOf([&] { model->reload(); }, [&] { return !model->loading(); }, 100);
+        if (!model->error().isEmpty())
+            qFatal("%s", qPrintable(model->error()));
+        state.SetIterationTime(ms / 1000.0);
+        longest.push_back(ms);
+    }
+    report(state, longest);
+}
+
+void calendarMonth(benchmark::State& state)
+{
+    reloadUntilDrawn<ProjectCalendarViewModel>(state, "ProjectCalendarScreen");
+}
+BENCHMARK(calendarMonth)
+    ->Name("calendar_3000_tasks/month_reply_to_drawn")
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
+
+// The arrow keys on the month grid: each move selects the next day and lists its tasks.
+void calendarDayChange(benchmark::State& state)
+{
+    PageWindow window("ProjectCalendarScreen");
+    auto* model = window.model<ProjectCalendarViewModel>();
+    if (!PageWindow::waitFor([&] { return !model->loading(); }))
+        qFatal("the page did not load");
+    QQuickItem* grid = nullptr;
+    for (QQuickItem* item : window.root->findChildren<QQuickItem*>()) {
+        if (item->objectName() == QLatin1String("calendarGrid"))
+            grid = item;
+    }
+    grid->forceActiveFocus();
+    PageWindow::run(300);
+    const QDate first = model->month();
+    std::vector<double> longest;
+    for (auto _ : state) {
+        // From the 2nd, one press of the right arrow per sample along the next eighteen days.
+        model->choose(model->days()->indexOf(first.addDays(1)));
+        PageWindow::run(100);
+        double iteration = 0;
+        for (int step = 0; step < 18; ++step) {
+            const double ms = window.longestFrameOf(
+                [&] {
+                    QKeyEvent press(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+                    QCoreApplication::sendEvent(&window.window, &press);
+                    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Right, Qt::NoModifier);
+                    QCoreApplication::sendEvent(&window.window, &release);
+                },
+                [] { return true; }, 50);
+            longest.push_back(ms);
+            iteration = std::max(iteration, ms);
+        }
+        if (model->selectedDate() != first.addDays(19))
+            qFatal("the keys did not move the selected day");
+        if (model->dayTasks()->count() < 90)
+            qFatal("the selected day does not list its tasks");
+        state.SetIterationTime(iteration / 1000.0);
+    }
+    report(state, longest);
+}
+BENCHMARK(calendarDayChange)
+    ->Name("calendar_3000_tasks/select_next_day")
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+void dashboard(benchmark::State& state)
+{
+    reloadUntilDrawn<DashboardContentViewModel>(state, "DashboardContent");
+}
+BENCHMARK(dashboard)
+    ->Name("dashboard_1000_projects_500_tasks/replies_to_drawn")
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // The software renderer: frame costs without a GPU, the same on every machine.
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
