@@ -8,8 +8,8 @@ import Plenora
 Page {
     id: screen
 
-    // The fixed hues of two figures (the same in both themes).
-    readonly property color purple: "#9C27B0"
+    // The fixed hues of two figures; the purple, too dark on a dark card, lightens there.
+    readonly property color purple: Theme.isDark ? "#CE93D8" : "#9C27B0"
     readonly property color green: "#4CAF50"
     readonly property color textColor: Theme.onSurface
 
@@ -301,32 +301,32 @@ Page {
                                     font.pixelSize: 14
                                     font.bold: true
                                 }
-                                Rectangle {
+                                // Rounded at the top only: the rounded bottom of the
+                                // filled shape is clipped off at the base line.
+                                Item {
                                     objectName: "volumeBar"
                                     Layout.alignment: Qt.AlignHCenter
                                     implicitWidth: 28
                                     implicitHeight: modelData.barHeight
-                                    radius: Math.min(6, height / 2)
-                                    gradient: Gradient {
-                                        GradientStop { position: 0; color: modelData.color }
-                                        GradientStop {
-                                            position: 1
-                                            color: Qt.rgba(modelData.color.r, modelData.color.g, modelData.color.b, 0.7)
-                                        }
-                                    }
-                                    // Square bottom corners on the base line.
+                                    clip: true
                                     Rectangle {
-                                        anchors.left: parent.left
-                                        anchors.right: parent.right
-                                        anchors.bottom: parent.bottom
-                                        height: Math.min(parent.radius, parent.height)
-                                        color: Qt.rgba(modelData.color.r, modelData.color.g, modelData.color.b, 0.7)
+                                        width: parent.width
+                                        height: parent.height + radius
+                                        radius: Math.min(6, parent.height)
+                                        gradient: Gradient {
+                                            GradientStop { position: 0; color: modelData.color }
+                                            GradientStop {
+                                                position: 1
+                                                color: Qt.rgba(modelData.color.r, modelData.color.g, modelData.color.b,
+                                                               0.7 * modelData.color.a)
+                                            }
+                                        }
                                     }
                                 }
                                 Label {
                                     Layout.alignment: Qt.AlignHCenter
                                     Layout.preferredWidth: 50
-                                    Layout.preferredHeight: nameMetrics.height * 2
+                                    Layout.preferredHeight: Math.ceil(nameMetrics.lineSpacing * 2) + 1
                                     text: modelData.name
                                     color: screen.textColor
                                     opacity: 0.75

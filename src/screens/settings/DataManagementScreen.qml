@@ -9,11 +9,12 @@ import Plenora
 Page {
     id: screen
 
-    // The fixed hues of the counts and of the import's warnings (the same in both themes).
+    // The fixed hues of the counts and of the import's warnings; the purple, too dark on a
+    // dark card, lightens there.
     readonly property color blue: "#2196F3"
     readonly property color green: "#4CAF50"
     readonly property color orange: "#FF9800"
-    readonly property color purple: "#9C27B0"
+    readonly property color purple: Theme.isDark ? "#CE93D8" : "#9C27B0"
     readonly property color textColor: Theme.onSurface
 
     objectName: "dataManagementScreen"
@@ -98,7 +99,7 @@ Page {
                         id: cards
                         x: 24
                         y: 8
-                        width: Math.min(scroller.width - 48, 760)
+                        width: scroller.width - 48
                         spacing: 16
 
                         // Status card: the outcome of the last export or import.
