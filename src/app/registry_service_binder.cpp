@@ -8,11 +8,14 @@
 #include "screens/dashboard/dashboard_view_model.h"
 #include "screens/dashboard/profile_view_model.h"
 #include "screens/dashboard/project_list_view_model.h"
+#include "screens/dashboard/reports_view_model.h"
 #include "screens/dashboard/theme_settings_view_model.h"
 #include "screens/projects/item_detail_view_model.h"
 #include "screens/projects/item_form_view_model.h"
 #include "screens/projects/project_form_view_model.h"
+#include "screens/settings/data_management_view_model.h"
 #include "screens/settings/translation_management_view_model.h"
+#include "services/data_service.h"
 #include "screens/splash/splash_view_model.h"
 #include "widgets/language_selector_view_model.h"
 #include "widgets/modern_nav_bar_view_model.h"
@@ -84,6 +87,23 @@ void RegistryServiceBinder::bind(QObject& viewModel)
         translations->setServices({
             .locale = registry.localeProvider(),
             .translations = registry.translationsProvider(),
+        });
+        return;
+    }
+    if (auto* reports = qobject_cast<ReportsViewModel*>(&viewModel)) {
+        reports->setServices({
+            .projects = registry.projectsProvider(),
+            .projectStats = registry.projectStatsProvider(),
+            .dashboardStats = registry.dashboardStatsProvider(),
+            .translations = registry.translationsProvider(),
+        });
+        return;
+    }
+    if (auto* data = qobject_cast<DataManagementViewModel*>(&viewModel)) {
+        data->setServices({
+            .backup = registry.dataService(),
+            .translations = registry.translationsProvider(),
+            .clipboard = registry.adapters().clipboard.get(),
         });
         return;
     }

@@ -160,13 +160,17 @@ void DataService::exportToFile(QObject* context, Completion<QString> done)
                 // Without a folder or an open file the store is read all the same, so that a
                 // failure to read it is the one reported, as when the text comes first.
                 const bool hasFolder = documents && !documents->isEmpty();
+                // One reading of the clock for the name and the stamp, so that they never
+                // fall on either side of a millisecond.
+                const qint64 nowUs = clock->nowUs();
+                const qint64 nowMs = nowUs / 1000 - (nowUs % 1000 < 0 ? 1 : 0);
                 const QString path =
-                    hasFolder ? *documents + QLatin1Char('/') + BackupFile::fileName(clock->nowMs()) : QString();
+                    hasFolder ? *documents + QLatin1Char('/') + BackupFile::fileName(nowMs) : QString();
                 std::optional<PendingFile> file;
                 if (hasFolder)
                     file.emplace(path);
                 const Result<void> exported = BackupTextWriter::write(
-                    connection, BackupDocument::exportDate(clock->nowUs()), [&file](std::string_view piece) {
+                    connection, BackupDocument::exportDate(nowUs), [&file](std::string_view piece) {
                         if (file)
                             file->write(piece);
                     });

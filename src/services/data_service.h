@@ -3,6 +3,7 @@
 #include "core/result.h"
 #include "data/database/database_connection.h"
 #include "providers/database_provider.h"
+#include "services/data_backup.h"
 
 #include <QMap>
 #include <QObject>
@@ -25,14 +26,10 @@ class FileChooser;
 // Failures carry texts in the service's nested form (see BackupFailure), for example
 // "Exception: Erreur lors de la lecture du fichier: Exception: Aucun fichier sélectionné".
 // An import is one transaction: whatever stops it, every table keeps what it held.
-class DataService : public QObject {
+class DataService : public QObject, public DataBackup {
     Q_OBJECT
 
 public:
-    template <typename T>
-    using Completion = std::function<void(Result<T>)>;
-    // Row counts under "projects", "sections", "tasks" and "subtasks".
-    using Statistics = QMap<QString, qint64>;
 
     struct Platform {
         std::shared_ptr<DocumentsDirectory> documents;
@@ -48,13 +45,13 @@ public:
     void exportAllData(QObject* context, Completion<nlohmann::ordered_json> done);
     // Writes the backup to "plenora_backup_<ms>.json" in the documents folder, replacing a
     // file of that name; completes with the file's full path.
-    void exportToFile(QObject* context, Completion<QString> done);
+    void exportToFile(QObject* context, Completion<QString> done) override;
     // Asks for a ".json" file and imports it.
-    void importFromFile(QObject* context, Completion<void> done);
+    void importFromFile(QObject* context, Completion<void> done) override;
     // Replaces the five record tables by the backup's rows and writes its settings row.
     void importData(nlohmann::ordered_json data, QObject* context, Completion<void> done);
     // A database error reaches the caller unchanged.
-    void getDataStatistics(QObject* context, Completion<Statistics> done);
+    void getDataStatistics(QObject* context, Completion<Statistics> done) override;
 
 signals:
     // After every successful import, before its completion runs (also when the caller is

@@ -12,6 +12,8 @@ AppDialog {
     // The page's view model (a PageViewModel); the dialog opens while it is confirming.
     property var page
     property bool confirmed: false
+    // A page that words its own "Annuler" (in the interface language) gives it as cancelText.
+    readonly property string cancelText: page && page.cancelText !== undefined ? page.cancelText : "Annuler"
 
     objectName: "confirmDialog"
     title: page ? page.confirmTitle : ""
@@ -46,7 +48,7 @@ AppDialog {
             objectName: "confirmCancel"
             Layout.bottomMargin: 20
             look: AppButton.Plain
-            text: "Annuler"
+            text: dialog.cancelText
             onClicked: dialog.close()
         }
         AppButton {

@@ -1,10 +1,14 @@
+#include "data/database/app_database.h"
+#include "data/database/database_connection.h"
 #include "providers/access_code_notifier.h"
+#include "providers/database_provider.h"
 #include "providers/settings_provider.h"
 #include "screens/projects/item_detail_view_model.h"
 #include "widgets/toast_service.h"
 #include "support/fake_http_server.h"
 #include "support/quick_window_fixture.h"
 #include "support/sample_hierarchy.h"
+#include "support/sqlite_file.h"
 #include "support/type_text.h"
 
 #include <QCursor>
@@ -12,6 +16,7 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QQuickWindow>
+#include <QThread>
 #include <QTest>
 #include <QtQuickTest/quicktest.h>
 #include <QtQml/QQmlExtensionPlugin>
@@ -35,6 +40,8 @@ struct Scene {
     std::function<void(FakeHttpServer&)> served = {};
     // A window height of its own, for a page whose end only shows in a tall window.
     int height = 0;
+    // A width of its own for the narrow pictures, for a layout that only shows below it.
+    int narrowWidth = 0;
     // How long the picture waits after `prepare` (-1: long enough for pop-ups to open).
     int settleMs = -1;
     // The properties the page is built with.
@@ -336,6 +343,165 @@ QList<Scene> dashboardScenes()
     return all;
 }
 
+// The local store opened, then `statements` run on its file.
+std::function<void(RegistryFixture&)> localStore(QStringList statements)
+{
+    return [statements](RegistryFixture& stored) {
+        if (!readProvider(stored.context.databaseProvider()).ok())
+            qFatal("the local store did not open");
+        SqliteFile::execute(stored.databasePath(), statements);
+    };
+}
+
+// `count` local projects, each with a "À faire" and a "Terminé" section and a different
+// number of tasks, some of them done.
+QStringList localProjects(int count)
+{
+    static const char* const names[] = {"Refonte du site web", "Application mobile", "Campagne de rentrée",
+                                        "Migration des serveurs", "Formation des équipes",
+                                        "Audit de sécurité et conformité RGPD", "Salon professionnel"};
+    static const quint32 colors[] = {0xFF3B82F6, 0xFF10B981, 0xFFF59E0B, 0xFFEF4444,
+                                     0xFF8B5CF6, 0xFFEC4899, 0xFF06B6D4};
+    static const int totals[] = {24, 9, 0, 41, 3, 17, 12};
+    QStringList statements;
+    for (int index = 0; index < count; ++index) {
+        const int project = index + 1;
+        statements << QStringLiteral("INSERT INTO Project VALUES (%1, '%2', '', %3, %4, %4)")
+                          .arg(project)
+                          .arg(QString::fromUtf8(names[index]).replace(QLatin1Char('\''), QStringLiteral("''")))
+                          .arg(colors[index])
+                          .arg(1750000000000LL - index * 1000);
+        statements << QStringLiteral("INSERT INTO Section VALUES (%1, %2, 'À faire', 0, 'inbox', 0)").arg(project * 2 - 1).arg(project);
+        statements << QStringLiteral("INSERT INTO Section VALUES (%1, %2, 'Terminé', 0, 'check', 1)").arg(project * 2).arg(project);
+        for (int task = 0; task < totals[index]; ++task) {
+            const int section = task % 3 == 0 ? project * 2 : project * 2 - 1;
+            statements << QStringLiteral("INSERT INTO Task (sectionId, projectId, title, description, labels, notes, "
+                                         "position, createdAt, updatedAt) VALUES (%1, %2, 'Tâche', '', '', '', %3, 0, 0)")
+                              .arg(section)
+                              .arg(project)
+                              .arg(task);
+        }
+    }
+    return statements;
+}
+
+// Holds the database thread for a while: what the pages ask of the store meanwhile waits.
+void holdDatabase(QuickWindowFixture& ui, int ms)
+{
+    const Result<std::shared_ptr<AppDatabase>> opened = readProvider(ui.registry.context.databaseProvider());
+    if (!opened)
+        qFatal("the local store did not open");
+    opened.value()->connection().run<bool>(
+        nullptr,
+        [ms](SqliteConnection&) -> Result<bool> {
+            QThread::msleep(ms);
+            return true;
+        },
+        [](Result<bool>) {});
+}
+
+// The reports page inside the shell, once its sections have their values (or errors).
+std::function<void(QuickWindowFixture&)> reportsPage()
+{
+    return [](QuickWindowFixture& ui) {
+        selectPage(3)(ui);
+        QObject* reports = named(ui, QStringLiteral("reportsModel"));
+        if (!QTest::qWaitFor([reports] {
+                return reports->property("figuresState").toString() != QLatin1String("loading")
+                       && reports->property("projectsState").toString() != QLatin1String("loading");
+            }, 5000))
+            qFatal("the reports page did not load");
+        QQuickTest::qWaitForPolish(&ui.window);
+    };
+}
+
+// The data page inside the shell, its counts read, then `then` done to it.
+std::function<void(QuickWindowFixture&)> dataPage(std::function<void(QuickWindowFixture&)> then = {})
+{
+    return [then](QuickWindowFixture& ui) {
+        selectPage(5)(ui);
+        awaitPage(ui, "dataModel");
+        if (then)
+            then(ui);
+    };
+}
+
+// The data page with its notice lifted, then `then` done to it.
+std::function<void(QuickWindowFixture&)> dataPageContinued(std::function<void(QuickWindowFixture&)> then = {})
+{
+    return dataPage([then](QuickWindowFixture& ui) {
+        call(ui, "dataModel", "continueVisit");
+        if (then)
+            then(ui);
+    });
+}
+
+void awaitIdle(QuickWindowFixture& ui)
+{
+    QObject* data = named(ui, QStringLiteral("dataModel"));
+    if (!QTest::qWaitFor([data] { return !data->property("busy").toBool(); }, 5000))
+        qFatal("the data page stayed busy");
+    QQuickTest::qWaitForPolish(&ui.window);
+}
+
+// The reports page with 0, 1 and 7 local projects, loading and failed; the data page with
+// its notice, after "Continuer", after an export, after a failed import, asking, and busy.
+QList<Scene> localDataScenes()
+{
+    QList<Scene> all;
+    for (int count : {0, 1, 7}) {
+        Scene reports{QStringLiteral("reports_%1_projects").arg(count), "DashboardScreen {}", reportsPage()};
+        reports.stored = localStore(localProjects(count));
+        // Tall enough for the chart under the progress list.
+        reports.height = 1400;
+        all << reports;
+    }
+    Scene narrow{"reports_7_projects_narrow", "DashboardScreen {}", reportsPage(), true};
+    narrow.stored = localStore(localProjects(7));
+    narrow.narrowWidth = 560;
+    all << narrow;
+    Scene loading{"reports_loading", "DashboardScreen {}", [](QuickWindowFixture& ui) {
+                      holdDatabase(ui, 2000);
+                      selectPage(3)(ui);
+                  }};
+    all << loading;
+    Scene failed{"reports_error", "DashboardScreen {}", reportsPage()};
+    failed.stored = localStore({QStringLiteral("DROP TABLE Project"), QStringLiteral("DROP TABLE Task")});
+    all << failed;
+
+    Scene notice{"data_notice", "DashboardScreen {}", dataPage()};
+    notice.stored = localStore(localProjects(7));
+    all << notice;
+    Scene continued{"data_continued", "DashboardScreen {}", dataPage([](QuickWindowFixture& ui) {
+                        ui.click(ui.find("noticeContinue"));
+                    })};
+    continued.stored = localStore(localProjects(7));
+    all << continued;
+    Scene exported{"data_exported", "DashboardScreen {}", dataPageContinued([](QuickWindowFixture& ui) {
+                       call(ui, "dataModel", "exportData");
+                       awaitIdle(ui);
+                   })};
+    Scene asking{"data_import_confirm", "DashboardScreen {}",
+                 dataPageContinued([](QuickWindowFixture& ui) { call(ui, "dataModel", "importData"); })};
+    // The chooser is dismissed: the import fails with the reading message.
+    Scene importFailed{"data_import_failed", "DashboardScreen {}", dataPageContinued([](QuickWindowFixture& ui) {
+                           call(ui, "dataModel", "importData");
+                           QMetaObject::invokeMethod(named(ui, QStringLiteral("dataModel")), "answerConfirmation",
+                                                     Q_ARG(bool, true));
+                           awaitIdle(ui);
+                       })};
+    Scene busy{"data_busy", "DashboardScreen {}", dataPageContinued([](QuickWindowFixture& ui) {
+                   holdDatabase(ui, 2000);
+                   call(ui, "dataModel", "exportData");
+               })};
+    busy.settleMs = 400;
+    for (Scene* scene : {&exported, &asking, &importFailed, &busy}) {
+        scene->stored = localStore(localProjects(7));
+        all << *scene;
+    }
+    return all;
+}
+
 // Every page and dialog of the application. Add a row for each new page.
 QList<Scene> scenes()
 {
@@ -378,6 +544,7 @@ QList<Scene> scenes()
     all << Scene{"translations_route", "TranslationManagementScreen {}", {}};
     all << projectPageScenes();
     all << dashboardScenes();
+    all << localDataScenes();
     all << Scene{"frame_list_placeholder",
                  R"(PageWithSidebar {
                         name: "Refonte du site web"
@@ -448,6 +615,8 @@ private slots:
                             continue;
                         if (all[i].height)
                             size.setHeight(all[i].height);
+                        if (all[i].narrowWidth && size.width() < 768)
+                            size.setWidth(all[i].narrowWidth);
                         const QString row = QStringLiteral("%1_%2_%3_%4x%5")
                                                 .arg(all[i].name, dark ? "dark" : "light", language)
                                                 .arg(size.width())

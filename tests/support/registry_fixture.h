@@ -3,8 +3,10 @@
 #include "app/app_context.h"
 #include "app/registry_service_binder.h"
 #include "core/async_provider.h"
+#include "platform/memory_clipboard.h"
 #include "platform/memory_credential_store.h"
 #include "platform/memory_preference_store.h"
+#include "platform/scripted_file_chooser.h"
 #include "support/await_result.h"
 
 #include <QCoreApplication>
@@ -13,8 +15,9 @@
 
 #include <memory>
 
-// A whole registry over in-memory preference and credential stores, a manual clock and a
-// fresh data folder. Seed the stores before the first use of a provider. The server clients
+// A whole registry over in-memory preference and credential stores, a manual clock, a fresh
+// data folder with a documents folder beside it, a scripted file chooser and a clipboard in
+// memory. Seed the stores before the first use of a provider. The server clients
 // talk to `serverBaseUrl` (a FakeHttpServer's, say); by default to a closed loopback port, so
 // that a page never reaches whatever listens on this machine.
 struct RegistryFixture {
@@ -28,6 +31,8 @@ struct RegistryFixture {
     std::shared_ptr<MemoryPreferenceStore> preferences = std::make_shared<MemoryPreferenceStore>();
     std::shared_ptr<MemoryCredentialStore> credentials = std::make_shared<MemoryCredentialStore>();
     std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
+    std::shared_ptr<ScriptedFileChooser> fileChooser = std::make_shared<ScriptedFileChooser>();
+    std::shared_ptr<MemoryClipboard> clipboard = std::make_shared<MemoryClipboard>();
     QTemporaryDir scratch;
     AppContext context;
 
