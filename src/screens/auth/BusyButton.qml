@@ -8,8 +8,8 @@ AbstractButton {
     id: button
 
     property bool busy: false
-    // The appearance's own primary colour, which white text can be read on (see AuthCardPage).
-    property color fill: Theme.filledButtonColor
+    // A fill that white text can be read on in both modes.
+    property color fill: Theme.strongFill
 
     enabled: !busy
     implicitHeight: 56

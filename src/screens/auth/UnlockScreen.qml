@@ -205,7 +205,7 @@ AuthCardPage {
             AppButton {
                 objectName: "confirmLogout"
                 look: AppButton.Filled
-                tint: page.danger
+                tint: Theme.strongDangerFill
                 text: I18n.tr.t("logout", "Déconnexion")
                 onClicked: confirmLogout.accept()
             }
