@@ -69,6 +69,8 @@ Item {
                 text: frame.subtitle
                 color: "white"
                 opacity: frame.subtitleOpacity
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 font.pixelSize: 14
             }
             Item { width: 1; height: 40 }

@@ -12,6 +12,7 @@ AbstractButton {
     property color fill: Theme.strongFill
 
     enabled: !busy
+    Accessible.name: text
     implicitHeight: 56
     font.pixelSize: 16
     font.weight: Font.DemiBold

@@ -23,6 +23,8 @@ AuthCardPage {
     component ModeTab: AbstractButton {
         id: tab
         property bool selected: false
+        Accessible.role: Accessible.PageTab
+        Accessible.name: text
         width: parent.width / 2
         height: parent.height
         contentItem: Text {
