@@ -11,6 +11,7 @@
 #include "providers/locale_notifier.h"
 #include "providers/project_provider.h"
 #include "providers/project_stats_provider.h"
+#include "providers/server_address_notifier.h"
 #include "providers/settings_provider.h"
 #include "providers/theme_data_provider.h"
 #include "providers/theme_provider.h"
@@ -19,6 +20,7 @@
 #include "services/auth_api_service.h"
 #include "services/data_service.h"
 #include "services/http_exchange.h"
+#include "services/http_server_probe.h"
 #include "services/project_api_service.h"
 #include "services/translation_service.h"
 #include "widgets/toast_service.h"
@@ -79,6 +81,20 @@ AsyncProvider<void>* AppContext::translationServiceProvider()
 
 // Server clients
 
+ServerAddressNotifier* AppContext::serverAddressProvider()
+{
+    if (!m_serverAddress)
+        m_serverAddress = new ServerAddressNotifier(preferences(), m_adapters.serverBaseUrl, this);
+    return m_serverAddress;
+}
+
+ServerProbe* AppContext::serverProbe()
+{
+    if (!m_serverProbe)
+        m_serverProbe = std::make_unique<HttpServerProbe>();
+    return m_serverProbe.get();
+}
+
 HttpExchange* AppContext::httpExchange()
 {
     if (!m_httpExchange)
@@ -88,15 +104,22 @@ HttpExchange* AppContext::httpExchange()
 
 AuthApiService* AppContext::authApiService()
 {
-    if (!m_authApiService)
-        m_authApiService = new AuthApiService(httpExchange(), m_adapters.serverBaseUrl, this);
+    if (!m_authApiService) {
+        ServerAddressNotifier* server = serverAddressProvider();
+        m_authApiService = new AuthApiService(httpExchange(), server->address(), this);
+        connect(server, &ServerAddressNotifier::addressChanged, m_authApiService,
+                [server, auth = m_authApiService] { auth->setServerBaseUrl(server->address()); });
+    }
     return m_authApiService;
 }
 
 ProjectApiService* AppContext::projectApiService()
 {
     if (!m_projectApiService) {
-        m_projectApiService = new ProjectApiService(httpExchange(), m_adapters.serverBaseUrl, this);
+        ServerAddressNotifier* server = serverAddressProvider();
+        m_projectApiService = new ProjectApiService(httpExchange(), server->address(), this);
+        connect(server, &ServerAddressNotifier::addressChanged, m_projectApiService,
+                [server, projects = m_projectApiService] { projects->setServerBaseUrl(server->address()); });
         new ApiTokenFeed(*accessCodeProvider(), *m_projectApiService, this);
         new RejectedSessionHandler(*m_projectApiService, *accessCodeProvider(), *toastService(),
                                    translationsProvider(), this);

@@ -23,6 +23,8 @@ class HttpExchange;
 class LocaleNotifier;
 class Navigator;
 class ProjectApiService;
+class ServerAddressNotifier;
+class ServerProbe;
 class ThemeDataProvider;
 class ThemeNotifier;
 class ToastService;
@@ -68,7 +70,11 @@ public:
     // Loads the stored language into the translation service; start-up awaits it.
     AsyncProvider<void>* translationServiceProvider();
 
-    // Server clients: one shared exchange, created on first use, for the server base URL.
+    // Server clients: one shared exchange, created on first use; the clients follow the
+    // server address.
+    ServerAddressNotifier* serverAddressProvider();
+    // Checks an address the user types before it replaces the current one.
+    ServerProbe* serverProbe();
     HttpExchange* httpExchange();
     AuthApiService* authApiService();
     // The single project client; its token follows the session.
@@ -115,6 +121,8 @@ private:
     std::unique_ptr<AsyncProvider<void>> m_translationServiceProvider;
 
     // Server clients
+    ServerAddressNotifier* m_serverAddress = nullptr;
+    std::unique_ptr<ServerProbe> m_serverProbe;
     HttpExchange* m_httpExchange = nullptr;
     AuthApiService* m_authApiService = nullptr;
     ProjectApiService* m_projectApiService = nullptr;

@@ -1,31 +1,13 @@
 #include "app/command_line.h"
 
+#include "services/server_url.h"
+
 #include <QCommandLineParser>
 #include <QFileInfo>
 
 #include <algorithm>
 
 #include <cstdio>
-#include <optional>
-
-namespace {
-
-// An absolute http:// or https:// address with a host; a trailing "/" is dropped.
-std::optional<QUrl> serverUrlFrom(const QString& text)
-{
-    QUrl url(text.trimmed(), QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || (scheme != u"http" && scheme != u"https") || url.host().isEmpty() || url.hasQuery()
-        || url.hasFragment())
-        return std::nullopt;
-    QString path = url.path();
-    while (path.endsWith(u'/'))
-        path.chop(1);
-    url.setPath(path);
-    return url;
-}
-
-} // namespace
 
 CommandLine CommandLine::parse(const QStringList& arguments, const QString& serverFromEnvironment)
 {
@@ -73,14 +55,14 @@ CommandLine CommandLine::parse(const QStringList& arguments, const QString& serv
 
     const QString server = parser.isSet(serverOption) ? parser.value(serverOption) : serverFromEnvironment;
     if (!server.isEmpty()) {
-        const std::optional<QUrl> url = serverUrlFrom(server);
+        const std::optional<QUrl> url = parseServerUrl(server);
         if (!url) {
             result.m_outcome = Outcome::Fail;
             result.m_text = QStringLiteral("Adresse de serveur invalide : %1 (attendu : http://hôte:port ou https://…)")
                                 .arg(server);
             return result;
         }
-        result.m_options.serverUrl = *url;
+        result.m_options.serverUrl = url;
     }
     result.m_options.dataDir = parser.value(dataDirOption);
     result.m_options.configDir = parser.value(configDirOption);

@@ -4,10 +4,13 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <optional>
+
 // What one run of the program was asked for on its command line and in its environment.
 struct StartupOptions {
-    // Address of the REST server, without the "/api" prefix.
-    QUrl serverUrl{QStringLiteral("http://127.0.0.1:8080")};
+    // Address of the REST server given with --server or PLENORA_SERVER_URL, without the
+    // "/api" prefix; it wins over the address stored in the preferences.
+    std::optional<QUrl> serverUrl;
     // Folder of the local database; empty for the platform's per-user data folder.
     QString dataDir;
     // Folder of the preference store (and of the credential fallback); empty for the

@@ -11,6 +11,7 @@
 #include <QUrl>
 
 #include <memory>
+#include <optional>
 
 // Everything the registry needs from the outside world. main() fills it with the real
 // adapters; a test fills it with fakes in a line.
@@ -18,7 +19,9 @@ struct PlatformAdapters {
     std::shared_ptr<PreferenceStore> preferences;
     std::shared_ptr<CredentialStore> credentials;
     std::shared_ptr<Clock> clock;
-    QUrl serverBaseUrl{QStringLiteral("http://127.0.0.1:8080")};
+    // The server address given at start (command line, environment); it wins over the one
+    // stored in the preferences, which wins over the default.
+    std::optional<QUrl> serverBaseUrl;
     // Folder of the local SQLite store.
     QString dataDir;
 

@@ -2,6 +2,7 @@
 
 #include "app/app_context.h"
 #include "screens/auth/login_view_model.h"
+#include "screens/auth/server_address_view_model.h"
 #include "screens/auth/unlock_view_model.h"
 #include "screens/calendar/project_calendar_view_model.h"
 #include "screens/dashboard/dashboard_content_view_model.h"
@@ -40,6 +41,16 @@ void RegistryServiceBinder::bind(QObject& viewModel)
             .auth = registry.authApiService(),
             .navigator = registry.navigator(),
             .toasts = registry.toastService(),
+        });
+        return;
+    }
+    if (auto* server = qobject_cast<ServerAddressViewModel*>(&viewModel)) {
+        server->setServices({
+            .server = registry.serverAddressProvider(),
+            .probe = registry.serverProbe(),
+            .session = registry.accessCodeProvider(),
+            .toasts = registry.toastService(),
+            .translations = registry.translationsProvider(),
         });
         return;
     }

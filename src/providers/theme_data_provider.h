@@ -117,6 +117,11 @@ class ThemeDataProvider : public QObject {
     Q_PROPERTY(QColor statusInProgress READ statusInProgress CONSTANT)
     Q_PROPERTY(QColor statusPending READ statusPending CONSTANT)
     Q_PROPERTY(QColor danger READ danger CONSTANT)
+    // Fills under white text. In light mode the scheme's primary and error roles; in dark
+    // mode those roles are pale tones white cannot be read on, so the appearance's own
+    // colour and a strong red take their place.
+    Q_PROPERTY(QColor strongFill READ strongFill NOTIFY changed)
+    Q_PROPERTY(QColor strongDangerFill READ strongDangerFill NOTIFY changed)
     Q_PROPERTY(QColor success READ success CONSTANT)
     Q_PROPERTY(QColor failure READ failure CONSTANT)
 
@@ -224,6 +229,8 @@ public:
     QColor danger() const { return QColor::fromRgb(0xEF4444); }
     QColor success() const { return QColor::fromRgb(0x2E7D32); }
     QColor failure() const { return QColor::fromRgb(0xC62828); }
+    QColor strongFill() const { return m_shown.isDark ? filledButtonColor() : primary(); }
+    QColor strongDangerFill() const { return m_shown.isDark ? failure() : error(); }
 
 signals:
     void valueChanged();

@@ -24,6 +24,9 @@ public:
 
     AuthApiService(HttpExchange* http, QUrl serverBaseUrl, QObject* parent = nullptr);
 
+    // Requests sent from now on go to this server.
+    void setServerBaseUrl(const QUrl& serverBaseUrl) { m_serverBaseUrl = serverBaseUrl; }
+
     // POST /auth/register with `name`, `email`, `password`, `password_confirmation`.
     // (The server calls it "register", a reserved word in C++.)
     void registerAccount(const QString& email, const QString& name, const QString& password,

@@ -76,6 +76,9 @@ public:
 
     ProjectApiService(HttpExchange* http, QUrl serverBaseUrl, QObject* parent = nullptr);
 
+    // Requests sent from now on go to this server.
+    void setServerBaseUrl(const QUrl& serverBaseUrl) { m_serverBaseUrl = serverBaseUrl; }
+
     const std::optional<QString>& apiToken() const { return m_apiToken; }
     // Sets (or clears) the token; requests held for it go out now, in the order they came.
     void setApiToken(std::optional<QString> token);

@@ -29,6 +29,7 @@ Menu {
         property string iconName
         property color tint: Theme.isDark ? "white" : Theme.onSurface
         implicitHeight: 44
+        Accessible.name: text
         Keys.onReturnPressed: triggered()
         Keys.onEnterPressed: triggered()
         background: Rectangle {

@@ -46,7 +46,7 @@ AppDialog {
         AppButton {
             objectName: "sessionDisconnect"
             look: AppButton.Filled
-            tint: Theme.error
+            tint: Theme.strongDangerFill
             iconName: "logout"
             text: I18n.tr.t("disconnect", "Déconnexion")
             onClicked: {

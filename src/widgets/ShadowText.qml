@@ -10,6 +10,8 @@ Item {
     property alias horizontalAlignment: label.horizontalAlignment
     property real shadowOffset: 2
 
+    Accessible.role: Accessible.StaticText
+    Accessible.name: text
     implicitWidth: label.implicitWidth
     implicitHeight: label.implicitHeight
 

@@ -197,7 +197,7 @@ Rectangle {
 
                         background: Rectangle {
                             radius: 9
-                            color: segment.current ? Theme.filledButtonColor : "transparent"
+                            color: segment.current ? Theme.strongFill : "transparent"
                             Behavior on color { ColorAnimation { duration: 150 } }
                         }
                         contentItem: Item {

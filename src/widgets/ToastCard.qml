@@ -22,6 +22,9 @@ Item {
         height: row.implicitHeight + 28
         radius: 12
         color: card.kind === ToastService.Error ? Theme.failure : Theme.success
+        // An alert: screen readers announce it when it shows.
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: card.message
 
         Row {
             id: row

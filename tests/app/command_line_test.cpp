@@ -1,36 +1,68 @@
 #include "app/command_line.h"
+#include "platform/memory_preference_store.h"
+#include "providers/server_address_notifier.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 class CommandLineTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void serverAddress_data()
+    // Where the server address comes from: --server, then PLENORA_SERVER_URL, then the stored
+    // preference, then the default.
+    void serverAddressPrecedence_data()
     {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("environment");
+        QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("expected");
 
-        QTest::newRow("default") << QStringList() << QString() << "http://127.0.0.1:8080";
-        QTest::newRow("environment") << QStringList() << "http://10.1.2.3:9000" << "http://10.1.2.3:9000";
-        QTest::newRow("option wins") << QStringList{"--server", "https://plenora.example.org/"}
-                                     << "http://10.1.2.3:9000" << "https://plenora.example.org";
-        QTest::newRow("option with equals") << QStringList{"--server=http://localhost:8081"} << QString()
+        const QString stored = QStringLiteral("https://stored.example.org:8443");
+        QTest::newRow("default") << QStringList() << QString() << QString() << "http://127.0.0.1:8080";
+        QTest::newRow("stored") << QStringList() << QString() << stored << stored;
+        QTest::newRow("stored, not an address") << QStringList() << QString() << "ftp://host"
+                                                << "http://127.0.0.1:8080";
+        QTest::newRow("environment over stored") << QStringList() << "http://10.1.2.3:9000" << stored
+                                                 << "http://10.1.2.3:9000";
+        QTest::newRow("option over all") << QStringList{"--server", "https://plenora.example.org/"}
+                                         << "http://10.1.2.3:9000" << stored << "https://plenora.example.org";
+        QTest::newRow("option with equals") << QStringList{"--server=http://localhost:8081"} << QString() << stored
                                             << "http://localhost:8081";
-        QTest::newRow("path kept") << QStringList{"--server", "https://host/plenora//"} << QString()
+        QTest::newRow("path kept") << QStringList{"--server", "https://host/plenora//"} << QString() << QString()
                                    << "https://host/plenora";
     }
 
-    void serverAddress()
+    void serverAddressPrecedence()
     {
         QFETCH(QStringList, arguments);
         QFETCH(QString, environment);
+        QFETCH(QString, stored);
         QFETCH(QString, expected);
 
         const CommandLine command = CommandLine::parse(QStringList{"plenora"} + arguments, environment);
         QCOMPARE(command.outcome(), CommandLine::Outcome::Run);
-        QCOMPARE(command.options().serverUrl.toString(), expected);
+        MemoryPreferenceStore preferences;
+        if (!stored.isEmpty())
+            preferences.seed(ServerAddressNotifier::kPreferenceKey, stored);
+        const ServerAddressNotifier server(preferences, command.options().serverUrl);
+        QCOMPARE(server.addressText(), expected);
+    }
+
+    void aChangedAddressIsStoredAndWinsAtTheNextStart()
+    {
+        MemoryPreferenceStore preferences;
+        ServerAddressNotifier server(preferences, std::nullopt);
+        QSignalSpy changes(&server, &ServerAddressNotifier::addressChanged);
+        QVERIFY(server.setAddress(QUrl(QStringLiteral("https://new.example.org"))).ok());
+        QCOMPARE(changes.count(), 1);
+        QCOMPARE(ServerAddressNotifier(preferences, std::nullopt).addressText(),
+                 QStringLiteral("https://new.example.org"));
+
+        preferences.setFailWrites(true);
+        QVERIFY(!server.setAddress(QUrl(QStringLiteral("http://other:1"))).ok());
+        QCOMPARE(server.addressText(), QStringLiteral("https://new.example.org"));
+        QCOMPARE(changes.count(), 1);
     }
 
     void refusals_data()

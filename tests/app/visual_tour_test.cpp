@@ -11,6 +11,7 @@
 #include "support/sqlite_file.h"
 #include "support/type_text.h"
 
+#include <QAccessible>
 #include <QCursor>
 #include <QDir>
 #include <QFont>
@@ -22,6 +23,7 @@
 #include <QtQml/QQmlExtensionPlugin>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 Q_IMPORT_QML_PLUGIN(PlenoraPlugin)
@@ -516,10 +518,15 @@ QList<Scene> scenes()
                      ui.registry.context.toastService()->error(
                          QStringLiteral("Erreur de connexion: le serveur ne répond pas"));
                  }};
-    all << Scene{"unlock", "UnlockScreen {}", {}, false, [](RegistryFixture& stored) {
-                     stored.credentials->seed(AccessCodeNotifier::kApiTokenKey, QStringLiteral("tok"));
-                     stored.preferences->seed(AccessCodeNotifier::kUsernameKey, QStringLiteral("Ana Martin"));
-                 }};
+    all << Scene{"login_server_dialog", "LoginScreen {}",
+                 [](QuickWindowFixture& ui) { invoke(ui, "serverAddressDialog", "open"); }};
+    const auto lockedSession = [](RegistryFixture& stored) {
+        stored.credentials->seed(AccessCodeNotifier::kApiTokenKey, QStringLiteral("tok"));
+        stored.preferences->seed(AccessCodeNotifier::kUsernameKey, QStringLiteral("Ana Martin"));
+    };
+    all << Scene{"unlock", "UnlockScreen {}", {}, false, lockedSession};
+    all << Scene{"unlock_logout_confirm", "UnlockScreen {}",
+                 [](QuickWindowFixture& ui) { invoke(ui, "logoutDialog", "open"); }, false, lockedSession};
     const char* const pageNames[] = {"home", "projects", "calendar", "reports",
                                      "theme", "data", "translations", "account"};
     for (int index = 0; index < 8; ++index)
@@ -586,6 +593,62 @@ QList<Scene> scenes()
     return all;
 }
 
+// A scene of the tour on screen: its server, its registry and its window, with the stored
+// appearance and language loaded and the scene prepared.
+class ShownScene {
+public:
+    ShownScene(const Scene& shown, bool dark, const QString& language, QSize size)
+    {
+        if (shown.served)
+            shown.served(m_server);
+        SampleHierarchy::serve(m_server);
+        m_ui = std::make_unique<QuickWindowFixture>(size, QString(), m_server.baseUrl());
+        QuickWindowFixture& ui = *m_ui;
+        ui.registry.preferences->seed(QStringLiteral("plenora_is_dark_mode"), dark);
+        ui.registry.preferences->seed(QStringLiteral("plenora_locale"), language);
+        if (shown.stored)
+            shown.stored(ui.registry);
+        // The stored appearance and settings are loaded before the page shows, as in the
+        // running application.
+        ui.registry.context.themeProvider();
+        ui.registry.context.appSettingsPrefsProvider();
+        ui.registry.context.localeProvider();
+        ui.registry.context.dbAppSettingsProvider()->ensureLoaded();
+        QTRY_VERIFY(ui.registry.context.dbAppSettingsProvider()->hasValue());
+        QVERIFY(ui.show(shown.qml, shown.properties));
+        if (shown.prepare)
+            shown.prepare(ui);
+        // Let pop-ups finish opening and selections finish their animation.
+        QTest::qWait(shown.settleMs >= 0 ? shown.settleMs : shown.prepare ? 300 : 150);
+    }
+
+    QQuickWindow& window() { return m_ui->window; }
+
+private:
+    FakeHttpServer m_server;
+    std::unique_ptr<QuickWindowFixture> m_ui;
+};
+
+// Adds to `nameless` every visible item under `item` that takes the keyboard focus but whose
+// accessibility interface has no name, described by its type and objectName. The items are
+// found through the item tree: without an assistive technology running (as under the
+// offscreen platform) Qt Quick leaves controls without an explicit Accessible name out of
+// the accessibility tree, the very controls this looks for.
+void collectNameless(QQuickItem* item, QStringList& nameless, int& focusable)
+{
+    if (!item->isVisible())
+        return;
+    if (item->activeFocusOnTab()) {
+        ++focusable;
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(item);
+        if (!accessible || accessible->text(QAccessible::Name).trimmed().isEmpty())
+            nameless << QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(item->metaObject()->className()),
+                                                       item->objectName());
+    }
+    for (QQuickItem* child : item->childItems())
+        collectNameless(child, nameless, focusable);
+}
+
 } // namespace
 
 // Renders every page in light and dark, French and English, wide and narrow, to PNG files
@@ -635,33 +698,40 @@ private slots:
         QFETCH(QString, language);
         QFETCH(QSize, size);
         const Scene shown = scenes().at(scene);
+        ShownScene ui(shown, dark, language, size);
+        if (QTest::currentTestFailed())
+            return;
 
-        FakeHttpServer server;
-        if (shown.served)
-            shown.served(server);
-        SampleHierarchy::serve(server);
-        QuickWindowFixture ui(size, {}, server.baseUrl());
-        ui.registry.preferences->seed(QStringLiteral("plenora_is_dark_mode"), dark);
-        ui.registry.preferences->seed(QStringLiteral("plenora_locale"), language);
-        if (shown.stored)
-            shown.stored(ui.registry);
-        // The stored appearance and settings are loaded before the page shows, as in the
-        // running application.
-        ui.registry.context.themeProvider();
-        ui.registry.context.appSettingsPrefsProvider();
-        ui.registry.context.localeProvider();
-        ui.registry.context.dbAppSettingsProvider()->ensureLoaded();
-        QTRY_VERIFY(ui.registry.context.dbAppSettingsProvider()->hasValue());
-        QVERIFY(ui.show(shown.qml, shown.properties));
-        if (shown.prepare)
-            shown.prepare(ui);
-        // Let pop-ups finish opening and selections finish their animation.
-        QTest::qWait(shown.settleMs >= 0 ? shown.settleMs : shown.prepare ? 300 : 150);
-
-        const QImage picture = ui.window.grabWindow();
+        const QImage picture = ui.window().grabWindow();
         QVERIFY(!picture.isNull());
         const QString file = QDir(m_output).filePath(QString::fromLatin1(QTest::currentDataTag()) + ".png");
         QVERIFY(picture.save(file));
+    }
+
+    // Every scene of the tour once, in light mode and French: each control that takes the
+    // keyboard focus must have a name for a screen reader.
+    void everyFocusableControlHasAnAccessibleName_data()
+    {
+        QTest::addColumn<int>("scene");
+        const QList<Scene> all = scenes();
+        for (int i = 0; i < all.size(); ++i)
+            QTest::newRow(qPrintable(all[i].name)) << i;
+    }
+
+    void everyFocusableControlHasAnAccessibleName()
+    {
+        QFETCH(int, scene);
+        const Scene shown = scenes().at(scene);
+        ShownScene ui(shown, false, QStringLiteral("fr"), shown.narrowOnly ? QSize(700, 900) : QSize(1280, 800));
+        if (QTest::currentTestFailed())
+            return;
+        QStringList nameless;
+        int focusable = 0;
+        collectNameless(ui.window().contentItem(), nameless, focusable);
+        // Every scene but the splash screen has controls: none found would mean the walk
+        // missed the page.
+        QVERIFY(focusable > 0 || shown.name == u"splash");
+        QVERIFY2(nameless.isEmpty(), qPrintable(nameless.join(QStringLiteral("; "))));
     }
 
 private:

@@ -1,6 +1,9 @@
 #include "services/http_exchange.h"
 #include "services/project_api_service.h"
+#include "providers/server_address_notifier.h"
+#include "services/auth_api_service.h"
 #include "services/server_address.h"
+#include "services/server_url.h"
 #include "support/fake_http_server.h"
 #include "support/registry_fixture.h"
 
@@ -404,7 +407,7 @@ private slots:
 
     void theRegistryHoldsOneClientForTheConfiguredServer()
     {
-        QCOMPARE(serverApiUrl(PlatformAdapters{}.serverBaseUrl, QStringLiteral("/projects")),
+        QCOMPARE(serverApiUrl(defaultServerUrl(), QStringLiteral("/projects")),
                  QUrl(QStringLiteral("http://127.0.0.1:8080/api/projects")));
 
         FakeHttpServer server;
@@ -420,6 +423,21 @@ private slots:
         QTRY_VERIFY(done);
         QCOMPARE(server.requests().at(0).header("Authorization"), QByteArray("Bearer t"));
         FAKE_HTTP_VERIFY(server);
+
+        // Both clients follow a change of the server address.
+        FakeHttpServer other;
+        other.on("GET", "/api/projects", Reply::json(200, "{}"));
+        other.on("POST", "/api/auth/login", Reply::json(401, R"({"status":401,"message":"Non"})"));
+        QVERIFY(context.serverAddressProvider()->setAddress(other.baseUrl()).ok());
+        done = false;
+        api->getProjects(nullptr, [&](const ApiResponse& r) { done = r.success; });
+        QTRY_VERIFY(done);
+        QString refusal;
+        context.authApiService()->login(QStringLiteral("a@b.c"), QStringLiteral("pass"), nullptr,
+                                        [&](const AuthResult& r) { refusal = r.message; });
+        QTRY_COMPARE(refusal, QStringLiteral("Non"));
+        QCOMPARE(server.requests().size(), 1);
+        FAKE_HTTP_VERIFY(other);
     }
 };
 

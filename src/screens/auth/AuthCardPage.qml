@@ -8,10 +8,8 @@ import Plenora
 Item {
     id: frame
 
-    // Surfaces that carry white text (background, filled tab, header, button) take the
-    // appearance's own primary colour: in the dark scheme the primary role is a light tone
-    // that white text cannot be read on.
-    readonly property color fill: Theme.filledButtonColor
+    // Surfaces that carry white text (background, filled tab, header, button).
+    readonly property color fill: Theme.strongFill
 
     property string logoIcon
     property string title
@@ -71,6 +69,8 @@ Item {
                 text: frame.subtitle
                 color: "white"
                 opacity: frame.subtitleOpacity
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 font.pixelSize: 14
             }
             Item { width: 1; height: 40 }

@@ -8,10 +8,11 @@ AbstractButton {
     id: button
 
     property bool busy: false
-    // The appearance's own primary colour, which white text can be read on (see AuthCardPage).
-    property color fill: Theme.filledButtonColor
+    // A fill that white text can be read on in both modes.
+    property color fill: Theme.strongFill
 
     enabled: !busy
+    Accessible.name: text
     implicitHeight: 56
     font.pixelSize: 16
     font.weight: Font.DemiBold

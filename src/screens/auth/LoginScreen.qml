@@ -23,6 +23,8 @@ AuthCardPage {
     component ModeTab: AbstractButton {
         id: tab
         property bool selected: false
+        Accessible.role: Accessible.PageTab
+        Accessible.name: text
         width: parent.width / 2
         height: parent.height
         contentItem: Text {
@@ -128,5 +130,53 @@ AuthCardPage {
         text: viewModel.registerMode ? I18n.tr.t("register", "S'inscrire")
                                      : I18n.tr.t("login", "Se connecter")
         onClicked: viewModel.submit()
+    }
+
+    // Under the card, discreetly: which server the form talks to, and a link to change it.
+    below: [
+        Item { width: 1; height: 16 },
+        Row {
+            anchors.horizontalCenter: parent.horizontalCenter
+            spacing: 6
+            Text {
+                objectName: "serverLine"
+                anchors.verticalCenter: parent.verticalCenter
+                text: I18n.tr.t("server_line", "Serveur : %1").arg(serverDialog.currentAddress)
+                color: "white"
+                opacity: 0.75
+                font.pixelSize: 13
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
+            AbstractButton {
+                id: changeServer
+                objectName: "changeServerButton"
+                anchors.verticalCenter: parent.verticalCenter
+                padding: 4
+                text: I18n.tr.t("edit", "Modifier")
+                Accessible.role: Accessible.Link
+                Accessible.name: text
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
+                onClicked: serverDialog.open()
+                contentItem: Text {
+                    text: changeServer.text
+                    color: "white"
+                    font.pixelSize: 13
+                    font.underline: true
+                    font.weight: Font.DemiBold
+                }
+                background: Rectangle {
+                    radius: 4
+                    color: "transparent"
+                    border.width: changeServer.visualFocus ? 1 : 0
+                    border.color: "white"
+                }
+            }
+        }
+    ]
+
+    ServerAddressDialog {
+        id: serverDialog
     }
 }

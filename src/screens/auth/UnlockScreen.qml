@@ -155,9 +155,12 @@ AuthCardPage {
     below: [
         Item { width: 1; height: 16 },
         AbstractButton {
+            id: otherAccount
             objectName: "otherAccountButton"
             anchors.horizontalCenter: parent.horizontalCenter
             padding: 10
+            text: I18n.tr.t("use_another_account", "Utiliser un autre compte")
+            Accessible.name: text
             onClicked: confirmLogout.open()
             contentItem: Row {
                 spacing: 8
@@ -169,7 +172,7 @@ AuthCardPage {
                 }
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
-                    text: I18n.tr.t("use_another_account", "Utiliser un autre compte")
+                    text: otherAccount.text
                     color: "white"
                     font.pixelSize: 14
                 }
@@ -205,7 +208,7 @@ AuthCardPage {
             AppButton {
                 objectName: "confirmLogout"
                 look: AppButton.Filled
-                tint: page.danger
+                tint: Theme.strongDangerFill
                 text: I18n.tr.t("logout", "Déconnexion")
                 onClicked: confirmLogout.accept()
             }

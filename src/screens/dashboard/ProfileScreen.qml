@@ -42,7 +42,7 @@ ScrollingPage {
                     radius: 20
                     gradient: Gradient {
                         orientation: Gradient.Horizontal
-                        GradientStop { position: 0; color: Theme.filledButtonColor }
+                        GradientStop { position: 0; color: Theme.strongFill }
                         GradientStop { position: 1; color: Theme.secondary }
                     }
                     Label {

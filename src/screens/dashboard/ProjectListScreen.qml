@@ -219,6 +219,8 @@ Item {
                 clip: true
                 keyNavigationEnabled: true
                 activeFocusOnTab: true
+                Accessible.role: Accessible.List
+                Accessible.name: I18n.tr.t("projects", "Projets")
                 boundsBehavior: Flickable.DragOverBounds
                 ScrollBar.vertical: ScrollBar {}
                 onContentYChanged: vm.projects.onScroll(contentY - originY, contentHeight - height)
@@ -248,6 +250,8 @@ Item {
                 clip: true
                 keyNavigationEnabled: true
                 activeFocusOnTab: true
+                Accessible.role: Accessible.List
+                Accessible.name: I18n.tr.t("projects", "Projets")
                 boundsBehavior: Flickable.DragOverBounds
                 ScrollBar.vertical: ScrollBar {}
                 onContentYChanged: vm.projects.onScroll(contentY - originY, contentHeight - height)

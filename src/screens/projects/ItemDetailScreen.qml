@@ -144,6 +144,8 @@ Item {
                 clip: true
                 keyNavigationEnabled: true
                 activeFocusOnTab: true
+                Accessible.role: Accessible.List
+                Accessible.name: vm.rowsHeader
                 boundsBehavior: Flickable.DragOverBounds
                 ScrollBar.vertical: ScrollBar {}
                 onContentYChanged: vm.rows.onScroll(contentY - originY, contentHeight - height)

@@ -116,7 +116,7 @@ Page {
                         implicitWidth: 26
                         implicitHeight: 26
                         radius: 13
-                        color: card.selected ? Theme.filledButtonColor : "transparent"
+                        color: card.selected ? Theme.strongFill : "transparent"
                         border.width: card.selected ? 0 : 2
                         border.color: Qt.rgba(page.textColor.r, page.textColor.g, page.textColor.b, 0.3)
                         AppIcon {
