@@ -14,6 +14,8 @@ packages=(
   libcpp-httplib-dev libssl-dev libbenchmark-dev
   # load benchmark of plenora-server (bench/server_load.sh)
   wrk curl
+  # icon sizes of the package (packaging/CMakeLists.txt)
+  netpbm
   fonts-dejavu-core fonts-roboto
   # flags of the language choices
   fonts-noto-color-emoji

@@ -62,6 +62,9 @@ void AppStartup::showRootView(const std::function<void(bool)>& shown)
     // navigate from here, and any press or key in a window restarts the inactivity timer.
     AccessCodeNotifier& session = *m_context->accessCodeProvider();
     m_sessionListener = std::make_unique<SessionListener>(session, *m_context->navigator());
+    // The project client follows the session from the start, so that a logout revokes the
+    // token on the server even when no page has called the server yet.
+    m_context->projectApiService();
     m_inactivityFeed = std::make_unique<InactivityFeed>(session);
     QCoreApplication::instance()->installEventFilter(m_inactivityFeed.get());
 

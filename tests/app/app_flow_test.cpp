@@ -75,6 +75,7 @@ private slots:
         FakeHttpServer server;
         server.on("POST", "/api/auth/login",
                   Reply::json(200, R"({"status":200,"message":"ok","data":{"token":"tok-e2e","user":{"name":"Ana"}}})"));
+        server.on("POST", "/api/auth/logout", Reply::json(200, R"({"status":200,"message":"ok","data":null})"));
         QTemporaryDir config;
         QTemporaryDir data;
         auto credentials = std::make_shared<MemoryCredentialStore>();
@@ -162,6 +163,10 @@ private slots:
         FilePreferenceStore afterLogout(preferences->filePath());
         QVERIFY(!afterLogout.contains(AccessCodeNotifier::kCodeHashKey));
         QVERIFY(!afterLogout.contains(AccessCodeNotifier::kEmailKey));
+        // The server was asked to revoke the token.
+        QTRY_COMPARE(server.requests().size(), 2);
+        QCOMPARE(server.requests().at(1).path, QStringLiteral("/api/auth/logout"));
+        QCOMPARE(server.requests().at(1).header("Authorization"), QByteArray("Bearer tok-e2e"));
         FAKE_HTTP_VERIFY(server);
     }
 };
