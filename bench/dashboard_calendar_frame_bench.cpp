@@ -7,6 +7,8 @@
 // - the home page with 1,000 projects and 500 upcoming tasks: the longest frame from the
 //   reload until the content is drawn, the last of the three replies included.
 // Reported in milliseconds; the goals are 50 ms (month), 16 ms (day change), 30 ms (home).
+#include "frame_probe.h"
+
 #include "app/app_context.h"
 #include "platform/memory_credential_store.h"
 #include "platform/memory_preference_store.h"
@@ -14,8 +16,6 @@
 #include "screens/dashboard/dashboard_content_view_model.h"
 #include "support/fake_http_server.h"
 
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -26,7 +26,6 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtQml/QQmlExtensionPlugin>
 
 #include <benchmark/benchmark.h>
@@ -158,76 +157,25 @@ struct PageWindow {
         return root->findChild<ViewModel*>();
     }
 
-    static void run(int ms)
-    {
-        QEventLoop loop;
-        QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-
-    static bool waitFor(const std::function<bool()>& done)
-    {
-        QElapsedTimer waited;
-        waited.start();
-        while (!done()) {
-            if (waited.elapsed() > 30'000)
-                return false;
-            run(2);
-        }
-        return true;
-    }
-
-    // The longest time the UI thread is kept from its event loop while `act` runs and until
-    // `finished` holds, then for `tail` ms more: a 1 ms probe timer notes each time the loop
-    // is free; no frame can be shown between two such moments.
-    double longestFrameOf(const std::function<void()>& act, const std::function<bool()>& finished, int tail)
-    {
-        QElapsedTimer clock;
-        double lastFree = 0;
-        double longest = 0;
-        QTimer probe;
-        probe.setTimerType(Qt::PreciseTimer);
-        probe.setInterval(1);
-        QObject::connect(&probe, &QTimer::timeout, [&] {
-            const double now = clock.nsecsElapsed() / 1e6;
-            longest = std::max(longest, now - lastFree);
-            lastFree = now;
-        });
-        clock.start();
-        probe.start();
-        act();
-        if (!waitFor(finished))
-            qFatal("the change did not finish");
-        run(tail);
-        probe.stop();
-        return longest;
-    }
 };
-
-void report(benchmark::State& state, std::vector<double> longest)
-{
-    std::sort(longest.begin(), longest.end());
-    state.counters["longest_frame_ms"] = longest.back();
-    state.counters["median_longest_frame_ms"] = longest[longest.size() / 2];
-}
 
 template <typename ViewModel>
 void reloadUntilDrawn(benchmark::State& state, const QByteArray& page)
 {
     PageWindow window(page);
     ViewModel* model = window.model<ViewModel>();
-    if (!PageWindow::waitFor([&] { return !model->loading(); }))
+    if (!FrameProbe::waitFor([&] { return !model->loading(); }))
         qFatal("the page did not load");
-    PageWindow::run(300);
+    FrameProbe::run(300);
     std::vector<double> longest;
     for (auto _ : state) {
-        const double ms = window.longestFrameOf([&] { model->reload(); }, [&] { return !model->loading(); }, 100);
+        const double ms = FrameProbe::longestFrameOf([&] { model->reload(); }, [&] { return !model->loading(); }, 100);
         if (!model->error().isEmpty())
             qFatal("%s", qPrintable(model->error()));
         state.SetIterationTime(ms / 1000.0);
         longest.push_back(ms);
     }
-    report(state, longest);
+    FrameProbe::report(state, longest);
 }
 
 void calendarMonth(benchmark::State& state)
@@ -245,7 +193,7 @@ void calendarDayChange(benchmark::State& state)
 {
     PageWindow window("ProjectCalendarScreen");
     auto* model = window.model<ProjectCalendarViewModel>();
-    if (!PageWindow::waitFor([&] { return !model->loading(); }))
+    if (!FrameProbe::waitFor([&] { return !model->loading(); }))
         qFatal("the page did not load");
     QQuickItem* grid = nullptr;
     for (QQuickItem* item : window.root->findChildren<QQuickItem*>()) {
@@ -253,16 +201,16 @@ void calendarDayChange(benchmark::State& state)
             grid = item;
     }
     grid->forceActiveFocus();
-    PageWindow::run(300);
+    FrameProbe::run(300);
     const QDate first = model->month();
     std::vector<double> longest;
     for (auto _ : state) {
         // From the 2nd, one press of the right arrow per sample along the next eighteen days.
         model->choose(model->days()->indexOf(first.addDays(1)));
-        PageWindow::run(100);
+        FrameProbe::run(100);
         double iteration = 0;
         for (int step = 0; step < 18; ++step) {
-            const double ms = window.longestFrameOf(
+            const double ms = FrameProbe::longestFrameOf(
                 [&] {
                     QKeyEvent press(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
                     QCoreApplication::sendEvent(&window.window, &press);
@@ -279,7 +227,7 @@ void calendarDayChange(benchmark::State& state)
             qFatal("the selected day does not list its tasks");
         state.SetIterationTime(iteration / 1000.0);
     }
-    report(state, longest);
+    FrameProbe::report(state, longest);
 }
 BENCHMARK(calendarDayChange)
     ->Name("calendar_3000_tasks/select_next_day")

@@ -8,6 +8,8 @@
 //   the decoding of the reply on the UI thread), and with the reply withheld ("page_only":
 //   the frame and the page alone, data loading excluded).
 // Reported in milliseconds; the goal is 16 ms.
+#include "frame_probe.h"
+
 #include "app/app_context.h"
 #include "app/navigator.h"
 #include "platform/memory_credential_store.h"
@@ -16,8 +18,6 @@
 #include "screens/projects/item_detail_view_model.h"
 #include "support/fake_http_server.h"
 
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -28,7 +28,6 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtQml/QQmlExtensionPlugin>
 
 #include <benchmark/benchmark.h>
@@ -143,16 +142,16 @@ struct PagesWindow {
         window.resize(1280, 800);
         root->setSize(window.size());
         window.show();
-        run(300);
+        FrameProbe::run(300);
         root->findChild<QObject*>(QStringLiteral("shellModel"))->setProperty("currentIndex", 1);
         ProjectListViewModel* list = nullptr;
-        const bool loaded = waitFor([&] {
+        const bool loaded = FrameProbe::waitFor([&] {
             list = root->findChild<ProjectListViewModel*>();
             return list && !list->loading();
         });
         if (!loaded || list->projects()->filteredCount() != 10'000)
             qFatal("the project list did not load its 10,000 projects");
-        run(300);
+        FrameProbe::run(300);
     }
 
     ~PagesWindow()
@@ -161,60 +160,9 @@ struct PagesWindow {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    static void run(int ms)
-    {
-        QEventLoop loop;
-        QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-
-    static bool waitFor(const std::function<bool()>& done)
-    {
-        QElapsedTimer waited;
-        waited.start();
-        while (!done()) {
-            if (waited.elapsed() > 30'000)
-                return false;
-            run(5);
-        }
-        return true;
-    }
-
-    // The longest time the UI thread is kept from its event loop while `act` runs and until
-    // `finished` holds, then for `tail` ms more: a 1 ms probe timer notes each time the loop is
-    // free; no frame can be shown between two such moments.
-    double longestFrameOf(const std::function<void()>& act, const std::function<bool()>& finished, int tail)
-    {
-        QElapsedTimer clock;
-        double lastFree = 0;
-        double longest = 0;
-        QTimer probe;
-        probe.setTimerType(Qt::PreciseTimer);
-        probe.setInterval(1);
-        QObject::connect(&probe, &QTimer::timeout, [&] {
-            const double now = clock.nsecsElapsed() / 1e6;
-            longest = std::max(longest, now - lastFree);
-            lastFree = now;
-        });
-        clock.start();
-        probe.start();
-        act();
-        if (!waitFor(finished))
-            qFatal("the change did not finish");
-        run(tail);
-        probe.stop();
-        return longest;
-    }
 };
 
 PagesWindow* g_pages = nullptr;
-
-void report(benchmark::State& state, std::vector<double> longest)
-{
-    std::sort(longest.begin(), longest.end());
-    state.counters["longest_frame_ms"] = longest.back();
-    state.counters["median_longest_frame_ms"] = longest[longest.size() / 2];
-}
 
 // One key at a time into the focused search field, then back to empty; each keystroke is
 // one sample.
@@ -232,7 +180,7 @@ void typeInTheSearchField(benchmark::State& state)
     const QString typed = QStringLiteral("numéro 12");
     std::vector<double> longest;
     const auto key = [&](Qt::Key code, const QString& text) {
-        const double ms = pages.longestFrameOf(
+        const double ms = FrameProbe::longestFrameOf(
             [&] {
                 QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, text);
                 QCoreApplication::sendEvent(&pages.window, &press);
@@ -257,7 +205,7 @@ void typeInTheSearchField(benchmark::State& state)
     }
     if (!field->property("text").toString().isEmpty())
         qFatal("the search field was not emptied");
-    report(state, longest);
+    FrameProbe::report(state, longest);
 }
 BENCHMARK(typeInTheSearchField)
     ->Name("project_list_10000/keystroke_in_search")
@@ -285,7 +233,7 @@ void openProject(benchmark::State& state, qint64 id)
     };
     std::vector<double> longest;
     for (auto _ : state) {
-        const double ms = pages.longestFrameOf(
+        const double ms = FrameProbe::longestFrameOf(
             [&] { navigator->push(QStringLiteral("PageWithSidebar"), frame); },
             [&] {
                 ItemDetailViewModel* page = shownPage();
@@ -297,9 +245,9 @@ void openProject(benchmark::State& state, qint64 id)
         state.SetIterationTime(ms / 1000.0);
         longest.push_back(ms);
         navigator->pop();
-        PagesWindow::run(400);
+        FrameProbe::run(400);
     }
-    report(state, longest);
+    FrameProbe::report(state, longest);
 }
 BENCHMARK_CAPTURE(openProject, until_rows_shown, kProjectId)
     ->Name("project_1000_actions/open_until_rows_shown")
@@ -317,11 +265,11 @@ void idleBaseline(benchmark::State& state)
 {
     std::vector<double> longest;
     for (auto _ : state) {
-        const double ms = g_pages->longestFrameOf([] {}, [] { return true; }, 300);
+        const double ms = FrameProbe::longestFrameOf([] {}, [] { return true; }, 300);
         state.SetIterationTime(ms / 1000.0);
         longest.push_back(ms);
     }
-    report(state, longest);
+    FrameProbe::report(state, longest);
 }
 BENCHMARK(idleBaseline)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 

@@ -6,6 +6,8 @@
 // - "longest_frame": the longest time the UI thread is kept from its event loop from the
 //   pull until 300 ms after that frame (goal: 16 ms).
 // Reported in milliseconds.
+#include "frame_probe.h"
+
 #include "app/app_context.h"
 #include "core/async_provider.h"
 #include "data/database/schema.h"
@@ -67,7 +69,7 @@ struct ReportsWindow {
         context = std::make_unique<AppContext>(std::move(adapters));
         bool opened = false;
         context->databaseProvider()->read(nullptr, [&](const auto& result) { opened = result.ok(); });
-        if (!waitFor([&] { return opened; }))
+        if (!FrameProbe::waitFor([&] { return opened; }))
             qFatal("the local store did not open");
         SqliteFile::execute(context->adapters().dataDir + QLatin1Char('/') + QString::fromLatin1(Schema::kFileName), kStore);
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
@@ -83,11 +85,11 @@ struct ReportsWindow {
         root->setSize(window.size());
         window.show();
         reports = root->findChild<ReportsViewModel*>();
-        if (!reports || !waitFor([&] { return settled(); }))
+        if (!reports || !FrameProbe::waitFor([&] { return settled(); }, 60'000))
             qFatal("the reports page did not load");
         if (reports->progressRows().size() != 5 || reports->totalTasks() != QLatin1String("100000"))
             qFatal("the reports page does not show the store");
-        run(300);
+        FrameProbe::run(300);
     }
 
     ~ReportsWindow()
@@ -102,24 +104,6 @@ struct ReportsWindow {
                && context->dashboardStatsProvider()->hasValue();
     }
 
-    static void run(int ms)
-    {
-        QEventLoop loop;
-        QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-
-    static bool waitFor(const std::function<bool()>& done)
-    {
-        QElapsedTimer waited;
-        waited.start();
-        while (!done()) {
-            if (waited.elapsed() > 60'000)
-                return false;
-            run(2);
-        }
-        return true;
-    }
 };
 
 ReportsWindow* g_window = nullptr;
@@ -164,9 +148,9 @@ void pullToRefresh(benchmark::State& state)
         clock.start();
         probe.start();
         page.reports->refresh();
-        if (!ReportsWindow::waitFor([&] { return frameAt >= 0; }))
+        if (!FrameProbe::waitFor([&] { return frameAt >= 0; }))
             qFatal("the refreshed page was never drawn");
-        ReportsWindow::run(300);
+        FrameProbe::run(300);
         probe.stop();
         for (const QMetaObject::Connection& watch : watches)
             QObject::disconnect(watch);

@@ -2,25 +2,23 @@
 // a switch to it (the event that selects the page, the building of the page and every frame
 // of the next 300 ms), the same for the theme settings page opened over the shell, and for
 // a switch of dark mode on the theme page. Reported in milliseconds; the goal is 16 ms.
+#include "frame_probe.h"
+
 #include "app/app_context.h"
 #include "platform/memory_credential_store.h"
 #include "platform/memory_preference_store.h"
 #include "providers/theme_provider.h"
 
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtQml/QQmlExtensionPlugin>
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(PlenoraPlugin)
@@ -54,7 +52,7 @@ struct ShellWindow {
         shell->setSize(window.size());
         window.show();
         shellModel = shell->findChild<QObject*>(QStringLiteral("shellModel"));
-        run(500);
+        FrameProbe::run(500);
     }
 
     ~ShellWindow()
@@ -73,39 +71,6 @@ struct ShellWindow {
         return item;
     }
 
-    // Runs the event loop for `ms` milliseconds.
-    static void run(int ms)
-    {
-        QEventLoop loop;
-        QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-
-    // The longest frame of a change made by `act`: the longest time the UI thread is kept
-    // from its event loop, from the start of the change to the end of the following
-    // 300 ms. A 1 ms probe timer notes each time the loop is free; no frame can be shown
-    // between two such moments, so the longest gap covers the change, each chunk of
-    // building of the page and each frame drawn meanwhile.
-    double longestFrameOf(const std::function<void()>& act)
-    {
-        QElapsedTimer clock;
-        double lastFree = 0;
-        double longest = 0;
-        QTimer probe;
-        probe.setTimerType(Qt::PreciseTimer);
-        probe.setInterval(1);
-        QObject::connect(&probe, &QTimer::timeout, [&] {
-            const double now = clock.nsecsElapsed() / 1e6;
-            longest = std::max(longest, now - lastFree);
-            lastFree = now;
-        });
-        clock.start();
-        probe.start();
-        act();
-        run(300);
-        probe.stop();
-        return longest;
-    }
 };
 
 // Built in main() once the application exists; shared by every benchmark.
@@ -114,14 +79,6 @@ ShellWindow* g_shell = nullptr;
 ShellWindow* shellWindow()
 {
     return g_shell;
-}
-
-void report(benchmark::State& state, const std::vector<double>& longest)
-{
-    state.counters["longest_frame_ms"] = *std::max_element(longest.begin(), longest.end());
-    std::vector<double> sorted = longest;
-    std::sort(sorted.begin(), sorted.end());
-    state.counters["median_longest_frame_ms"] = sorted[sorted.size() / 2];
 }
 
 // Home (or, for the home page, projects) → page `index` of the shell; the page's own data (if any) loads after the frame.
@@ -133,12 +90,12 @@ void switchShellPage(benchmark::State& state)
     const int from = index == 0 ? 1 : 0;
     for (auto _ : state) {
         ui->shellModel->setProperty("currentIndex", from);
-        ShellWindow::run(150);
-        const double ms = ui->longestFrameOf([&] { ui->shellModel->setProperty("currentIndex", index); });
+        FrameProbe::run(150);
+        const double ms = FrameProbe::longestFrameOf([&] { ui->shellModel->setProperty("currentIndex", index); });
         state.SetIterationTime(ms / 1000.0);
         longest.push_back(ms);
     }
-    report(state, longest);
+    FrameProbe::report(state, longest);
 }
 BENCHMARK(switchShellPage)->DenseRange(0, 7)->ArgName("page")->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
@@ -149,7 +106,7 @@ void openThemeSettingsOverTheShell(benchmark::State& state)
     std::vector<double> longest;
     for (auto _ : state) {
         std::unique_ptr<QQuickItem> page;
-        const double ms = ui->longestFrameOf([&] {
+        const double ms = FrameProbe::longestFrameOf([&] {
             page.reset(ui->create("ThemeSettingsScreen { showBackButton: true }"));
             page->setParentItem(ui->window.contentItem());
             page->setSize(ui->window.size());
@@ -157,9 +114,9 @@ void openThemeSettingsOverTheShell(benchmark::State& state)
         state.SetIterationTime(ms / 1000.0);
         longest.push_back(ms);
         page.reset();
-        ShellWindow::run(50);
+        FrameProbe::run(50);
     }
-    report(state, longest);
+    FrameProbe::report(state, longest);
 }
 BENCHMARK(openThemeSettingsOverTheShell)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
@@ -169,15 +126,15 @@ void toggleDarkModeOnTheThemePage(benchmark::State& state)
 {
     ShellWindow* ui = shellWindow();
     ui->shellModel->setProperty("currentIndex", 4);
-    ShellWindow::run(100);
+    FrameProbe::run(100);
     ThemeNotifier* theme = ui->context->themeProvider();
     std::vector<double> longest;
     for (auto _ : state) {
-        const double ms = ui->longestFrameOf([&] { theme->toggleDarkMode(); });
+        const double ms = FrameProbe::longestFrameOf([&] { theme->toggleDarkMode(); });
         state.SetIterationTime(ms / 1000.0);
         longest.push_back(ms);
     }
-    report(state, longest);
+    FrameProbe::report(state, longest);
 }
 // The same measure with nothing happening: what the machine itself adds (timer slack,
 // other processes), to read the numbers above against.
@@ -186,11 +143,11 @@ void idleBaseline(benchmark::State& state)
     ShellWindow* ui = shellWindow();
     std::vector<double> longest;
     for (auto _ : state) {
-        const double ms = ui->longestFrameOf([&] {});
+        const double ms = FrameProbe::longestFrameOf([] {}, [] { return true; }, 300);
         state.SetIterationTime(ms / 1000.0);
         longest.push_back(ms);
     }
-    report(state, longest);
+    FrameProbe::report(state, longest);
 }
 BENCHMARK(idleBaseline)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(toggleDarkModeOnTheThemePage)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
