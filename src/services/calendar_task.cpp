@@ -5,18 +5,6 @@
 
 #include <QJsonArray>
 
-namespace {
-
-std::optional<QString> optionalText(const QJsonObject& json, QLatin1StringView key)
-{
-    const QJsonValue value = json.value(key);
-    if (!value.isString())
-        return std::nullopt;
-    return value.toString();
-}
-
-} // namespace
-
 CalendarTask readCalendarTask(const QJsonObject& json)
 {
     CalendarTask task;

@@ -7,14 +7,6 @@
 
 namespace {
 
-std::optional<QString> optionalText(const QJsonObject& json, QLatin1StringView key)
-{
-    const QJsonValue value = json.value(key);
-    if (!value.isString())
-        return std::nullopt;
-    return value.toString();
-}
-
 int integerOr0(const QJsonObject& json, QLatin1StringView key)
 {
     const QJsonValue value = json.value(key);

@@ -13,3 +13,11 @@ QString wrongTypeMessage(const char* member, const char* expectedType)
     return QStringLiteral("réponse illisible: « %1 » n'est pas %2")
         .arg(QLatin1String(member), QString::fromUtf8(expectedType));
 }
+
+std::optional<QString> optionalText(const QJsonObject& json, QLatin1StringView key)
+{
+    const QJsonValue value = json.value(key);
+    if (!value.isString())
+        return std::nullopt;
+    return value.toString();
+}

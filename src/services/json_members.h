@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
+
+#include <optional>
 
 // Type checks of the members of a server reply.
 
@@ -17,3 +20,6 @@ bool isJsonInteger(const QJsonValue& value);
 
 // "réponse illisible: « status » n'est pas un entier", for a member and the type it should have.
 QString wrongTypeMessage(const char* member, const char* expectedType);
+
+// The member `key` when it is a string; absent, null or another type: nothing.
+std::optional<QString> optionalText(const QJsonObject& json, QLatin1StringView key);
