@@ -76,6 +76,10 @@ private slots:
         server.on("POST", "/api/auth/login",
                   Reply::json(200, R"({"status":200,"message":"ok","data":{"token":"tok-e2e","user":{"name":"Ana"}}})"));
         server.on("POST", "/api/auth/logout", Reply::json(200, R"({"status":200,"message":"ok","data":null})"));
+        // The home page loads its figures each time it shows; empty answers are enough here.
+        server.always("GET", "/api/dashboard/stats", Reply::json(200, R"({"data":{"stats":{}}})"));
+        server.always("GET", "/api/dashboard/upcoming", Reply::json(200, R"({"data":{"upcoming_tasks":[]}})"));
+        server.always("GET", "/api/projects", Reply::json(200, R"({"data":{"projects":[]}})"));
         QTemporaryDir config;
         QTemporaryDir data;
         auto credentials = std::make_shared<MemoryCredentialStore>();
@@ -163,10 +167,18 @@ private slots:
         FilePreferenceStore afterLogout(preferences->filePath());
         QVERIFY(!afterLogout.contains(AccessCodeNotifier::kCodeHashKey));
         QVERIFY(!afterLogout.contains(AccessCodeNotifier::kEmailKey));
-        // The server was asked to revoke the token.
-        QTRY_COMPARE(server.requests().size(), 2);
-        QCOMPARE(server.requests().at(1).path, QStringLiteral("/api/auth/logout"));
-        QCOMPARE(server.requests().at(1).header("Authorization"), QByteArray("Bearer tok-e2e"));
+        // The server was asked to revoke the token, once.
+        const auto logoutRequests = [&] {
+            QList<FakeHttpServer::Request> found;
+            for (const FakeHttpServer::Request& request : server.requests()) {
+                if (request.path == QLatin1String("/api/auth/logout"))
+                    found << request;
+            }
+            return found;
+        };
+        QTRY_COMPARE(logoutRequests().size(), 1);
+        QCOMPARE(logoutRequests().at(0).method, QByteArray("POST"));
+        QCOMPARE(logoutRequests().at(0).header("Authorization"), QByteArray("Bearer tok-e2e"));
         FAKE_HTTP_VERIFY(server);
     }
 };
