@@ -58,4 +58,18 @@ void report(benchmark::State& state, std::vector<double> longest)
     state.counters["median_longest_frame_ms"] = longest[longest.size() / 2];
 }
 
+// Nothing happening: what the machine itself adds (timer slack, other processes), to read
+// the other figures against. Every frame benchmark that links the probe reports it.
+void idleBaseline(benchmark::State& state)
+{
+    std::vector<double> longest;
+    for (auto _ : state) {
+        const double ms = longestFrameOf([] {});
+        state.SetIterationTime(ms / 1000.0);
+        longest.push_back(ms);
+    }
+    report(state, longest);
+}
+BENCHMARK(idleBaseline)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
 } // namespace FrameProbe

@@ -260,18 +260,6 @@ BENCHMARK_CAPTURE(openProject, page_only, kWithheldProjectId)
     ->Iterations(10)
     ->Unit(benchmark::kMillisecond);
 
-// Nothing happening: what the machine itself adds, to read the numbers above against.
-void idleBaseline(benchmark::State& state)
-{
-    std::vector<double> longest;
-    for (auto _ : state) {
-        const double ms = FrameProbe::longestFrameOf([] {}, [] { return true; }, 300);
-        state.SetIterationTime(ms / 1000.0);
-        longest.push_back(ms);
-    }
-    FrameProbe::report(state, longest);
-}
-BENCHMARK(idleBaseline)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -136,20 +136,6 @@ void toggleDarkModeOnTheThemePage(benchmark::State& state)
     }
     FrameProbe::report(state, longest);
 }
-// The same measure with nothing happening: what the machine itself adds (timer slack,
-// other processes), to read the numbers above against.
-void idleBaseline(benchmark::State& state)
-{
-    ShellWindow* ui = shellWindow();
-    std::vector<double> longest;
-    for (auto _ : state) {
-        const double ms = FrameProbe::longestFrameOf([] {}, [] { return true; }, 300);
-        state.SetIterationTime(ms / 1000.0);
-        longest.push_back(ms);
-    }
-    FrameProbe::report(state, longest);
-}
-BENCHMARK(idleBaseline)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(toggleDarkModeOnTheThemePage)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
 } // namespace
