@@ -97,6 +97,47 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(PgError, PgStore(location, clock, 1));
     }
 
+    // A transaction that another got in the way of runs again a few times, then gives up
+    // with an error the routes answer 503 to; other errors are not retried.
+    void collidingWritesAreRetriedABoundedNumberOfTimes_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<int>("failuresBeforeSuccess");
+        QTest::addColumn<int>("expectedRuns");
+        QTest::addColumn<bool>("succeeds");
+        const int limit = plenora::server::PgConnectionPool::maximumAttempts;
+        QTest::newRow("serialisation failure, then success") << "40001" << 2 << 3 << true;
+        QTest::newRow("deadlock, then success") << "40P01" << 1 << 2 << true;
+        QTest::newRow("serialisation failure every time") << "40001" << 100 << limit << false;
+        QTest::newRow("unique violation: not retried") << "23505" << 100 << 1 << false;
+    }
+
+    void collidingWritesAreRetriedABoundedNumberOfTimes()
+    {
+        QFETCH(QString, failure);
+        QFETCH(int, failuresBeforeSuccess);
+        QFETCH(int, expectedRuns);
+        QFETCH(bool, succeeds);
+        const std::string location = TestDatabase::cluster().createDatabase();
+        plenora::server::PgConnectionPool pool(location, 1);
+        pool.write([](auto& db) { db.execute("CREATE TABLE marks (value INTEGER)"); });
+        int runs = 0;
+        try {
+            pool.write([&](auto& db) {
+                db.execute("INSERT INTO marks VALUES (1)");
+                if (++runs <= failuresBeforeSuccess)
+                    throw PgError(failure.toStdString(), "collision");
+            });
+            QVERIFY(succeeds);
+        } catch (const PgError& error) {
+            QVERIFY(!succeeds);
+            QCOMPARE(error.isTransient(), failure != "23505");
+        }
+        QCOMPARE(runs, expectedRuns);
+        // Only the run that committed left its row.
+        QCOMPARE(onlyValue(location, "SELECT count(*) FROM marks"), std::string(succeeds ? "1" : "0"));
+    }
+
     void instancesShareWritesTokensAndThrottling()
     {
         TestServer first;
