@@ -106,14 +106,6 @@ PGresult* PgConnection::runPrepared(const std::string& name, int count, const ch
     return checked(PQexecPrepared(m_connection, name.c_str(), count, values, lengths, formats, 0));
 }
 
-std::int64_t PgConnection::lastInsertId()
-{
-    constexpr int idColumn = 0;
-    auto query = statement("SELECT lastval()");
-    query.step();
-    return query.integer(idColumn);
-}
-
 bool PgConnection::isBroken() const
 {
     return PQstatus(m_connection) != CONNECTION_OK;
@@ -131,13 +123,24 @@ void PgConnection::reconnect()
 
 PgTransaction::PgTransaction(PgConnection& connection, const char* begin) : m_connection(connection)
 {
-    m_connection.execute(begin);
+    try {
+        m_connection.execute(begin);
+    } catch (const PgError&) {
+        // The text may hold more than BEGIN: what failed after it must not leave the
+        // transaction open for the connection's next user.
+        rollBack();
+        throw;
+    }
 }
 
 PgTransaction::~PgTransaction()
 {
-    if (!m_open)
-        return;
+    if (m_open)
+        rollBack();
+}
+
+void PgTransaction::rollBack()
+{
     try {
         m_connection.execute("ROLLBACK");
     } catch (const PgError&) {

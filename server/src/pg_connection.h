@@ -27,8 +27,6 @@ public:
     // Runs SQL text without parameters (several statements may follow one another).
     void execute(std::string_view sql);
     PgStatement statement(std::string_view sql);
-    // The id given to the row the last INSERT of this connection added.
-    std::int64_t lastInsertId();
     // Rows changed by the last statement run (not counting those of triggers).
     std::int64_t changes() const { return m_changes; }
 
@@ -69,6 +67,8 @@ public:
     void commit();
 
 private:
+    void rollBack();
+
     PgConnection& m_connection;
     bool m_open = true;
 };

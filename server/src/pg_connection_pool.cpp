@@ -47,9 +47,10 @@ PgConnectionPool::Lease::~Lease()
     m_pool.m_released.notify_one();
 }
 
-void PgConnectionPool::claimUserData(PgConnection& db, std::int64_t userId)
+std::string PgConnectionPool::beginClaiming(std::int64_t userId)
 {
-    db.statement("UPDATE users SET data_revision = data_revision + 1 WHERE id = ?1").bind(1, userId).run();
+    // One round trip instead of two; the id is a number, never text from a request.
+    return "BEGIN; UPDATE users SET data_revision = data_revision + 1 WHERE id = " + std::to_string(userId);
 }
 
 void PgConnectionPool::waitBeforeRetry(int attempt)

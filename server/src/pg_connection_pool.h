@@ -82,9 +82,7 @@ private:
         for (int attempt = 1;; ++attempt) {
             try {
                 auto db = acquire();
-                PgTransaction transaction(*db, "BEGIN");
-                if (userId)
-                    claimUserData(*db, *userId);
+                PgTransaction transaction(*db, userId ? beginClaiming(*userId).c_str() : "BEGIN");
                 if constexpr (std::is_void_v<decltype(work(*db))>) {
                     work(*db);
                     transaction.commit();
@@ -102,7 +100,8 @@ private:
         }
     }
 
-    static void claimUserData(PgConnection& db, std::int64_t userId);
+    // BEGIN, and the move of the user's data revision, sent together.
+    static std::string beginClaiming(std::int64_t userId);
     static void waitBeforeRetry(int attempt);
 
     std::mutex m_mutex;

@@ -16,16 +16,13 @@ public:
     std::optional<User> createUser(const NewUser& user) override
     {
         return m_pool.write([&](auto& db) -> std::optional<User> {
-            db.statement("INSERT INTO users (name, email, password_hash, created_at) VALUES (?1, ?2, ?3, ?4) "
-                         "ON CONFLICT (email) DO NOTHING")
-                .bind(1, user.name)
-                .bind(2, user.email)
-                .bind(3, user.passwordHash)
-                .bind(4, m_clock.timestamp())
-                .run();
-            if (db.changes() == 0)
+            constexpr int idColumn = 0;
+            auto insert = db.statement("INSERT INTO users (name, email, password_hash, created_at) "
+                                       "VALUES (?1, ?2, ?3, ?4) ON CONFLICT (email) DO NOTHING RETURNING id");
+            insert.bind(1, user.name).bind(2, user.email).bind(3, user.passwordHash).bind(4, m_clock.timestamp());
+            if (!insert.step())
                 return std::nullopt;
-            return User{db.lastInsertId(), user.name, user.email};
+            return User{insert.integer(idColumn), user.name, user.email};
         });
     }
 

@@ -18,7 +18,7 @@
 // the ids of its ancestors and of its owner (user_id).
 //
 // A Connection has statement(sql), giving a statement with bind(), bindNull(), step(),
-// run() and the readers of record_columns.h, and changes() and lastInsertId(). A Pool runs
+// run() and the readers of record_columns.h, and changes(). A Pool runs
 // work(connection) in one transaction with read(work) and writeUserData(userId, work)
 // (SqliteConnectionPool, PgConnectionPool).
 namespace plenora::server::sql_hierarchy {
@@ -155,7 +155,7 @@ std::optional<std::int64_t> insertUnder(Connection& db, std::int64_t userId, std
         const std::string stamp = "?" + std::to_string(parameter);
         return "INSERT INTO " + std::string(Level::table) + " (" + columns + ", created_at, updated_at) SELECT "
             + values + ", " + stamp + ", " + stamp + " FROM " + Parent::table + " WHERE " + Parent::table
-            + ".id = ?1 AND " + Parent::table + ".user_id = ?2";
+            + ".id = ?1 AND " + Parent::table + ".user_id = ?2 RETURNING id";
     }();
     auto insert = db.statement(statement);
     insert.bind(1, parentId).bind(2, userId);
@@ -163,10 +163,10 @@ std::optional<std::int64_t> insertUnder(Connection& db, std::int64_t userId, std
     for (const auto& field : Level::fields)
         insert.bind(parameter++, createdValue(fields.*field.member, field.clearable()));
     insert.bind(parameter, now);
-    insert.run();
-    if (db.changes() == 0)
+    constexpr int idColumn = 0;
+    if (!insert.step())
         return std::nullopt;
-    return db.lastInsertId();
+    return insert.integer(idColumn);
 }
 
 // Changes the members given in `fields` of the user's item `id` of Level; false when there

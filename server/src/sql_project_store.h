@@ -42,17 +42,23 @@ public:
     ProjectRecord create(std::int64_t userId, const ProjectFields& fields) override
     {
         return m_pool.writeUserData(userId, [&](auto& db) {
-            db.statement("INSERT INTO projects (user_id, name, description, type, color, estimated_end_date, "
-                         "created_at, updated_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?7)")
-                .bind(1, userId)
-                .bind(2, fields.name.value_or(std::string()))
-                .bind(3, sql_hierarchy::createdValue(fields.description, true))
-                .bind(4, fields.type.value_or(ProjectLevel::defaultType))
-                .bind(5, fields.color.value_or(ProjectLevel::defaultColor))
-                .bind(6, sql_hierarchy::createdValue(fields.estimatedEndDate, true))
-                .bind(7, m_clock.timestamp())
-                .run();
-            return std::move(*sql_hierarchy::loadTree<ProjectLevel>(db, userId, db.lastInsertId()));
+            constexpr int idColumn = 0;
+            std::int64_t id = 0;
+            {
+                auto insert = db.statement("INSERT INTO projects (user_id, name, description, type, color, "
+                                           "estimated_end_date, created_at, updated_at) "
+                                           "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?7) RETURNING id");
+                insert.bind(1, userId)
+                    .bind(2, fields.name.value_or(std::string()))
+                    .bind(3, sql_hierarchy::createdValue(fields.description, true))
+                    .bind(4, fields.type.value_or(ProjectLevel::defaultType))
+                    .bind(5, fields.color.value_or(ProjectLevel::defaultColor))
+                    .bind(6, sql_hierarchy::createdValue(fields.estimatedEndDate, true))
+                    .bind(7, m_clock.timestamp());
+                insert.step();
+                id = insert.integer(idColumn);
+            }
+            return std::move(*sql_hierarchy::loadTree<ProjectLevel>(db, userId, id));
         });
     }
 

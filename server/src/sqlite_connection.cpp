@@ -53,11 +53,6 @@ SqliteStatement::Use SqliteConnection::statement(std::string_view sql)
     return SqliteStatement::Use(*found->second);
 }
 
-std::int64_t SqliteConnection::lastInsertId() const
-{
-    return sqlite3_last_insert_rowid(m_db);
-}
-
 std::int64_t SqliteConnection::changes() const
 {
     return sqlite3_changes64(m_db);

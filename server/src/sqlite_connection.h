@@ -24,7 +24,6 @@ public:
 
     void execute(std::string_view sql);
     SqliteStatement::Use statement(std::string_view sql);
-    std::int64_t lastInsertId() const;
     // Rows changed by the last INSERT, UPDATE or DELETE (not counting those of triggers).
     std::int64_t changes() const;
 

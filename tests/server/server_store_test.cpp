@@ -6,6 +6,7 @@
 #include "schema_migrations.h"
 #include "sqlite_connection.h"
 #include "sqlite_error.h"
+#include "sqlite_store.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -114,9 +115,11 @@ private slots:
             // A file as the first schema left it, with one account and its project.
             SqliteConnection connection(path);
             SchemaMigrations::apply(connection, 1);
-            connection.execute("INSERT INTO users (name, email, password_hash, created_at) "
-                               "VALUES ('Alice', 'alice@example.com', 'hash', '2025-01-01T00:00:00.000Z')");
-            userId = connection.lastInsertId();
+            auto inserted = connection.statement("INSERT INTO users (name, email, password_hash, created_at) "
+                                                 "VALUES ('Alice', 'alice@example.com', 'hash', "
+                                                 "'2025-01-01T00:00:00.000Z') RETURNING id");
+            QVERIFY(inserted.step());
+            userId = inserted.integer(0);
             connection.execute("INSERT INTO projects (user_id, name, type, color, created_at, updated_at) "
                                "VALUES (1, 'Ancien', 'general', '#3B82F6', '2025-01-01T00:00:00.000Z', "
                                "'2025-01-01T00:00:00.000Z')");
