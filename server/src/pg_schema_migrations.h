@@ -5,8 +5,9 @@
 namespace plenora::server {
 
 // Brings a PostgreSQL database to the current schema: the same numbered migrations as
-// SchemaMigrations, written for PostgreSQL; the table schema_version records the last one
-// applied. Servers starting together on one database migrate it once, one after another.
+// SqliteSchemaMigrations, written for PostgreSQL; the table schema_version records the
+// last one applied. Servers starting together on one database migrate it once, one after
+// another.
 class PgSchemaMigrations {
 public:
     static int latestVersion();

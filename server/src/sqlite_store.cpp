@@ -1,7 +1,7 @@
 #include "sqlite_store.h"
 
 #include "owner_only_file.h"
-#include "schema_migrations.h"
+#include "sqlite_schema_migrations.h"
 #include "sqlite_error.h"
 
 namespace plenora::server {
@@ -27,7 +27,7 @@ SqliteStore::SqliteStore(const std::string& path, const ServerClock& clock, int 
     , m_attempts(m_pool)
 {
     auto db = m_pool.acquire();
-    SchemaMigrations::apply(*db);
+    SqliteSchemaMigrations::apply(*db);
 }
 
 bool SqliteStore::isReachable()

@@ -8,7 +8,7 @@
 #include "pg_schema_migrations.h"
 #include "pg_store.h"
 #include "postgres_cluster.h"
-#include "schema_migrations.h"
+#include "sqlite_schema_migrations.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -22,7 +22,7 @@ using plenora::server::FixedServerClock;
 using plenora::server::PgError;
 using plenora::server::PgSchemaMigrations;
 using plenora::server::PgStore;
-using plenora::server::SchemaMigrations;
+using plenora::server::SqliteSchemaMigrations;
 
 namespace {
 
@@ -64,7 +64,7 @@ class ServerPostgresqlTest : public QObject {
 private slots:
     void schemaIsMigratedOnceAndANewerOneRefused()
     {
-        QCOMPARE(PgSchemaMigrations::latestVersion(), SchemaMigrations::latestVersion());
+        QCOMPARE(PgSchemaMigrations::latestVersion(), SqliteSchemaMigrations::latestVersion());
         const std::string location = TestDatabase::cluster().createDatabase();
         auto clock = someClock();
         {

@@ -3,7 +3,7 @@
 // server wrote it.
 #include "test_server.h"
 
-#include "schema_migrations.h"
+#include "sqlite_schema_migrations.h"
 #include "sqlite_connection.h"
 #include "sqlite_error.h"
 #include "sqlite_store.h"
@@ -63,7 +63,7 @@ private slots:
         SqliteStore store(path, clock, 1);
         SqliteConnection connection(path);
         QCOMPARE(pragma(connection, "journal_mode"), std::string("wal"));
-        QCOMPARE(pragma(connection, "user_version"), std::to_string(SchemaMigrations::latestVersion()));
+        QCOMPARE(pragma(connection, "user_version"), std::to_string(SqliteSchemaMigrations::latestVersion()));
     }
 
     void databaseFilesAreOwnerOnly_data()
@@ -114,7 +114,7 @@ private slots:
         {
             // A file as the first schema left it, with one account and its project.
             SqliteConnection connection(path);
-            SchemaMigrations::apply(connection, 1);
+            SqliteSchemaMigrations::apply(connection, 1);
             auto inserted = connection.statement("INSERT INTO users (name, email, password_hash, created_at) "
                                                  "VALUES ('Alice', 'alice@example.com', 'hash', "
                                                  "'2025-01-01T00:00:00.000Z') RETURNING id");
@@ -128,7 +128,7 @@ private slots:
         const auto clock = testClock();
         SqliteStore upgraded(path, clock, 1);
         SqliteConnection connection(path);
-        QCOMPARE(pragma(connection, "user_version"), std::to_string(SchemaMigrations::latestVersion()));
+        QCOMPARE(pragma(connection, "user_version"), std::to_string(SqliteSchemaMigrations::latestVersion()));
         const auto projects = upgraded.projects().list(userId);
         QCOMPARE(projects.size(), std::size_t{1});
         QCOMPARE(projects[0].name, std::string("Ancien"));
@@ -145,7 +145,7 @@ private slots:
         const std::string path = folder.filePath("newer.db").toStdString();
         {
             SqliteConnection connection(path);
-            connection.execute("PRAGMA user_version = " + std::to_string(SchemaMigrations::latestVersion() + 1));
+            connection.execute("PRAGMA user_version = " + std::to_string(SqliteSchemaMigrations::latestVersion() + 1));
         }
         const auto clock = testClock();
         QVERIFY_THROWS_EXCEPTION(SqliteError, SqliteStore(path, clock, 1));

@@ -6,7 +6,7 @@ namespace plenora::server {
 
 // Brings a database file to the current schema: each numbered migration runs once, in
 // order, and PRAGMA user_version records the last one applied.
-class SchemaMigrations {
+class SqliteSchemaMigrations {
 public:
     static int latestVersion();
     // Migrates up to targetVersion (the latest by default). Throws SqliteError when the

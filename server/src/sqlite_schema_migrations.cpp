@@ -1,4 +1,4 @@
-#include "schema_migrations.h"
+#include "sqlite_schema_migrations.h"
 
 #include "sqlite_error.h"
 
@@ -243,12 +243,12 @@ int userVersion(SqliteConnection& connection)
 
 } // namespace
 
-int SchemaMigrations::latestVersion()
+int SqliteSchemaMigrations::latestVersion()
 {
     return static_cast<int>(std::size(migrations));
 }
 
-void SchemaMigrations::apply(SqliteConnection& connection, int targetVersion)
+void SqliteSchemaMigrations::apply(SqliteConnection& connection, int targetVersion)
 {
     // WAL lets readers go on while one request writes; the mode is stored in the file.
     connection.execute("PRAGMA journal_mode = WAL");
