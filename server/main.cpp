@@ -63,6 +63,7 @@ int main(int argc, char* argv[])
     ApiServer::Settings settings;
     settings.replyCacheBytes = static_cast<std::size_t>(options->replyCacheMebibytes) * 1024 * 1024;
     settings.tokenLifetime = std::chrono::days(options->tokenDays);
+    settings.trustedProxies = options->trustedProxies;
     ApiServer server(*store, clock, hasher, settings);
     const auto port = server.bind(options->host, options->port);
     if (!port) {

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace plenora::server {
 
@@ -32,6 +33,11 @@ public:
         std::size_t replyCacheBytes = 64 * 1024 * 1024;
         // How long a token opens its account; zero days: until it is revoked.
         std::chrono::days tokenLifetime{0};
+        // Addresses of load balancers in front of the server, whose X-Forwarded-For header
+        // names the client: sign-in and registration limits then count that client rather
+        // than the balancer. From any other address the header is ignored, since a client
+        // could write anything in it.
+        std::vector<std::string> trustedProxies;
     };
 
     ApiServer(Store& store, const ServerClock& clock, PasswordHasher& hasher, Settings settings);

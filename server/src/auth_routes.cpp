@@ -29,12 +29,13 @@ std::string retryText(std::chrono::seconds wait)
 } // namespace
 
 AuthRoutes::AuthRoutes(AccountStore& accounts, AttemptStore& attempts, PasswordHasher& hasher,
-                       const ServerClock& clock)
+                       const ServerClock& clock, std::vector<std::string> trustedProxies)
     : m_accounts(accounts)
     , m_hasher(hasher)
     , m_failuresByEmail(attempts, "sign-in by e-mail", clock, failedLoginLimit, throttleWindow)
     , m_failuresByAddress(attempts, "sign-in by address", clock, failedLoginLimit, throttleWindow)
     , m_registrationsByAddress(attempts, "registration by address", clock, registrationLimit, throttleWindow)
+    , m_trustedProxies(std::move(trustedProxies))
 {
 }
 
@@ -45,9 +46,26 @@ void AuthRoutes::install(RouteTable& routes)
     routes.post("/api/auth/logout", [this](const httplib::Request& request, const User&) { return logout(request); });
 }
 
+std::string AuthRoutes::clientAddress(const httplib::Request& request) const
+{
+    const std::string& peer = request.remote_addr;
+    const auto headers = request.get_header_value_count("X-Forwarded-For");
+    if (headers == 0 || std::find(m_trustedProxies.begin(), m_trustedProxies.end(), peer) == m_trustedProxies.end())
+        return peer;
+    // The balancer appends the address it saw to what the client sent: only the last
+    // entry of the last header is its word.
+    const std::string forwarded = request.get_header_value("X-Forwarded-For", headers - 1);
+    const auto comma = forwarded.rfind(',');
+    std::string client = comma == std::string::npos ? forwarded : forwarded.substr(comma + 1);
+    client.erase(0, client.find_first_not_of(" \t"));
+    client.erase(client.find_last_not_of(" \t") + 1);
+    return client.empty() ? peer : client;
+}
+
 Reply AuthRoutes::registerUser(const httplib::Request& request)
 {
-    if (const auto wait = m_registrationsByAddress.retryAfter(request.remote_addr))
+    const std::string address = clientAddress(request);
+    if (const auto wait = m_registrationsByAddress.retryAfter(address))
         throw ApiError::tooManyRequests(
             "Trop de comptes créés depuis cette adresse. " + retryText(*wait), *wait);
     const auto body = RequestBody::parse(request.body);
@@ -64,7 +82,7 @@ Reply AuthRoutes::registerUser(const httplib::Request& request)
         fields.addError("email", emailTaken);
     fields.throwIfInvalid();
 
-    m_registrationsByAddress.record(request.remote_addr);
+    m_registrationsByAddress.record(address);
     const auto user = m_accounts.createUser(NewUser{*name, *email, m_hasher.hash(*password)});
     if (!user) {
         // Registered by another request between the check above and this one.
@@ -83,8 +101,9 @@ Reply AuthRoutes::login(const httplib::Request& request)
     fields.throwIfInvalid();
 
     const std::string normalizedEmail = FieldValidator::normalizedEmail(*email);
+    const std::string address = clientAddress(request);
     auto wait = m_failuresByEmail.retryAfter(normalizedEmail);
-    if (const auto addressWait = m_failuresByAddress.retryAfter(request.remote_addr))
+    if (const auto addressWait = m_failuresByAddress.retryAfter(address))
         wait = std::max(wait.value_or(std::chrono::seconds(0)), *addressWait);
     if (wait)
         throw ApiError::tooManyRequests("Trop de tentatives de connexion échouées. " + retryText(*wait), *wait);
@@ -97,11 +116,11 @@ Reply AuthRoutes::login(const httplib::Request& request)
         m_hasher.verifyAgainstNothing(*password);
     if (!accepted) {
         m_failuresByEmail.record(normalizedEmail);
-        m_failuresByAddress.record(request.remote_addr, normalizedEmail);
+        m_failuresByAddress.record(address, normalizedEmail);
         throw ApiError::unauthorized(wrongCredentials);
     }
     m_failuresByEmail.forget(normalizedEmail);
-    m_failuresByAddress.forget(request.remote_addr, normalizedEmail);
+    m_failuresByAddress.forget(address, normalizedEmail);
     return Reply{200, "Connexion réussie.", session(credentials->user)};
 }
 

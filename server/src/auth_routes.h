@@ -6,6 +6,9 @@
 #include "route_table.h"
 #include "server_clock.h"
 
+#include <string>
+#include <vector>
+
 namespace plenora::server {
 
 // POST /api/auth/register and /api/auth/login: accounts and the bearer tokens they get;
@@ -18,7 +21,9 @@ namespace plenora::server {
 // address in 15 minutes. The counts live in the store, shared by every server instance.
 class AuthRoutes {
 public:
-    AuthRoutes(AccountStore& accounts, AttemptStore& attempts, PasswordHasher& hasher, const ServerClock& clock);
+    // Requests from trustedProxies are counted by the client their X-Forwarded-For names.
+    AuthRoutes(AccountStore& accounts, AttemptStore& attempts, PasswordHasher& hasher, const ServerClock& clock,
+               std::vector<std::string> trustedProxies);
 
     void install(RouteTable& routes);
 
@@ -27,12 +32,14 @@ private:
     Reply login(const httplib::Request& request);
     Reply logout(const httplib::Request& request);
     nlohmann::ordered_json session(const User& user);
+    std::string clientAddress(const httplib::Request& request) const;
 
     AccountStore& m_accounts;
     PasswordHasher& m_hasher;
     AttemptThrottle m_failuresByEmail;
     AttemptThrottle m_failuresByAddress;
     AttemptThrottle m_registrationsByAddress;
+    const std::vector<std::string> m_trustedProxies;
 };
 
 } // namespace plenora::server

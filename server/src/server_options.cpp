@@ -90,6 +90,12 @@ std::optional<ServerOptions> ServerOptions::parse(const std::vector<std::string>
                 return std::nullopt;
             }
             options.replyCacheMebibytes = mebibytes;
+        } else if (argument == "--trusted-proxy") {
+            if (!hasValue || arguments[i + 1].empty()) {
+                error = "--trusted-proxy attend l'adresse IP d'un répartiteur de charge, par exemple 127.0.0.1.";
+                return std::nullopt;
+            }
+            options.trustedProxies.push_back(arguments[++i]);
         } else if (argument == "--token-days") {
             int days = -1;
             const std::string value = hasValue ? arguments[++i] : std::string();
@@ -121,7 +127,7 @@ std::string ServerOptions::defaultDatabasePath()
 std::string ServerOptions::helpText()
 {
     return "Utilisation : plenora-server [--listen HÔTE:PORT] [--db CHEMIN|URI] [--reply-cache MIO]\n"
-           "                      [--token-days JOURS]\n"
+           "                      [--token-days JOURS] [--trusted-proxy ADRESSE]...\n"
            "\n"
            "Service REST de Plenora : comptes, projets, actions, sous-actions, tâches,\n"
            "tableau de bord et calendrier, sous /api.\n"
@@ -140,6 +146,10 @@ std::string ServerOptions::helpText()
            "                      (défaut : 64 ; 0 la désactive)\n"
            "  --token-days JOURS  durée de validité d'un jeton de connexion\n"
            "                      (défaut : 0, valable jusqu'à la déconnexion)\n"
+           "  --trusted-proxy ADRESSE\n"
+           "                      répartiteur de charge dont l'en-tête X-Forwarded-For\n"
+           "                      désigne le client pour les limites de connexion et\n"
+           "                      d'inscription (répétable ; ignoré venant d'ailleurs)\n"
            "  --help              affiche cette aide\n"
            "\n"
            "Une fois prêt, le serveur écrit « plenora-server listening on http://HÔTE:PORT ».\n"

@@ -16,6 +16,8 @@ struct ServerOptions {
     int replyCacheMebibytes = 64;
     // Days a token stays valid after sign-in; 0: until the user logs out.
     int tokenDays = 0;
+    // Load balancers trusted to name the client in X-Forwarded-For (ApiServer::Settings).
+    std::vector<std::string> trustedProxies;
     bool showHelp = false;
 
     // The environment variable read when --db is not given, so that a password in the

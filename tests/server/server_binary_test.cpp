@@ -107,6 +107,7 @@ private slots:
         QTest::newRow("negative reply cache") << QStringList{"--reply-cache", "-1"};
         QTest::newRow("negative token lifetime") << QStringList{"--token-days", "-1"};
         QTest::newRow("token lifetime not a number") << QStringList{"--token-days", "30j"};
+        QTest::newRow("trusted proxy without address") << QStringList{"--trusted-proxy"};
     }
 
     void badCommandLinesAreRefused()

@@ -103,6 +103,36 @@ private slots:
         QVERIFY(reply.body["data"].is_null());
     }
 
+    // Behind a load balancer every request comes from its address, and the header it adds
+    // names the client; only a balancer the server was told to trust is believed.
+    void forwardedClientsAreCountedApartOnlyBehindATrustedProxy_data()
+    {
+        QTest::addColumn<bool>("trusted");
+        QTest::addColumn<int>("otherClientStatus");
+        QTest::newRow("trusted balancer: another client may still sign in") << true << 200;
+        QTest::newRow("any other peer: the header is ignored") << false << 429;
+    }
+
+    void forwardedClientsAreCountedApartOnlyBehindATrustedProxy()
+    {
+        QFETCH(bool, trusted);
+        QFETCH(int, otherClientStatus);
+        TestServer server({.workerThreads = 8,
+                           .trustedProxies = trusted ? std::vector<std::string>{"127.0.0.1"} : std::vector<std::string>{}});
+        server.registerUser("Alice", emailOf("alice"));
+        const auto loginFrom = [&](const std::string& forwardedFor, const std::string& email, bool rightPassword) {
+            const json body{{"email", email}, {"password", rightPassword ? "motdepasse" : "mauvais-mot"}};
+            return server.sendWithHeaders("POST", "/api/auth/login", body.dump(),
+                                          {{"Accept", "application/json"}, {"X-Forwarded-For", forwardedFor}});
+        };
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(loginFrom("10.0.0.1", "inconnu" + std::to_string(i) + "@example.com", false).status, 401);
+        QCOMPARE(loginFrom("10.0.0.1", emailOf("alice"), true).status, 429);
+        // A client's own header is kept before the balancer's entry, and does not count.
+        QCOMPARE(loginFrom("10.0.0.2, 10.0.0.1", emailOf("alice"), true).status, 429);
+        QCOMPARE(loginFrom("10.0.0.2", emailOf("alice"), true).status, otherClientStatus);
+    }
+
     void registrationsAreThrottledPerClientAddress()
     {
         TestServer server;
