@@ -5,6 +5,8 @@
 #include <libpq-fe.h>
 
 #include <charconv>
+#include <memory>
+#include <optional>
 
 namespace plenora::server {
 
@@ -40,6 +42,11 @@ PgError errorOf(pg_conn* connection, PGresult* result)
     return PgError(std::move(code), message);
 }
 
+struct ResultDeleter {
+    void operator()(PGresult* result) const { PQclear(result); }
+};
+using Result = std::unique_ptr<PGresult, ResultDeleter>;
+
 } // namespace
 
 PgConnection::PgConnection(const std::string& uri)
@@ -54,14 +61,7 @@ PgConnection::PgConnection(const std::string& uri)
         m_connection = nullptr;
         throw error;
     }
-    keepNoticesQuiet();
-}
-
-void PgConnection::keepNoticesQuiet()
-{
-    // libpq prints the server's notices and warnings on standard error; the server writes
-    // nothing there but its start-up failures, and what matters reaches it as errors.
-    PQsetNoticeProcessor(m_connection, [](void*, const char*) {}, nullptr);
+    startPipeline();
 }
 
 PgConnection::~PgConnection()
@@ -69,41 +69,125 @@ PgConnection::~PgConnection()
     PQfinish(m_connection);
 }
 
-PGresult* PgConnection::checked(PGresult* result)
+void PgConnection::startPipeline()
 {
-    const auto status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
-    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
-        const PgError error = errorOf(m_connection, result);
-        PQclear(result);
-        throw error;
+    // libpq prints the server's notices and warnings on standard error; the server writes
+    // nothing there but its start-up failures, and what matters reaches it as errors.
+    PQsetNoticeProcessor(m_connection, [](void*, const char*) {}, nullptr);
+    if (!PQenterPipelineMode(m_connection))
+        throw errorOf(m_connection, nullptr);
+}
+
+void PgConnection::throwIfSendFailed(int sent)
+{
+    if (!sent)
+        throw errorOf(m_connection, nullptr);
+}
+
+void PgConnection::send(const char* sql)
+{
+    throwIfSendFailed(PQsendQueryParams(m_connection, sql, 0, nullptr, nullptr, nullptr, nullptr, 0));
+    m_sent.push_back({});
+}
+
+void PgConnection::sendPrepared(const std::string& name, int count, const char* const* values, const int* lengths,
+                                const int* formats)
+{
+    throwIfSendFailed(PQsendQueryPrepared(m_connection, name.c_str(), count, values, lengths, formats, 0));
+    m_sent.push_back({});
+}
+
+void PgConnection::flush()
+{
+    throwIfSendFailed(PQflush(m_connection) == 0);
+}
+
+void PgConnection::forgetFailuresSoFar()
+{
+    for (auto& sent : m_sent)
+        sent.failureReported = false;
+}
+
+PGresult* PgConnection::waitForLast()
+{
+    if (m_sent.empty())
+        return nullptr;
+    const std::vector<Sent> sent = std::move(m_sent);
+    m_sent.clear();
+    if (!PQpipelineSync(m_connection))
+        throw errorOf(m_connection, nullptr);
+    // Each command's results end with a null; the pipeline's with PGRES_PIPELINE_SYNC.
+    // After a failure the commands up to the sync are aborted: their results say so.
+    std::optional<PgError> failure;
+    Result last;
+    for (std::size_t command = 0; command < sent.size(); ++command) {
+        while (PGresult* raw = PQgetResult(m_connection)) {
+            Result result(raw);
+            const auto status = PQresultStatus(raw);
+            const bool failed = status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK;
+            if (failed && !sent[command].preparing.empty())
+                m_prepared.erase(sent[command].preparing);
+            if (status == PGRES_FATAL_ERROR && !failure && sent[command].failureReported)
+                failure = errorOf(m_connection, raw);
+            if (command + 1 == sent.size())
+                last = std::move(result);
+        }
+        if (PQstatus(m_connection) != CONNECTION_OK) {
+            m_prepared.clear();
+            throw failure ? *failure : errorOf(m_connection, nullptr);
+        }
     }
-    const char* changed = PQcmdTuples(result);
+    const Result sync(PQgetResult(m_connection));
+    if (!sync || PQresultStatus(sync.get()) != PGRES_PIPELINE_SYNC)
+        throw failure ? *failure : errorOf(m_connection, sync.get());
+    if (failure)
+        throw *failure;
+    const char* changed = PQcmdTuples(last.get());
     std::int64_t count = 0;
     std::from_chars(changed, changed + std::char_traits<char>::length(changed), count);
     m_changes = count;
-    return result;
+    return last.release();
+}
+
+void PgConnection::wait()
+{
+    PQclear(waitForLast());
 }
 
 void PgConnection::execute(std::string_view sql)
 {
-    PQclear(checked(PQexec(m_connection, std::string(sql).c_str())));
+    // Several statements in one text go by the simple protocol, outside the pipeline.
+    wait();
+    if (!PQexitPipelineMode(m_connection))
+        throw errorOf(m_connection, nullptr);
+    const Result result(PQexec(m_connection, std::string(sql).c_str()));
+    const auto status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
+    std::optional<PgError> failure;
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+        failure = errorOf(m_connection, result.get());
+    if (!PQenterPipelineMode(m_connection) && !failure)
+        failure = errorOf(m_connection, nullptr);
+    if (failure)
+        throw *failure;
 }
 
 PgStatement PgConnection::statement(std::string_view sql)
 {
     auto found = m_prepared.find(sql);
     if (found == m_prepared.end()) {
-        std::string name = "s" + std::to_string(m_prepared.size() + 1);
-        PQclear(checked(PQprepare(m_connection, name.c_str(), withNumberedParameters(sql).c_str(), 0, nullptr)));
+        std::string name = "s" + std::to_string(++m_nextName);
+        throwIfSendFailed(
+            PQsendPrepare(m_connection, name.c_str(), withNumberedParameters(sql).c_str(), 0, nullptr));
+        m_sent.push_back({std::string(sql), true});
         found = m_prepared.emplace(std::string(sql), std::move(name)).first;
     }
     return PgStatement(*this, found->second);
 }
 
-PGresult* PgConnection::runPrepared(const std::string& name, int count, const char* const* values, const int* lengths,
-                                    const int* formats)
+std::int64_t PgConnection::changes()
 {
-    return checked(PQexecPrepared(m_connection, name.c_str(), count, values, lengths, formats, 0));
+    wait();
+    return m_changes;
 }
 
 bool PgConnection::isBroken() const
@@ -113,36 +197,30 @@ bool PgConnection::isBroken() const
 
 void PgConnection::reconnect()
 {
-    // The server forgot the prepared statements with the session.
+    // The server forgot the prepared statements with the session, and nothing sent before
+    // will be answered.
     m_prepared.clear();
+    m_sent.clear();
     PQreset(m_connection);
     if (PQstatus(m_connection) != CONNECTION_OK)
         throw errorOf(m_connection, nullptr);
-    keepNoticesQuiet();
+    startPipeline();
 }
 
 PgTransaction::PgTransaction(PgConnection& connection, const char* begin) : m_connection(connection)
 {
-    try {
-        m_connection.execute(begin);
-    } catch (const PgError&) {
-        // The text may hold more than BEGIN: what failed after it must not leave the
-        // transaction open for the connection's next user.
-        rollBack();
-        throw;
-    }
+    m_connection.send(begin);
 }
 
 PgTransaction::~PgTransaction()
 {
-    if (m_open)
-        rollBack();
-}
-
-void PgTransaction::rollBack()
-{
+    if (!m_open)
+        return;
     try {
-        m_connection.execute("ROLLBACK");
+        // Its result is read with the connection's next wait: nothing here depends on it.
+        m_connection.send("ROLLBACK");
+        m_connection.forgetFailuresSoFar();
+        m_connection.flush();
     } catch (const PgError&) {
         // The connection is gone, and the transaction with it.
     }
@@ -150,7 +228,8 @@ void PgTransaction::rollBack()
 
 void PgTransaction::commit()
 {
-    m_connection.execute("COMMIT");
+    m_connection.send("COMMIT");
+    m_connection.wait();
     m_open = false;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 struct pg_conn;
 struct pg_result;
@@ -16,6 +17,11 @@ namespace plenora::server {
 // One connection to a PostgreSQL server, with a cache of prepared statements keyed by
 // their SQL text. Statements write their parameters ?1, ?2, ... as for SQLite; they are
 // prepared as $1, $2, ... Used by one thread at a time.
+//
+// The connection runs in libpq's pipeline mode: a statement whose result is not needed at
+// once (BEGIN, an UPDATE run for its effect) is sent without waiting, and its result is
+// read with that of the next statement waited for. A request then waits for the database a
+// few times instead of once per statement; a failure is reported at the next wait.
 class PgConnection {
 public:
     // Connects with a libpq connection string or URI (postgresql://...); throws PgError.
@@ -24,11 +30,20 @@ public:
     PgConnection(const PgConnection&) = delete;
     PgConnection& operator=(const PgConnection&) = delete;
 
-    // Runs SQL text without parameters (several statements may follow one another).
+    // Runs SQL text without parameters, several statements allowed, and waits for it.
     void execute(std::string_view sql);
+    // Sends one statement without parameters, without waiting.
+    void send(const char* sql);
+    // Hands what was sent to the server now, without waiting for its results.
+    void flush();
+    // Waits for everything sent; throws PgError for the first failure among it.
+    void wait();
+    // What was sent so far is read at the next wait without its failures being reported:
+    // for the ROLLBACK that ends a transaction whatever became of it.
+    void forgetFailuresSoFar();
     PgStatement statement(std::string_view sql);
     // Rows changed by the last statement run (not counting those of triggers).
-    std::int64_t changes() const { return m_changes; }
+    std::int64_t changes();
 
     // The connection was lost; reconnect() opens it again.
     bool isBroken() const;
@@ -43,32 +58,41 @@ private:
         std::size_t operator()(std::string_view sql) const { return std::hash<std::string_view>{}(sql); }
     };
 
-    // The result of a run, or PgError when it failed; remembers the rows it changed.
-    pg_result* runPrepared(const std::string& name, int count, const char* const* values, const int* lengths,
-                           const int* formats);
-    pg_result* checked(pg_result* result);
-    void keepNoticesQuiet();
+    // A command sent whose result is not read yet.
+    struct Sent {
+        // The SQL text of a statement being prepared: forgotten if the preparation fails.
+        std::string preparing;
+        bool failureReported = true;
+    };
+
+    void sendPrepared(const std::string& name, int count, const char* const* values, const int* lengths,
+                      const int* formats);
+    // Waits for everything sent and gives the result of the last command (the caller owns it).
+    pg_result* waitForLast();
+    void throwIfSendFailed(int sent);
+    void startPipeline();
 
     pg_conn* m_connection = nullptr;
     // SQL text → name of its prepared statement.
     std::unordered_map<std::string, std::string, SqlHash, std::equal_to<>> m_prepared;
+    std::vector<Sent> m_sent;
     std::int64_t m_changes = 0;
+    int m_nextName = 0;
 };
 
 // BEGIN at construction; rolled back at destruction unless commit() ran.
 class PgTransaction {
 public:
-    // `begin` is the BEGIN statement with its isolation level.
+    // `begin` is the BEGIN statement with its isolation level; it is sent without waiting.
     PgTransaction(PgConnection& connection, const char* begin);
     ~PgTransaction();
     PgTransaction(const PgTransaction&) = delete;
     PgTransaction& operator=(const PgTransaction&) = delete;
 
+    // Commits and waits for the outcome: a write is confirmed only once it is durable.
     void commit();
 
 private:
-    void rollBack();
-
     PgConnection& m_connection;
     bool m_open = true;
 };

@@ -47,10 +47,9 @@ PgConnectionPool::Lease::~Lease()
     m_pool.m_released.notify_one();
 }
 
-std::string PgConnectionPool::beginClaiming(std::int64_t userId)
+void PgConnectionPool::claimUserData(PgConnection& db, std::int64_t userId)
 {
-    // One round trip instead of two; the id is a number, never text from a request.
-    return "BEGIN; UPDATE users SET data_revision = data_revision + 1 WHERE id = " + std::to_string(userId);
+    db.statement("UPDATE users SET data_revision = data_revision + 1 WHERE id = ?1").bind(1, userId).run();
 }
 
 void PgConnectionPool::waitBeforeRetry(int attempt)

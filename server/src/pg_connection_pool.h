@@ -82,7 +82,9 @@ private:
         for (int attempt = 1;; ++attempt) {
             try {
                 auto db = acquire();
-                PgTransaction transaction(*db, userId ? beginClaiming(*userId).c_str() : "BEGIN");
+                PgTransaction transaction(*db, "BEGIN");
+                if (userId)
+                    claimUserData(*db, *userId);
                 if constexpr (std::is_void_v<decltype(work(*db))>) {
                     work(*db);
                     transaction.commit();
@@ -100,8 +102,7 @@ private:
         }
     }
 
-    // BEGIN, and the move of the user's data revision, sent together.
-    static std::string beginClaiming(std::int64_t userId);
+    static void claimUserData(PgConnection& db, std::int64_t userId);
     static void waitBeforeRetry(int attempt);
 
     std::mutex m_mutex;

@@ -66,7 +66,7 @@ PgStatement& PgStatement::bindNull(int index)
     return *this;
 }
 
-void PgStatement::execute()
+void PgStatement::send()
 {
     std::vector<const char*> values;
     std::vector<int> lengths;
@@ -74,20 +74,22 @@ void PgStatement::execute()
         values.push_back(value ? value->data() : nullptr);
         lengths.push_back(value ? static_cast<int>(value->size()) : 0);
     }
-    m_result.reset(m_connection.runPrepared(m_name, static_cast<int>(values.size()), values.data(), lengths.data(),
-                                            m_formats.data()));
+    m_connection.sendPrepared(m_name, static_cast<int>(values.size()), values.data(), lengths.data(),
+                              m_formats.data());
 }
 
 bool PgStatement::step()
 {
-    if (!m_result)
-        execute();
+    if (!m_result) {
+        send();
+        m_result.reset(m_connection.waitForLast());
+    }
     return ++m_row < PQntuples(m_result.get());
 }
 
 void PgStatement::run()
 {
-    execute();
+    send();
 }
 
 std::int64_t PgStatement::integer(int column) const

@@ -31,10 +31,11 @@ public:
     PgStatement& bindBlob(int index, std::string_view bytes);
     PgStatement& bindNull(int index);
 
-    // The first call runs the statement; each call moves to the next row: true when there
-    // is one.
+    // The first call runs the statement and waits for its rows; each call moves to the
+    // next row: true when there is one.
     bool step();
-    // Runs a statement that returns no rows.
+    // Sends a statement run for its effect, without waiting: its failure is reported at the
+    // connection's next wait (PgConnection).
     void run();
 
     // Columns are numbered from 0.
@@ -49,10 +50,10 @@ private:
     };
 
     void setParameter(int index, std::optional<std::string> value, int format);
-    void execute();
+    void send();
 
     PgConnection& m_connection;
-    const std::string& m_name;
+    const std::string m_name;
     std::vector<std::optional<std::string>> m_values;
     std::vector<int> m_formats;
     std::unique_ptr<pg_result, ResultDeleter> m_result;
