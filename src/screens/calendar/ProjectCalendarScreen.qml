@@ -327,9 +327,17 @@ Item {
                             activeFocusOnTab: true
                             Accessible.role: Accessible.List
                             Accessible.name: vm.selectedTitle
-                            // Another day's tasks leave no current row: the first one becomes current
-                            // when the keyboard comes to the list.
+                            // Another day's tasks leave no current row and start at the top; the first
+                            // one becomes current when the keyboard comes to the list. A reload of the
+                            // same day keeps the list where it was.
                             onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0) currentIndex = 0
+                            Connections {
+                                target: vm
+                                function onDaySelected() {
+                                    dayList.currentIndex = -1
+                                    dayList.positionViewAtBeginning()
+                                }
+                            }
                             Keys.onEscapePressed: monthGrid.forceActiveFocus()
                             // When the list itself holds the focus, the keys act on its current task.
                             Keys.onReturnPressed: if (currentItem) currentItem.toggleRequested()

@@ -4,6 +4,8 @@
 
 #include <QColor>
 
+#include <algorithm>
+
 int DayTaskListModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : count();
@@ -36,11 +38,26 @@ QHash<int, QByteArray> DayTaskListModel::roleNames() const
 
 void DayTaskListModel::setTasks(QList<CalendarTask> tasks)
 {
+    // The rows on screen are changed in place rather than the list reset, so that they keep
+    // their delegates: another day costs a few bindings, not a new set of rows.
     const int before = count();
-    beginResetModel();
-    m_tasks = std::move(tasks);
-    endResetModel();
-    if (count() != before)
+    const int after = static_cast<int>(tasks.size());
+    const int kept = std::min(before, after);
+    for (int row = 0; row < kept; ++row)
+        m_tasks[row] = std::move(tasks[row]);
+    if (kept > 0)
+        emit dataChanged(index(0), index(kept - 1));
+    if (after < before) {
+        beginRemoveRows({}, after, before - 1);
+        m_tasks.erase(m_tasks.begin() + after, m_tasks.end());
+        endRemoveRows();
+    } else if (after > before) {
+        beginInsertRows({}, before, after - 1);
+        for (int row = before; row < after; ++row)
+            m_tasks.append(std::move(tasks[row]));
+        endInsertRows();
+    }
+    if (after != before)
         emit countChanged();
 }
 

@@ -30,7 +30,7 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
     int count() const { return static_cast<int>(m_tasks.size()); }
-    // Another day, or the same day reloaded.
+    // Another day, or the same day reloaded: the rows that stay are updated in place.
     void setTasks(QList<CalendarTask> tasks);
     const CalendarTask* task(qint64 id) const;
 

@@ -139,6 +139,7 @@ void ProjectCalendarViewModel::select(const QDate& date)
     m_days->setSelectedDate(date);
     m_dayTasks->setTasks(m_tasksByDay.value(date));
     emit selectionChanged();
+    emit daySelected();
 }
 
 void ProjectCalendarViewModel::toggleTask(qint64 id)

@@ -62,6 +62,8 @@ public:
 signals:
     void monthChanged();
     void selectionChanged();
+    // Another day was chosen (not the same one reloaded): its list starts at the top.
+    void daySelected();
 
 protected:
     void load() override;
