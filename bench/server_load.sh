@@ -120,7 +120,8 @@ start_cluster() {
   chmod 755 "$pg_dir"
   [ "$(id -u)" -eq 0 ] && chown nobody "$pg_dir"
   pg_port="$(free_port)" || return 1
-  printf '%s\n' "$pg_password" >"$pg_dir/superuser-password"
+  (umask 077 && printf '%s\n' "$pg_password" >"$pg_dir/superuser-password")
+  [ "$(id -u)" -eq 0 ] && chown nobody "$pg_dir/superuser-password"
   as_cluster_owner "$pg_bin/initdb" -D "$pg_dir/data" -U postgres --auth-local=peer --auth-host=scram-sha-256 \
     --pwfile="$pg_dir/superuser-password" --encoding=UTF8 --locale=C.UTF-8 >"$pg_dir/initdb.out" 2>&1 \
     || { echo "initdb failed: $(tail -c 300 "$pg_dir/initdb.out")" >&2; return 1; }
@@ -137,9 +138,10 @@ EOF
   pg_sql "CREATE ROLE plenora LOGIN PASSWORD '$pg_password'" || return 1
 }
 
+# Runs SQL as the cluster's superuser; the statement goes on standard input, out of the process list.
 pg_sql() {
   PGPASSWORD="$pg_password" "$pg_bin/psql" -X -q -v ON_ERROR_STOP=1 -h 127.0.0.1 -p "$pg_port" -U postgres \
-    -d postgres -c "$1" >/dev/null
+    -d postgres -f - <<<"$1" >/dev/null
 }
 
 pg_database() {
