@@ -211,6 +211,7 @@ seed() {
 # Runs one set-up: $1 its name, $2 the database ("" for PLENORA_DB_URL), $3 the instance count.
 run_mode() {
   mode="$1"
+  modes+=("$mode")
   local db="$2" count="$3" front_port="" phase
   echo
   echo "################ $mode"
@@ -253,10 +254,11 @@ run_mode() {
   done
 }
 
+# A set-up that stops half-way keeps the figures it measured.
 modes=()
-run_mode SQLite "$work_dir/bench.db" 1 && modes+=(SQLite) || { echo "SQLite set-up stopped"; stop_instances; }
-
 skipped=()
+run_mode SQLite "$work_dir/bench.db" 1 || { echo "SQLite set-up stopped"; stop_instances; }
+
 if [ ! -x "$pg_bin/initdb" ] || [ ! -x "$pg_bin/pg_ctl" ]; then
   skipped+=("PostgreSQL set-ups skipped: no initdb/pg_ctl in $pg_bin (apt-get install postgresql, or set PLENORA_PG_BIN)")
 elif ! "$server_binary" --help | grep -q PLENORA_DB_URL; then
@@ -265,19 +267,15 @@ elif ! start_cluster; then
   skipped+=("PostgreSQL set-ups skipped: the throwaway cluster did not start")
 else
   echo
-  echo "PostgreSQL $("$pg_bin/postgres" --version | grep -oE '[0-9]+(\.[0-9]+)*' | head -n1) on 127.0.0.1:$pg_port: fsync on, synchronous_commit on, max_connections $pg_max_connections"
-  if PLENORA_DB_URL="$(pg_database plenora_one)" && export PLENORA_DB_URL && run_mode PostgreSQL "" 1; then
-    modes+=(PostgreSQL)
-  else
-    echo "PostgreSQL set-up stopped"; stop_instances
-  fi
+  echo "PostgreSQL $("$pg_bin/postgres" --version | grep -oE '[0-9]+(\.[0-9]+)*' | head -n1) on 127.0.0.1:$pg_port:" \
+    "fsync on, synchronous_commit on, max_connections $pg_max_connections"
+  { PLENORA_DB_URL="$(pg_database plenora_one)" && export PLENORA_DB_URL && run_mode PostgreSQL "" 1; } \
+    || { echo "PostgreSQL set-up stopped"; stop_instances; }
   if ! command -v haproxy >/dev/null; then
     skipped+=("two-instance set-up skipped: haproxy is missing (apt-get install haproxy)")
-  elif PLENORA_DB_URL="$(pg_database plenora_two)" && export PLENORA_DB_URL \
-      && run_mode "2 × PostgreSQL + haproxy" "" 2; then
-    modes+=("2 × PostgreSQL + haproxy")
   else
-    echo "two-instance set-up stopped"; stop_instances
+    { PLENORA_DB_URL="$(pg_database plenora_two)" && export PLENORA_DB_URL \
+      && run_mode "2 × PostgreSQL + haproxy" "" 2; } || { echo "two-instance set-up stopped"; stop_instances; }
   fi
 fi
 
@@ -287,13 +285,14 @@ echo
 echo "################ summary: requests/s, p50/p99 latency ($connections connections, ${duration}s each)"
 loads=("seeding (4 connections)" "GET /api/projects" "GET /api/dashboard/stats" "GET /api/projects (no reply cache)"
   "GET /api/dashboard/stats (no reply cache)" "writes")
+# A dash: not measured, the set-up stopped before.
 {
   printf "load"
   for mode in "${modes[@]}"; do printf "\t%s" "$mode"; done
   printf "\n"
   for load in "${loads[@]}"; do
     printf "%s" "$load"
-    for mode in "${modes[@]}"; do printf "\t%s" "${results["$mode|$load"]:-}"; done
+    for mode in "${modes[@]}"; do printf "\t%s" "${results["$mode|$load"]:--}"; done
     printf "\n"
   done
 } | column -t -s $'\t' -o ' | '
