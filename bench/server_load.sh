@@ -46,9 +46,11 @@ as_cluster_owner() {
 
 stop_instances() {
   local pid
-  for pid in "${server_pids[@]}"; do kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null || true; done
+  for pid in "${server_pids[@]}" $haproxy_pid; do
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
   server_pids=()
-  if [ -n "$haproxy_pid" ]; then kill "$haproxy_pid" 2>/dev/null && wait "$haproxy_pid" 2>/dev/null || true; fi
   haproxy_pid=""
 }
 
