@@ -12,8 +12,10 @@ packages=(
   qml6-module-qt-labs-platform qml6-module-qtqml qml6-module-qtqml-models
   nlohmann-json3-dev libsqlite3-dev sqlite3 qtkeychain-qt6-dev libsodium-dev
   libcpp-httplib-dev libssl-dev libbenchmark-dev
-  # load benchmark of plenora-server (bench/server_load.sh)
-  wrk curl
+  # plenora-server's PostgreSQL store; the server tests run on a throwaway cluster too
+  libpq-dev postgresql
+  # load benchmark of plenora-server (bench/server_load.sh), two instances behind haproxy
+  wrk curl haproxy
   # icon sizes of the package (packaging/CMakeLists.txt)
   netpbm
   fonts-dejavu-core fonts-roboto

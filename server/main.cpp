@@ -2,12 +2,12 @@
 #include "password_hasher.h"
 #include "server_clock.h"
 #include "server_options.h"
-#include "sqlite_store.h"
+#include "store_location.h"
 
 #include <atomic>
 #include <chrono>
 #include <csignal>
-#include <filesystem>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <thread>
@@ -36,7 +36,9 @@ std::string urlHost(const std::string& host)
 int main(int argc, char* argv[])
 {
     std::string error;
-    const auto options = ServerOptions::parse(std::vector<std::string>(argv + 1, argv + argc), error);
+    const char* databaseUrl = std::getenv(ServerOptions::databaseVariable);
+    const auto options = ServerOptions::parse(std::vector<std::string>(argv + 1, argv + argc), error,
+                                              databaseUrl ? databaseUrl : "");
     if (!options) {
         std::cerr << "plenora-server : " << error << "\n\n" << ServerOptions::helpText();
         return 2;
@@ -47,16 +49,12 @@ int main(int argc, char* argv[])
     }
 
     SystemServerClock clock;
-    std::unique_ptr<SqliteStore> store;
+    const StoreLocation location(options->databaseLocation);
+    std::unique_ptr<Store> store;
     try {
-        const auto folder = std::filesystem::path(options->databasePath).parent_path();
-        // A folder made here is the server's own: closed to other users like the files in it.
-        if (!folder.empty() && std::filesystem::create_directories(folder))
-            std::filesystem::permissions(folder, std::filesystem::perms::owner_all,
-                                         std::filesystem::perm_options::replace);
-        store = std::make_unique<SqliteStore>(options->databasePath, clock, databaseConnections);
+        store = location.open(clock, databaseConnections);
     } catch (const std::exception& failure) {
-        std::cerr << "plenora-server : impossible d'ouvrir la base " << options->databasePath << " : "
+        std::cerr << "plenora-server : impossible d'ouvrir la base " << location.display() << " : "
                   << failure.what() << "\n";
         return 1;
     }

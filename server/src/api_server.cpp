@@ -1,5 +1,7 @@
 #include "api_server.h"
 
+#include "api_error.h"
+
 namespace plenora::server {
 
 namespace {
@@ -33,7 +35,7 @@ std::string messageForStatus(int status)
 ApiServer::ApiServer(Store& store, const ServerClock& clock, PasswordHasher& hasher, Settings settings)
     : m_cache(settings.replyCacheBytes)
     , m_routes(m_http, store.accounts(), m_cache, clock, settings.tokenLifetime)
-    , m_auth(store.accounts(), hasher, clock)
+    , m_auth(store.accounts(), store.attempts(), hasher, clock)
     , m_hierarchy(store)
     , m_dashboard(store.dashboard(), clock)
 {
@@ -64,6 +66,12 @@ ApiServer::ApiServer(Store& store, const ServerClock& clock, PasswordHasher& has
         }));
     m_http.set_exception_handler([](const httplib::Request&, httplib::Response& response, std::exception_ptr) {
         RouteTable::writeEnvelope(response, 500, messageForStatus(500), nullptr);
+    });
+    // The load balancer's question: may requests be sent here? Only when the database answers.
+    m_routes.publicGet("/api/health", [&store](const httplib::Request&) {
+        if (!store.isReachable())
+            throw ApiError(503, "Base de données injoignable.");
+        return Reply{200, "Service disponible.", nullptr};
     });
     m_auth.install(m_routes);
     m_hierarchy.install(m_routes);

@@ -28,12 +28,13 @@ std::string retryText(std::chrono::seconds wait)
 
 } // namespace
 
-AuthRoutes::AuthRoutes(AccountStore& accounts, PasswordHasher& hasher, const ServerClock& clock)
+AuthRoutes::AuthRoutes(AccountStore& accounts, AttemptStore& attempts, PasswordHasher& hasher,
+                       const ServerClock& clock)
     : m_accounts(accounts)
     , m_hasher(hasher)
-    , m_failuresByEmail(clock, failedLoginLimit, throttleWindow)
-    , m_failuresByAddress(clock, failedLoginLimit, throttleWindow)
-    , m_registrationsByAddress(clock, registrationLimit, throttleWindow)
+    , m_failuresByEmail(attempts, "sign-in by e-mail", clock, failedLoginLimit, throttleWindow)
+    , m_failuresByAddress(attempts, "sign-in by address", clock, failedLoginLimit, throttleWindow)
+    , m_registrationsByAddress(attempts, "registration by address", clock, registrationLimit, throttleWindow)
 {
 }
 

@@ -15,10 +15,10 @@ namespace plenora::server {
 // until the oldest failure is 15 minutes old. A success clears that e-mail's failures,
 // from the client address's count too; failures for other e-mails stay counted there, or
 // an attacker's own account would clear them. Accounts are created 10 at most per client
-// address in 15 minutes.
+// address in 15 minutes. The counts live in the store, shared by every server instance.
 class AuthRoutes {
 public:
-    AuthRoutes(AccountStore& accounts, PasswordHasher& hasher, const ServerClock& clock);
+    AuthRoutes(AccountStore& accounts, AttemptStore& attempts, PasswordHasher& hasher, const ServerClock& clock);
 
     void install(RouteTable& routes);
 

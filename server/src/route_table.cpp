@@ -2,7 +2,7 @@
 
 #include "access_token.h"
 #include "api_error.h"
-#include "sqlite_error.h"
+#include "database_error.h"
 
 #include <algorithm>
 #include <cctype>
@@ -55,14 +55,24 @@ void RouteTable::remove(const std::string& pattern, UserHandler handler)
     m_server.Delete(pattern, withUser(std::move(handler)));
 }
 
+void RouteTable::publicGet(const std::string& pattern, PublicHandler handler)
+{
+    m_server.Get(pattern, withoutUser(std::move(handler)));
+}
+
 void RouteTable::publicPost(const std::string& pattern, PublicHandler handler)
 {
-    m_server.Post(pattern, [handler = std::move(handler)](const httplib::Request& request, httplib::Response& response) {
+    m_server.Post(pattern, withoutUser(std::move(handler)));
+}
+
+httplib::Server::Handler RouteTable::withoutUser(PublicHandler handler)
+{
+    return [handler = std::move(handler)](const httplib::Request& request, httplib::Response& response) {
         answer(response, [&] {
             Reply reply = handler(request);
             writeEnvelope(response, reply.status, reply.message, std::move(reply.data));
         });
-    });
+    };
 }
 
 httplib::Server::Handler RouteTable::withUser(UserHandler handler)
@@ -135,11 +145,13 @@ void RouteTable::answer(httplib::Response& response, const std::function<void()>
         writeEnvelope(response, error.status(), error.what(), error.data());
         if (error.retryAfter())
             response.set_header("Retry-After", std::to_string(error.retryAfter()->count()));
-    } catch (const SqliteError& error) {
-        if (error.isBusy())
+    } catch (const DatabaseError& error) {
+        if (error.isTransient()) {
             writeEnvelope(response, 503, "Le serveur est momentanément occupé, veuillez réessayer.", nullptr);
-        else
+            response.set_header("Retry-After", "1");
+        } else {
             writeEnvelope(response, 500, "Erreur interne du serveur.", nullptr);
+        }
     } catch (const std::exception&) {
         writeEnvelope(response, 500, "Erreur interne du serveur.", nullptr);
     }

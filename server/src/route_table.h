@@ -47,6 +47,7 @@ public:
     void post(const std::string& pattern, UserHandler handler);
     void put(const std::string& pattern, UserHandler handler);
     void remove(const std::string& pattern, UserHandler handler);
+    void publicGet(const std::string& pattern, PublicHandler handler);
     void publicPost(const std::string& pattern, PublicHandler handler);
 
     // The id captured by the pattern's first group; an id that is not a positive decimal
@@ -63,6 +64,7 @@ public:
 
 private:
     httplib::Server::Handler withUser(UserHandler handler);
+    static httplib::Server::Handler withoutUser(PublicHandler handler);
     User authenticate(const httplib::Request& request);
 
     httplib::Server& m_server;

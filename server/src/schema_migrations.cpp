@@ -219,7 +219,20 @@ CREATE TRIGGER tasks_delete_revision AFTER DELETE ON tasks BEGIN
 END;
 )sql";
 
-constexpr const char* migrations[] = {migration1, migration2};
+// Failed sign-ins and registrations, counted here rather than in one process's memory so
+// that every server sharing the file counts them together.
+constexpr const char* migration3 = R"sql(
+CREATE TABLE throttled_attempts (
+    kind TEXT NOT NULL,
+    attempt_key TEXT NOT NULL,
+    tag TEXT NOT NULL,
+    attempted_at INTEGER NOT NULL
+);
+CREATE INDEX throttled_attempts_by_key ON throttled_attempts(kind, attempt_key, attempted_at);
+CREATE INDEX throttled_attempts_by_time ON throttled_attempts(kind, attempted_at);
+)sql";
+
+constexpr const char* migrations[] = {migration1, migration2, migration3};
 
 int userVersion(SqliteConnection& connection)
 {

@@ -57,7 +57,8 @@ std::optional<std::pair<std::string, int>> ServerOptions::parseListenAddress(con
     return std::make_pair(host, port);
 }
 
-std::optional<ServerOptions> ServerOptions::parse(const std::vector<std::string>& arguments, std::string& error)
+std::optional<ServerOptions> ServerOptions::parse(const std::vector<std::string>& arguments, std::string& error,
+                                                  const std::string& databaseUrl)
 {
     ServerOptions options;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -75,10 +76,10 @@ std::optional<ServerOptions> ServerOptions::parse(const std::vector<std::string>
             options.port = address->second;
         } else if (argument == "--db") {
             if (!hasValue || arguments[i + 1].empty()) {
-                error = "--db attend le chemin du fichier de base de données.";
+                error = "--db attend le chemin du fichier de base de données ou une adresse postgresql://.";
                 return std::nullopt;
             }
-            options.databasePath = arguments[++i];
+            options.databaseLocation = arguments[++i];
         } else if (argument == "--reply-cache") {
             int mebibytes = -1;
             const std::string value = hasValue ? arguments[++i] : std::string();
@@ -104,8 +105,8 @@ std::optional<ServerOptions> ServerOptions::parse(const std::vector<std::string>
             return std::nullopt;
         }
     }
-    if (options.databasePath.empty())
-        options.databasePath = defaultDatabasePath();
+    if (options.databaseLocation.empty())
+        options.databaseLocation = databaseUrl.empty() ? defaultDatabasePath() : databaseUrl;
     return options;
 }
 
@@ -119,7 +120,7 @@ std::string ServerOptions::defaultDatabasePath()
 
 std::string ServerOptions::helpText()
 {
-    return "Utilisation : plenora-server [--listen HÔTE:PORT] [--db CHEMIN] [--reply-cache MIO]\n"
+    return "Utilisation : plenora-server [--listen HÔTE:PORT] [--db CHEMIN|URI] [--reply-cache MIO]\n"
            "                      [--token-days JOURS]\n"
            "\n"
            "Service REST de Plenora : comptes, projets, actions, sous-actions, tâches,\n"
@@ -128,7 +129,12 @@ std::string ServerOptions::helpText()
            "  --listen HÔTE:PORT  adresse d'écoute (défaut : 127.0.0.1:8080) ;\n"
            "                      le port 0 choisit un port libre\n"
            "  --db CHEMIN         fichier SQLite, créé au premier démarrage\n"
-           "                      (défaut : " + defaultDatabasePath() + ")\n"
+           "                      (défaut : PLENORA_DB_URL s'il est défini, sinon\n"
+           "                      " + defaultDatabasePath() + ")\n"
+           "  --db URI            base PostgreSQL partagée par plusieurs serveurs :\n"
+           "                      postgresql://UTILISATEUR:MOT_DE_PASSE@HÔTE:PORT/BASE\n"
+           "                      (mieux dans PLENORA_DB_URL : le mot de passe n'apparaît\n"
+           "                      alors pas dans la liste des processus)\n"
            "  --reply-cache MIO   mémoire des réponses lourdes (projets, tableau de bord)\n"
            "                      resservies tant que les données n'ont pas changé\n"
            "                      (défaut : 64 ; 0 la désactive)\n"
@@ -137,6 +143,7 @@ std::string ServerOptions::helpText()
            "  --help              affiche cette aide\n"
            "\n"
            "Une fois prêt, le serveur écrit « plenora-server listening on http://HÔTE:PORT ».\n"
+           "GET /api/health répond 200 tant que la base répond (pour un répartiteur de charge).\n"
            "SIGINT ou SIGTERM l'arrêtent proprement.\n";
 }
 

@@ -10,16 +10,23 @@ namespace plenora::server {
 struct ServerOptions {
     std::string host = "127.0.0.1";
     int port = 8080;
-    std::string databasePath;
+    // A SQLite file path or a PostgreSQL URI (StoreLocation).
+    std::string databaseLocation;
     // Memory for replies served again while the data is unchanged; 0 turns that off.
     int replyCacheMebibytes = 64;
     // Days a token stays valid after sign-in; 0: until the user logs out.
     int tokenDays = 0;
     bool showHelp = false;
 
-    // Fills databasePath with defaultDatabasePath() when --db is not given. On a bad
-    // command line gives nothing and a French explanation in error.
-    static std::optional<ServerOptions> parse(const std::vector<std::string>& arguments, std::string& error);
+    // The environment variable read when --db is not given, so that a password in the
+    // URI need not appear in the list of processes.
+    static constexpr const char* databaseVariable = "PLENORA_DB_URL";
+
+    // Without --db, fills databaseLocation from databaseUrl (the variable's value, when
+    // set), else with defaultDatabasePath(). On a bad command line gives nothing and a
+    // French explanation in error.
+    static std::optional<ServerOptions> parse(const std::vector<std::string>& arguments, std::string& error,
+                                              const std::string& databaseUrl = {});
     static std::string helpText();
     // The per-user data folder of the platform, e.g. ~/.local/share/plenora-server/ on
     // Linux, %LOCALAPPDATA%\plenora-server\ on Windows, ~/Library/Application Support/

@@ -31,9 +31,4 @@ SqliteConnectionPool::Lease::~Lease()
     m_pool.m_released.notify_one();
 }
 
-SqliteConnectionPool::Writer::Writer(SqliteConnectionPool& pool)
-    : m_turn(pool.m_writerTurn), m_lease(pool.acquire()), m_transaction(*m_lease, SqliteTransaction::Kind::Write)
-{
-}
-
 } // namespace plenora::server

@@ -3,9 +3,12 @@
 #include "sqlite_connection.h"
 
 #include <condition_variable>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace plenora::server {
@@ -14,6 +17,8 @@ namespace plenora::server {
 // thread leases one for the length of a request and hands it back.
 class SqliteConnectionPool {
 public:
+    using Connection = SqliteConnection;
+
     SqliteConnectionPool(const std::string& path, int size);
 
     class Lease {
@@ -34,24 +39,41 @@ public:
     // Waits until a connection is free.
     Lease acquire();
 
-    // A connection with a write transaction open. Writers of this process take turns here
-    // rather than in SQLite, whose busy handler would make each waiting writer sleep for
-    // milliseconds at a time.
-    class Writer {
-    public:
-        explicit Writer(SqliteConnectionPool& pool);
-        Writer(const Writer&) = delete;
-        Writer& operator=(const Writer&) = delete;
+    // Runs work(connection) in a read transaction, which sees one state of the database.
+    template <typename Work>
+    auto read(Work&& work)
+    {
+        auto db = acquire();
+        SqliteTransaction transaction(*db, SqliteTransaction::Kind::Read);
+        return work(*db);
+    }
 
-        SqliteConnection& operator*() const { return *m_lease; }
-        SqliteConnection* operator->() const { return &*m_lease; }
-        void commit() { m_transaction.commit(); }
+    // Runs work(connection) in a write transaction, committed when work returns and rolled
+    // back when it throws. Writers of this process take turns here rather than in SQLite,
+    // whose busy handler would make each waiting writer sleep for milliseconds at a time.
+    template <typename Work>
+    auto write(Work&& work)
+    {
+        std::lock_guard turn(m_writerTurn);
+        auto db = acquire();
+        SqliteTransaction transaction(*db, SqliteTransaction::Kind::Write);
+        if constexpr (std::is_void_v<decltype(work(*db))>) {
+            work(*db);
+            transaction.commit();
+        } else {
+            auto result = work(*db);
+            transaction.commit();
+            return result;
+        }
+    }
 
-    private:
-        std::unique_lock<std::mutex> m_turn;
-        Lease m_lease;
-        SqliteTransaction m_transaction;
-    };
+    // The same for a write to one user's data. SQLite writes one transaction at a time
+    // anyway, and the schema's triggers move the user's data revision.
+    template <typename Work>
+    auto writeUserData(std::int64_t, Work&& work)
+    {
+        return write(std::forward<Work>(work));
+    }
 
 private:
     std::mutex m_writerTurn;

@@ -4,7 +4,7 @@
 
 namespace plenora::server {
 
-bool SqliteError::isBusy() const
+bool SqliteError::isTransient() const
 {
     const int primary = m_code & 0xFF;
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;

@@ -2,6 +2,7 @@
 
 #include "owner_only_file.h"
 #include "schema_migrations.h"
+#include "sqlite_error.h"
 
 namespace plenora::server {
 
@@ -23,9 +24,20 @@ SqliteStore::SqliteStore(const std::string& path, const ServerClock& clock, int 
     , m_subActions(m_pool, clock)
     , m_tasks(m_pool, clock)
     , m_dashboard(m_pool)
+    , m_attempts(m_pool)
 {
     auto db = m_pool.acquire();
     SchemaMigrations::apply(*db);
+}
+
+bool SqliteStore::isReachable()
+{
+    try {
+        auto db = m_pool.acquire();
+        return db->statement("SELECT 1").step();
+    } catch (const SqliteError&) {
+        return false;
+    }
 }
 
 } // namespace plenora::server

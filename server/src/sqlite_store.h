@@ -1,11 +1,12 @@
 #pragma once
 
 #include "server_clock.h"
-#include "sqlite_account_store.h"
+#include "sql_account_store.h"
+#include "sql_attempt_store.h"
+#include "sql_dashboard_store.h"
+#include "sql_level_store.h"
+#include "sql_project_store.h"
 #include "sqlite_connection_pool.h"
-#include "sqlite_dashboard_store.h"
-#include "sqlite_level_store.h"
-#include "sqlite_project_store.h"
 #include "store.h"
 
 #include <string>
@@ -26,15 +27,20 @@ public:
     LevelStore<SubActionLevel>& subActions() override { return m_subActions; }
     LevelStore<TaskLevel>& tasks() override { return m_tasks; }
     DashboardStore& dashboard() override { return m_dashboard; }
+    AttemptStore& attempts() override { return m_attempts; }
+    bool isReachable() override;
 
 private:
-    SqliteConnectionPool m_pool;
-    SqliteAccountStore m_accounts;
-    SqliteProjectStore m_projects;
-    SqliteLevelStore<ActionLevel> m_actions;
-    SqliteLevelStore<SubActionLevel> m_subActions;
-    SqliteLevelStore<TaskLevel> m_tasks;
-    SqliteDashboardStore m_dashboard;
+    using Pool = SqliteConnectionPool;
+
+    Pool m_pool;
+    SqlAccountStore<Pool> m_accounts;
+    SqlProjectStore<Pool> m_projects;
+    SqlLevelStore<Pool, ActionLevel> m_actions;
+    SqlLevelStore<Pool, SubActionLevel> m_subActions;
+    SqlLevelStore<Pool, TaskLevel> m_tasks;
+    SqlDashboardStore<Pool> m_dashboard;
+    SqlAttemptStore<Pool> m_attempts;
 };
 
 } // namespace plenora::server

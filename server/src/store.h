@@ -1,6 +1,7 @@
 #pragma once
 
 #include "account_store.h"
+#include "attempt_store.h"
 #include "dashboard_store.h"
 #include "hierarchy_levels.h"
 #include "level_store.h"
@@ -13,7 +14,8 @@ namespace plenora::server {
 // Everything the server keeps, by concern. Each call is one transaction: it happens whole
 // or not at all. Every call that names an item also takes the id of the user asking, and
 // answers as if the item did not exist when another user owns it. The store applies the
-// hierarchy's rules (cascades, completion); the callers validate the values first.
+// hierarchy's rules (cascades, completion); the callers validate the values first. Nothing
+// that several server instances sharing the database must agree on is kept in memory.
 class Store {
 public:
     virtual ~Store() = default;
@@ -24,6 +26,9 @@ public:
     virtual LevelStore<SubActionLevel>& subActions() = 0;
     virtual LevelStore<TaskLevel>& tasks() = 0;
     virtual DashboardStore& dashboard() = 0;
+    virtual AttemptStore& attempts() = 0;
+    // Whether the database answers now: what a load balancer asks before sending requests.
+    virtual bool isReachable() = 0;
 
     // The calls on one level, for code written once for every level.
     template <typename Level>

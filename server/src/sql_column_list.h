@@ -7,7 +7,7 @@ namespace plenora::server {
 // "table.a, table.b, ...": the columns of a list of column descriptions (record_columns.h)
 // in their order, so that a reader of the row finds each where its description stands.
 template <typename Columns>
-std::string sqliteColumnList(const char* table, const Columns& columns)
+std::string sqlColumnList(const char* table, const Columns& columns)
 {
     std::string list;
     for (const auto& column : columns) {

@@ -2,8 +2,7 @@
 
 #include "hierarchy_levels.h"
 #include "server_clock.h"
-#include "sqlite_column_list.h"
-#include "sqlite_connection_pool.h"
+#include "sql_column_list.h"
 
 #include <cstdint>
 #include <optional>
@@ -12,11 +11,17 @@
 #include <unordered_map>
 #include <vector>
 
-// The SQLite reads and writes that every level of the hierarchy shares, written once and
-// driven by the level descriptions (hierarchy_levels.h). Each statement's text is built
-// once per level, so that it is one constant text, prepared once per connection. Every row
-// carries the ids of its ancestors and of its owner (user_id).
-namespace plenora::server::sqlite_hierarchy {
+// The reads and writes that every level of the hierarchy shares, written once for every
+// database engine and driven by the level descriptions (hierarchy_levels.h). Each
+// statement's text is built once per level, so that it is one constant text, prepared once
+// per connection; parameters are written ?1, ?2, ... whatever the engine. Every row carries
+// the ids of its ancestors and of its owner (user_id).
+//
+// A Connection has statement(sql), giving a statement with bind(), bindNull(), step(),
+// run() and the readers of record_columns.h, and changes() and lastInsertId(). A Pool runs
+// work(connection) in one transaction with read(work) and writeUserData(userId, work)
+// (SqliteConnectionPool, PgConnectionPool).
+namespace plenora::server::sql_hierarchy {
 
 // The owner, named by every row of the hierarchy as its ancestors are.
 struct Owner {
@@ -30,13 +35,13 @@ template <typename Level>
 const std::string& selectFrom()
 {
     static const std::string text =
-        "SELECT " + sqliteColumnList(Level::table, Level::columns) + " FROM " + Level::table;
+        "SELECT " + sqlColumnList(Level::table, Level::columns) + " FROM " + Level::table;
     return text;
 }
 
 // The item `id` of Level without what lies beneath it; none when it is not the user's.
-template <typename Level>
-std::optional<typename Level::Record> loadOwned(SqliteConnection& db, std::int64_t userId, std::int64_t id)
+template <typename Level, typename Connection>
+std::optional<typename Level::Record> loadOwned(Connection& db, std::int64_t userId, std::int64_t id)
 {
     static const std::string query = selectFrom<Level>() + " WHERE " + Level::table + ".id = ?1 AND "
         + Level::table + ".user_id = ?2";
@@ -50,8 +55,8 @@ std::optional<typename Level::Record> loadOwned(SqliteConnection& db, std::int64
 // Appends to each of `parents`, items of Level, its children and theirs, `depth` levels
 // down, in creation order: the rows of each level beneath that name `ancestorId` in the
 // column of Ancestor (a level above, or the Owner).
-template <typename Level, typename Ancestor>
-void attachDescendants(SqliteConnection& db, const std::vector<typename Level::Record*>& parents,
+template <typename Level, typename Ancestor, typename Connection>
+void attachDescendants(Connection& db, const std::vector<typename Level::Record*>& parents,
                        std::int64_t ancestorId, int depth)
 {
     using Child = typename Level::Child;
@@ -83,8 +88,8 @@ void attachDescendants(SqliteConnection& db, const std::vector<typename Level::R
 }
 
 // The item `id` of Level as a read shows it; none when it is not the user's.
-template <typename Level>
-std::optional<typename Level::Record> loadTree(SqliteConnection& db, std::int64_t userId, std::int64_t id)
+template <typename Level, typename Connection>
+std::optional<typename Level::Record> loadTree(Connection& db, std::int64_t userId, std::int64_t id)
 {
     auto item = loadOwned<Level>(db, userId, id);
     if (item)
@@ -107,7 +112,8 @@ std::vector<const char*> ancestorColumns()
 
 // Binds the two parameters of "CASE WHEN ?flag THEN ?value ELSE column END": whether the
 // column changes, and its new value. An empty text clears a column that may be empty.
-inline void bindChange(SqliteStatement::Use& statement, int flagIndex, const std::optional<std::string>& change,
+template <typename Statement>
+void bindChange(Statement& statement, int flagIndex, const std::optional<std::string>& change,
                        bool clearable)
 {
     statement.bind(flagIndex, std::int64_t{change.has_value()});
@@ -126,8 +132,8 @@ inline std::optional<std::string> createdValue(const std::optional<std::string>&
 // Inserts an item of Level under the user's item `parentId` with the members of `fields`;
 // gives its id, or none when there is no such parent. The new row copies the parent's
 // ancestor ids, and the parent's value of an inherited column left out.
-template <typename Level>
-std::optional<std::int64_t> insertUnder(SqliteConnection& db, std::int64_t userId, std::int64_t parentId,
+template <typename Level, typename Connection>
+std::optional<std::int64_t> insertUnder(Connection& db, std::int64_t userId, std::int64_t parentId,
                                         const typename Level::Fields& fields, const std::string& now)
 {
     using Parent = typename Level::Parent;
@@ -165,8 +171,8 @@ std::optional<std::int64_t> insertUnder(SqliteConnection& db, std::int64_t userI
 
 // Changes the members given in `fields` of the user's item `id` of Level; false when there
 // is no such item.
-template <typename Level>
-bool updateOwned(SqliteConnection& db, std::int64_t userId, std::int64_t id, const typename Level::Fields& fields,
+template <typename Level, typename Connection>
+bool updateOwned(Connection& db, std::int64_t userId, std::int64_t id, const typename Level::Fields& fields,
                  const std::string& now)
 {
     static const std::string statement = [] {
@@ -194,37 +200,32 @@ bool updateOwned(SqliteConnection& db, std::int64_t userId, std::int64_t id, con
 
 // --- whole calls, each in its own transaction ---
 
-template <typename Level>
-std::optional<typename Level::Record> readItem(SqliteConnectionPool& pool, std::int64_t userId, std::int64_t id)
+template <typename Level, typename Pool>
+std::optional<typename Level::Record> readItem(Pool& pool, std::int64_t userId, std::int64_t id)
 {
-    auto db = pool.acquire();
-    SqliteTransaction transaction(*db, SqliteTransaction::Kind::Read);
-    return loadTree<Level>(*db, userId, id);
+    return pool.read([&](auto& db) { return loadTree<Level>(db, userId, id); });
 }
 
-template <typename Level>
-std::optional<typename Level::Record> updateItem(SqliteConnectionPool& pool, const ServerClock& clock,
-                                                 std::int64_t userId, std::int64_t id,
-                                                 const typename Level::Fields& fields)
+template <typename Level, typename Pool>
+std::optional<typename Level::Record> updateItem(Pool& pool, const ServerClock& clock, std::int64_t userId,
+                                                 std::int64_t id, const typename Level::Fields& fields)
 {
-    SqliteConnectionPool::Writer db(pool);
-    if (!updateOwned<Level>(*db, userId, id, fields, clock.timestamp()))
-        return std::nullopt;
-    auto updated = loadTree<Level>(*db, userId, id);
-    db.commit();
-    return updated;
+    return pool.writeUserData(userId, [&](auto& db) -> std::optional<typename Level::Record> {
+        if (!updateOwned<Level>(db, userId, id, fields, clock.timestamp()))
+            return std::nullopt;
+        return loadTree<Level>(db, userId, id);
+    });
 }
 
 // Deletes the user's item `id` of Level and, by the schema's cascades, all beneath it.
-template <typename Level>
-bool removeItem(SqliteConnectionPool& pool, std::int64_t userId, std::int64_t id)
+template <typename Level, typename Pool>
+bool removeItem(Pool& pool, std::int64_t userId, std::int64_t id)
 {
     static const std::string statement = std::string("DELETE FROM ") + Level::table + " WHERE id = ?1 AND user_id = ?2";
-    SqliteConnectionPool::Writer db(pool);
-    db->statement(statement).bind(1, id).bind(2, userId).run();
-    const bool deleted = db->changes() > 0;
-    db.commit();
-    return deleted;
+    return pool.writeUserData(userId, [&](auto& db) {
+        db.statement(statement).bind(1, id).bind(2, userId).run();
+        return db.changes() > 0;
+    });
 }
 
-} // namespace plenora::server::sqlite_hierarchy
+} // namespace plenora::server::sql_hierarchy

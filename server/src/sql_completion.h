@@ -1,18 +1,17 @@
 #pragma once
 
-#include "sqlite_connection.h"
-
 #include <cstdint>
 #include <string>
 #include <utility>
 
 namespace plenora::server {
 
-// The Cascade of completion_rules.h in SQLite statements, on one connection inside the
-// caller's write transaction; every item it changes is stamped with `now`.
-class SqliteCompletion {
+// The Cascade of completion_rules.h in SQL statements, on one connection of any engine
+// inside the caller's write transaction; every item it changes is stamped with `now`.
+template <typename Connection>
+class SqlCompletion {
 public:
-    SqliteCompletion(SqliteConnection& db, std::string now) : m_db(db), m_now(std::move(now)) {}
+    SqlCompletion(Connection& db, std::string now) : m_db(db), m_now(std::move(now)) {}
 
     template <typename Beneath, typename Scope>
     void completeWithin(Beneath, Scope, std::int64_t id)
@@ -40,7 +39,7 @@ public:
     }
 
 private:
-    SqliteConnection& m_db;
+    Connection& m_db;
     const std::string m_now;
 };
 

@@ -1,0 +1,64 @@
+#include "pg_connection_pool.h"
+
+#include <chrono>
+#include <random>
+#include <thread>
+
+namespace plenora::server {
+
+PgConnectionPool::PgConnectionPool(const std::string& uri, int size)
+{
+    for (int i = 0; i < size; ++i)
+        m_idle.push_back(std::make_unique<PgConnection>(uri));
+}
+
+PgConnectionPool::Lease PgConnectionPool::acquire()
+{
+    std::unique_ptr<PgConnection> connection;
+    {
+        std::unique_lock lock(m_mutex);
+        m_released.wait(lock, [this] { return !m_idle.empty(); });
+        connection = std::move(m_idle.back());
+        m_idle.pop_back();
+    }
+    if (connection->isBroken()) {
+        try {
+            connection->reconnect();
+        } catch (const PgError&) {
+            // Back to the pool, to be tried again by the next request.
+            Lease giveBack(*this, std::move(connection));
+            throw;
+        }
+    }
+    return Lease(*this, std::move(connection));
+}
+
+PgConnectionPool::Lease::Lease(PgConnectionPool& pool, std::unique_ptr<PgConnection> connection)
+    : m_pool(pool), m_connection(std::move(connection))
+{
+}
+
+PgConnectionPool::Lease::~Lease()
+{
+    {
+        std::lock_guard lock(m_pool.m_mutex);
+        m_pool.m_idle.push_back(std::move(m_connection));
+    }
+    m_pool.m_released.notify_one();
+}
+
+void PgConnectionPool::claimUserData(PgConnection& db, std::int64_t userId)
+{
+    db.statement("UPDATE users SET data_revision = data_revision + 1 WHERE id = ?1").bind(1, userId).run();
+}
+
+void PgConnectionPool::waitBeforeRetry(int attempt)
+{
+    // A few milliseconds, growing and spread at random, so that the transactions that
+    // collided do not collide again.
+    thread_local std::minstd_rand random(std::random_device{}());
+    const int ceiling = 2 << attempt;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1 + random() % ceiling));
+}
+
+} // namespace plenora::server

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "pg_connection.h"
+#include "pg_error.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace plenora::server {
+
+// A fixed set of connections to one PostgreSQL database, shared by the request threads: a
+// thread leases one for the length of a request and hands it back. A lost connection is
+// opened again when it is next leased, so the server lives through a database restart.
+class PgConnectionPool {
+public:
+    using Connection = PgConnection;
+
+    // Connects every connection at once, so that a wrong address or password is known at
+    // start; throws PgError.
+    PgConnectionPool(const std::string& uri, int size);
+
+    class Lease {
+    public:
+        Lease(PgConnectionPool& pool, std::unique_ptr<PgConnection> connection);
+        ~Lease();
+        Lease(const Lease&) = delete;
+        Lease& operator=(const Lease&) = delete;
+
+        PgConnection& operator*() const { return *m_connection; }
+        PgConnection* operator->() const { return m_connection.get(); }
+
+    private:
+        PgConnectionPool& m_pool;
+        std::unique_ptr<PgConnection> m_connection;
+    };
+
+    // Waits until a connection is free; throws PgError when it was lost and cannot be
+    // opened again.
+    Lease acquire();
+
+    // Runs work(connection) in a read-only transaction that sees one state of the
+    // database (such a transaction never fails for the sake of others).
+    template <typename Work>
+    auto read(Work&& work)
+    {
+        auto db = acquire();
+        PgTransaction transaction(*db, "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+        return work(*db);
+    }
+
+    // Runs work(connection) in a write transaction, committed when work returns and rolled
+    // back when it throws. A transaction that another one got in the way of is run again,
+    // up to maximumAttempts times in all; then its PgError reaches the caller.
+    template <typename Work>
+    auto write(Work&& work)
+    {
+        return retried(std::nullopt, work);
+    }
+
+    // The same for a write to one user's data. It first moves the user's data revision,
+    // which locks the user's row: writes to one user's data, from any server instance,
+    // take turns, so that they never deadlock on the rows and counters they share, and
+    // replies cached at the old revision are no longer served.
+    template <typename Work>
+    auto writeUserData(std::int64_t userId, Work&& work)
+    {
+        return retried(userId, work);
+    }
+
+    static constexpr int maximumAttempts = 5;
+
+private:
+    template <typename Work>
+    auto retried(std::optional<std::int64_t> userId, Work& work)
+    {
+        for (int attempt = 1;; ++attempt) {
+            try {
+                auto db = acquire();
+                PgTransaction transaction(*db, "BEGIN");
+                if (userId)
+                    claimUserData(*db, *userId);
+                if constexpr (std::is_void_v<decltype(work(*db))>) {
+                    work(*db);
+                    transaction.commit();
+                    return;
+                } else {
+                    auto result = work(*db);
+                    transaction.commit();
+                    return result;
+                }
+            } catch (const PgError& error) {
+                if (!error.isSerializationFailure() || attempt == maximumAttempts)
+                    throw;
+            }
+            waitBeforeRetry(attempt);
+        }
+    }
+
+    static void claimUserData(PgConnection& db, std::int64_t userId);
+    static void waitBeforeRetry(int attempt);
+
+    std::mutex m_mutex;
+    std::condition_variable m_released;
+    std::vector<std::unique_ptr<PgConnection>> m_idle;
+};
+
+} // namespace plenora::server

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "pg_connection.h"
+
+namespace plenora::server {
+
+// Brings a PostgreSQL database to the current schema: the same numbered migrations as
+// SchemaMigrations, written for PostgreSQL; the table schema_version records the last one
+// applied. Servers starting together on one database migrate it once, one after another.
+class PgSchemaMigrations {
+public:
+    static int latestVersion();
+    // Migrates up to targetVersion (the latest by default). Throws PgError when the
+    // database was written by a newer server or a migration fails.
+    static void apply(PgConnection& connection, int targetVersion = latestVersion());
+};
+
+} // namespace plenora::server
