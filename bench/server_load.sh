@@ -8,11 +8,13 @@
 # 4 tasks through the API, then runs wrk with 64 connections against GET /api/projects and
 # GET /api/dashboard/stats, first as the server runs by default (replies reused while the
 # data is unchanged), then with --reply-cache 0, where every request reads the database and
-# builds its JSON; last comes a write load (bench/server_writes.lua: task edits, completions
-# and reopenings, creations). A table sets the set-ups side by side at the end.
+# builds its JSON; last come write loads (bench/server_writes.lua: task edits, completions
+# and reopenings, creations) from the seeded account alone, then spread over 8 accounts as
+# a team's would be. A table sets the set-ups side by side at the end.
 #
 # The cluster keeps fsync and synchronous_commit on, as a deployment that must not lose an
-# acknowledged write would; it listens on a free loopback port, runs as `nobody` when the
+# acknowledged write would (PLENORA_PG_SYNCHRONOUS_COMMIT=off measures without waiting for
+# the disk at each commit, SQLite's own guarantee); it listens on a free loopback port, runs as `nobody` when the
 # script runs as root, and is removed on exit. The server connects as a role that owns its
 # database and holds no other privilege. Set-ups whose tools are missing (PostgreSQL in
 # PLENORA_PG_BIN, haproxy) are skipped with a message.
@@ -24,6 +26,10 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build_dir="${PLENORA_BUILD_DIR:-$root/build}"
 pg_bin="${PLENORA_PG_BIN:-/usr/lib/postgresql/15/bin}"
+# "off" trades the last few hundred milliseconds of acknowledged writes on a crash of the
+# machine (never the database's consistency) for commits that do not wait for the disk:
+# the guarantee SQLite gives with synchronous=NORMAL.
+pg_synchronous_commit="${PLENORA_PG_SYNCHRONOUS_COMMIT:-on}"
 duration="${1:-15}"
 connections=64
 threads=2
@@ -133,7 +139,7 @@ port = $pg_port
 unix_socket_directories = '$pg_dir'
 max_connections = $pg_max_connections
 fsync = on
-synchronous_commit = on
+synchronous_commit = $pg_synchronous_commit
 EOF
   as_cluster_owner "$pg_bin/pg_ctl" -D "$pg_dir/data" -l "$pg_dir/server.log" -w -t 30 start >/dev/null \
     || { echo "PostgreSQL did not start: $(tail -c 300 "$pg_dir/server.log")" >&2; return 1; }
@@ -185,16 +191,40 @@ reads() {
   done
 }
 
-# The ids the write load works on: every sub-action and task of the seeded account.
+# Appends to $1 the ids the write load works on: every sub-action and task of the account
+# whose token is $2, each line led by that token.
 collect_ids() {
-  local ids="$work_dir/ids" actions
-  actions=$(curl -s -H "Authorization: Bearer $token" "$url/api/projects" \
+  local ids="$1" account="$2" actions
+  actions=$(curl -s -H "Authorization: Bearer $account" "$url/api/projects" \
     | grep -oE '\{"id":[0-9]+,"project_id"' | grep -oE '[0-9]+' | sed "s|^|$url/api/actions/|")
   # shellcheck disable=SC2086 # one URL a word: curl reuses its connection for all of them
-  curl -s -H "Authorization: Bearer $token" $actions \
+  curl -s -H "Authorization: Bearer $account" $actions \
     | grep -oE '\{"id":[0-9]+,"(sub_)?action_id"' \
-    | sed -E 's/\{"id":([0-9]+),"sub_action_id"/task \1/; s/\{"id":([0-9]+),"action_id"/sub_action \1/' >"$ids"
-  echo "$ids"
+    | sed -E 's/\{"id":([0-9]+),"sub_action_id"/task \1/; s/\{"id":([0-9]+),"action_id"/sub_action \1/' \
+    | sed "s/^/$account /" >>"$ids"
+}
+
+# Writes as one busy account makes them, then as a team: 8 accounts of 12 projects each.
+writes() {
+  local one="$work_dir/ids-one" team="$work_dir/ids-team"
+  : >"$one"
+  : >"$team"
+  collect_ids "$one" "$token"
+  echo "one account: $(grep -c ' task ' "$one") tasks and $(grep -c ' sub_action ' "$one") sub-actions"
+  run_wrk "$mode" "writes, 1 account" -s "$root/bench/server_writes.lua" "$url" -- "$one"
+  echo
+  echo "== seeding 8 accounts x 12 projects x 5 actions x 5 sub-actions x 4 tasks, all at once"
+  local index pids=()
+  for index in $(seq 8); do
+    "$build_dir/server/plenora-server-seed" "${url##*:}" 12 5 5 4 >"$work_dir/member-$index" &
+    pids+=($!)
+  done
+  for index in $(seq 8); do
+    wait "${pids[index - 1]}" || { echo "seeding failed" >&2; return 1; }
+    collect_ids "$team" "$(cat "$work_dir/member-$index")"
+  done
+  echo "8 accounts: $(grep -c ' task ' "$team") tasks and $(grep -c ' sub_action ' "$team") sub-actions"
+  run_wrk "$mode" "writes, 8 accounts" -s "$root/bench/server_writes.lua" "$url" -- "$team"
 }
 
 seed() {
@@ -246,10 +276,7 @@ run_mode() {
       writes)
         echo
         echo "######## $mode: writes (half task edits, a quarter completions and reopenings, a quarter creations)"
-        local ids
-        ids="$(collect_ids)"
-        echo "over $(grep -c '^task' "$ids") tasks and $(grep -c '^sub_action' "$ids") sub-actions"
-        run_wrk "$mode" "writes" -s "$root/bench/server_writes.lua" "$url" -- "$ids"
+        writes || return 1
         ;;
     esac
     stop_instances
@@ -270,7 +297,7 @@ elif ! start_cluster; then
 else
   echo
   echo "PostgreSQL $("$pg_bin/postgres" --version | grep -oE '[0-9]+(\.[0-9]+)*' | head -n1) on 127.0.0.1:$pg_port:" \
-    "fsync on, synchronous_commit on, max_connections $pg_max_connections"
+    "fsync on, synchronous_commit $pg_synchronous_commit, max_connections $pg_max_connections"
   { PLENORA_DB_URL="$(pg_database plenora_one)" && export PLENORA_DB_URL && run_mode PostgreSQL "" 1; } \
     || { echo "PostgreSQL set-up stopped"; stop_instances; }
   if ! command -v haproxy >/dev/null; then
@@ -286,7 +313,7 @@ for message in "${skipped[@]}"; do echo "$message"; done
 echo
 echo "################ summary: requests/s, p50/p99 latency ($connections connections, ${duration}s each)"
 loads=("seeding (4 connections)" "GET /api/projects" "GET /api/dashboard/stats" "GET /api/projects (no reply cache)"
-  "GET /api/dashboard/stats (no reply cache)" "writes")
+  "GET /api/dashboard/stats (no reply cache)" "writes, 1 account" "writes, 8 accounts")
 # A dash: not measured, the set-up stopped before.
 {
   printf "load"
