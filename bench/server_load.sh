@@ -279,6 +279,8 @@ run_mode() {
         writes || return 1
         ;;
     esac
+    # An instance taken out by its health check under load would skew the figures: say so.
+    [ "$count" -gt 1 ] && { grep -hE "is (DOWN|UP)" "$work_dir/haproxy.out" | sed 's/^/haproxy: /' || true; }
     stop_instances
   done
 }
