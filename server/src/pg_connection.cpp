@@ -54,6 +54,14 @@ PgConnection::PgConnection(const std::string& uri)
         m_connection = nullptr;
         throw error;
     }
+    keepNoticesQuiet();
+}
+
+void PgConnection::keepNoticesQuiet()
+{
+    // libpq prints the server's notices and warnings on standard error; the server writes
+    // nothing there but its start-up failures, and what matters reaches it as errors.
+    PQsetNoticeProcessor(m_connection, [](void*, const char*) {}, nullptr);
 }
 
 PgConnection::~PgConnection()
@@ -118,6 +126,7 @@ void PgConnection::reconnect()
     PQreset(m_connection);
     if (PQstatus(m_connection) != CONNECTION_OK)
         throw errorOf(m_connection, nullptr);
+    keepNoticesQuiet();
 }
 
 PgTransaction::PgTransaction(PgConnection& connection, const char* begin) : m_connection(connection)

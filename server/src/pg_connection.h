@@ -49,6 +49,7 @@ private:
     pg_result* runPrepared(const std::string& name, int count, const char* const* values, const int* lengths,
                            const int* formats);
     pg_result* checked(pg_result* result);
+    void keepNoticesQuiet();
 
     pg_conn* m_connection = nullptr;
     // SQL text → name of its prepared statement.

@@ -18,6 +18,18 @@ std::string wrongType(const std::string& key)
     return "Le champ « " + key + " » doit être une chaîne de caractères.";
 }
 
+// The text of a string member. The NUL character is refused: no text of this service needs
+// it, and a database engine that cannot store it (PostgreSQL) would cut the text short.
+std::string textOf(const nlohmann::json& member, const std::string& key)
+{
+    if (!member.is_string())
+        throw ApiError::badRequest(wrongType(key));
+    auto text = member.get<std::string>();
+    if (text.find('\0') != std::string::npos)
+        throw ApiError::badRequest("Le champ « " + key + " » ne peut pas contenir le caractère nul.");
+    return text;
+}
+
 } // namespace
 
 RequestBody RequestBody::parse(std::string_view text)
@@ -47,9 +59,7 @@ std::optional<std::string> RequestBody::text(const std::string& key) const
     const auto found = m_object.find(key);
     if (found == m_object.end())
         return std::nullopt;
-    if (!found->is_string())
-        throw ApiError::badRequest(wrongType(key));
-    return found->get<std::string>();
+    return textOf(*found, key);
 }
 
 std::optional<std::string> RequestBody::clearableText(const std::string& key) const
@@ -59,9 +69,7 @@ std::optional<std::string> RequestBody::clearableText(const std::string& key) co
         return std::nullopt;
     if (found->is_null())
         return std::string();
-    if (!found->is_string())
-        throw ApiError::badRequest(wrongType(key));
-    return found->get<std::string>();
+    return textOf(*found, key);
 }
 
 } // namespace plenora::server

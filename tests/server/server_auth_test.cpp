@@ -4,8 +4,6 @@
 
 #include <QTest>
 
-#include <sqlite3.h>
-
 #include <regex>
 
 using nlohmann::json;
@@ -16,23 +14,6 @@ json registration(const std::string& name, const std::string& email, const std::
                   const std::string& confirmation)
 {
     return {{"name", name}, {"email", email}, {"password", password}, {"password_confirmation", confirmation}};
-}
-
-// Every value of one column of the test database, read behind the server's back.
-std::vector<std::string> columnValues(const std::string& path, const std::string& sql)
-{
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr);
-    std::vector<std::string> values;
-    while (sqlite3_step(statement) == SQLITE_ROW) {
-        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement, 0));
-        values.emplace_back(bytes, static_cast<std::size_t>(sqlite3_column_bytes(statement, 0)));
-    }
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
-    return values;
 }
 
 } // namespace
@@ -184,7 +165,7 @@ private slots:
         QCOMPARE(server.get("/api/projects", first).status, 401);
         QCOMPARE(server.post("/api/auth/logout", json::object(), first).status, 401);
         QCOMPARE(server.get("/api/projects", second).status, 200);
-        QCOMPARE(columnValues(server.databasePath(), "SELECT token_hash FROM access_tokens").size(), std::size_t{1});
+        QCOMPARE(TestDatabase::columnValues(server.databaseLocation(), "SELECT token_hash FROM access_tokens").size(), std::size_t{1});
     }
 
     void logoutNeedsAToken()
@@ -226,16 +207,16 @@ private slots:
     {
         TestServer server;
         const auto token = server.registerUser("Alice", "alice@example.com");
-        const auto hashes = columnValues(server.databasePath(), "SELECT password_hash FROM users");
+        const auto hashes = TestDatabase::columnValues(server.databaseLocation(), "SELECT password_hash FROM users");
         QCOMPARE(hashes.size(), std::size_t{1});
         QVERIFY(hashes[0].rfind("$argon2id$", 0) == 0);
         QVERIFY(hashes[0].find("motdepasse") == std::string::npos);
-        const auto tokens = columnValues(server.databasePath(), "SELECT token_hash FROM access_tokens");
+        const auto tokens = TestDatabase::columnValues(server.databaseLocation(), "SELECT token_hash FROM access_tokens");
         QCOMPARE(tokens.size(), std::size_t{1});
         QCOMPARE(tokens[0].size(), std::size_t{32});
         QVERIFY(tokens[0].find(token) == std::string::npos);
     }
 };
 
-QTEST_GUILESS_MAIN(ServerAuthTest)
+PLENORA_SERVER_TEST_MAIN(ServerAuthTest)
 #include "server_auth_test.moc"

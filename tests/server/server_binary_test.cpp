@@ -69,6 +69,7 @@ private slots:
             const int port = startServer(process, databasePath);
             QVERIFY(port > 0);
             QVERIFY(QFile::exists(databasePath));
+            QCOMPARE_JSON(request(port, "GET", "/api/health", {})["status"], 200);
             const auto registered = request(port, "POST", "/api/auth/register",
                                             R"({"name":"Alice","email":"alice@example.com","password":"motdepasse",)"
                                             R"("password_confirmation":"motdepasse"})");

@@ -164,5 +164,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(ServerDashboardTest)
+PLENORA_SERVER_TEST_MAIN(ServerDashboardTest)
 #include "server_dashboard_test.moc"

@@ -329,5 +329,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(ServerHierarchyTest)
+PLENORA_SERVER_TEST_MAIN(ServerHierarchyTest)
 #include "server_hierarchy_test.moc"

@@ -108,5 +108,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(ServerOwnershipTest)
+PLENORA_SERVER_TEST_MAIN(ServerOwnershipTest)
 #include "server_ownership_test.moc"

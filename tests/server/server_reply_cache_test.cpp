@@ -2,12 +2,14 @@
 // another process sharing the database, and the change of day show in the next read.
 #include "test_server.h"
 
+#include "store_location.h"
+
 #include <QTest>
 
 using nlohmann::json;
 using plenora::server::CalendarDate;
 using plenora::server::ItemFields;
-using plenora::server::SqliteStore;
+using plenora::server::StoreLocation;
 
 class ServerReplyCacheTest : public QObject {
     Q_OBJECT
@@ -73,11 +75,11 @@ private slots:
                                 .get<std::int64_t>();
         QCOMPARE_JSON(server.get("/api/projects", token).data()["projects"][0]["actions"].size(), 0);
 
-        // A second server instance on the same database file.
-        SqliteStore other(server.databasePath(), server.clock(), 1);
+        // A second server instance on the same database.
+        const auto other = StoreLocation(server.databaseLocation()).open(server.clock(), 1);
         ItemFields fields;
         fields.name = "Ajoutée ailleurs";
-        QVERIFY(other.actions().create(userId, project, fields).has_value());
+        QVERIFY(other->actions().create(userId, project, fields).has_value());
 
         const auto actions = server.get("/api/projects", token).data()["projects"][0]["actions"];
         QCOMPARE_JSON(actions.size(), 1);
@@ -97,5 +99,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(ServerReplyCacheTest)
+PLENORA_SERVER_TEST_MAIN(ServerReplyCacheTest)
 #include "server_reply_cache_test.moc"

@@ -52,6 +52,8 @@ void addHostileRequestRows()
     row("colour is an object", "PUT", project, R"({"color":{"r":1}})", 400);
     row("description is an array", "POST", tasks, R"({"name":"t","description":["x"]})", 400);
     row("invalid UTF-8", "POST", projects, "{\"name\":\"\xC3\x28\"}", 400);
+    row("NUL character in a name", "POST", projects, R"({"name":"avant\u0000après"})", 400);
+    row("NUL character in a description", "POST", tasks, R"({"name":"t","description":"a\u0000b"})", 400);
     row("nested too deep", "POST", projects,
         QByteArray::fromStdString(R"({"name":"x","extra":)" + repeated("[", 40) + repeated("]", 40) + "}"), 400);
     row("complete with malformed body", "POST", "/api/tasks/{task}/complete", "{", 400);
@@ -162,7 +164,6 @@ private slots:
                                              "\" OR 1=1 --",
                                              "<script>alert('x')</script>",
                                              "{{7*7}} ${HOME} %s%n",
-                                             std::string("avant\0après", 12),
                                              "emoji 🚀 et accents àéîõü"};
         for (const auto& text : texts) {
             const auto created = server.post("/api/projects", {{"name", text}, {"description", text}}, token);
@@ -212,5 +213,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(ServerRobustnessTest)
+PLENORA_SERVER_TEST_MAIN(ServerRobustnessTest)
 #include "server_robustness_test.moc"

@@ -121,5 +121,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(ServerThrottleTest)
+PLENORA_SERVER_TEST_MAIN(ServerThrottleTest)
 #include "server_throttle_test.moc"

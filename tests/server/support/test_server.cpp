@@ -1,5 +1,6 @@
 #include "test_server.h"
 
+#include "store_location.h"
 
 #include <chrono>
 #include <stdexcept>
@@ -31,11 +32,13 @@ std::int64_t createdId(const ApiReply& reply, const char* key)
 
 } // namespace
 
-TestServer::TestServer(ApiServer::Settings settings) : m_clock(fixedNow(), *CalendarDate::parse(defaultToday))
+TestServer::TestServer(ApiServer::Settings settings, const std::string& location)
+    : m_clock(fixedNow(), *CalendarDate::parse(defaultToday))
 {
     if (!m_folder.isValid())
         throw std::runtime_error("no temporary folder");
-    m_store = std::make_unique<SqliteStore>(databasePath(), m_clock, 4);
+    m_location = location.empty() ? TestDatabase::freshLocation(m_folder) : location;
+    m_store = StoreLocation(m_location).open(m_clock, 4);
     m_server = std::make_unique<ApiServer>(*m_store, m_clock, m_hasher, settings);
     const auto port = m_server->bind("127.0.0.1", 0);
     if (!port)
@@ -50,11 +53,6 @@ TestServer::~TestServer()
 {
     m_server->stop();
     m_thread.join();
-}
-
-std::string TestServer::databasePath() const
-{
-    return m_folder.filePath(QStringLiteral("server.db")).toStdString();
 }
 
 ApiReply TestServer::get(const std::string& path, const std::string& token)

@@ -3,7 +3,8 @@
 #include "api_server.h"
 #include "password_hasher.h"
 #include "server_clock.h"
-#include "sqlite_store.h"
+#include "store.h"
+#include "test_database.h"
 
 #include <QTemporaryDir>
 
@@ -36,17 +37,21 @@ struct ApiReply {
 };
 
 // A plenora-server running in this process on an ephemeral loopback port, over a fresh
-// database in a temporary folder, with a fixed clock and the cheapest password hashes.
+// database of the engine under test (TestDatabase), with a fixed clock and the cheapest
+// password hashes.
 class TestServer {
 public:
     static constexpr const char* defaultToday = "2025-06-15";
 
-    explicit TestServer(plenora::server::ApiServer::Settings settings = {.workerThreads = 8});
+    // Over the database at `location` when one is given, as a second instance sharing it.
+    explicit TestServer(plenora::server::ApiServer::Settings settings = {.workerThreads = 8},
+                        const std::string& location = {});
     ~TestServer();
 
     plenora::server::FixedServerClock& clock() { return m_clock; }
     int port() const { return m_port; }
-    std::string databasePath() const;
+    // Where the data is: a SQLite file or a PostgreSQL URI (StoreLocation).
+    const std::string& databaseLocation() const { return m_location; }
 
     ApiReply get(const std::string& path, const std::string& token = {});
     ApiReply post(const std::string& path, const nlohmann::json& body, const std::string& token = {});
@@ -70,8 +75,9 @@ public:
 
 private:
     QTemporaryDir m_folder;
+    std::string m_location;
     plenora::server::FixedServerClock m_clock;
-    std::unique_ptr<plenora::server::SqliteStore> m_store;
+    std::unique_ptr<plenora::server::Store> m_store;
     plenora::server::PasswordHasher m_hasher{plenora::server::PasswordHasher::Cost::Minimal};
     std::unique_ptr<plenora::server::ApiServer> m_server;
     std::thread m_thread;

@@ -1,0 +1,279 @@
+// What only a PostgreSQL database shared by several server instances has: its migrations,
+// instances that see each other's writes, tokens and throttling at once, concurrent
+// completions and deletions that never leave a cascade half done, a database outage, and
+// the binary reading its URI from the environment without ever showing the password.
+#include "test_server.h"
+
+#include "pg_error.h"
+#include "pg_schema_migrations.h"
+#include "pg_store.h"
+#include "postgres_cluster.h"
+#include "schema_migrations.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <thread>
+
+using nlohmann::json;
+using plenora::server::FixedServerClock;
+using plenora::server::PgError;
+using plenora::server::PgSchemaMigrations;
+using plenora::server::PgStore;
+using plenora::server::SchemaMigrations;
+
+namespace {
+
+FixedServerClock someClock()
+{
+    return FixedServerClock(std::chrono::system_clock::now(), *plenora::server::CalendarDate::parse("2025-06-15"));
+}
+
+std::string onlyValue(const std::string& location, const std::string& sql)
+{
+    const auto values = TestDatabase::columnValues(location, sql);
+    return values.size() == 1 ? values[0] : std::string("(" + std::to_string(values.size()) + " rows)");
+}
+
+// Rows the hierarchy's rules forbid: an action counted done with work left beneath it, and
+// counters that disagree with the rows they count. Each query gives one count.
+const char* const inconsistencies[] = {
+    "SELECT count(*) FROM actions a WHERE a.completed = 1 AND EXISTS "
+    "(SELECT 1 FROM sub_actions s WHERE s.action_id = a.id AND s.completed = 0)",
+    "SELECT count(*) FROM actions a WHERE a.completed = 1 AND EXISTS "
+    "(SELECT 1 FROM tasks t WHERE t.action_id = a.id AND t.completed = 0)",
+    "SELECT count(*) FROM sub_actions s WHERE NOT EXISTS (SELECT 1 FROM actions a WHERE a.id = s.action_id)",
+    "SELECT count(*) FROM tasks t WHERE NOT EXISTS (SELECT 1 FROM sub_actions s WHERE s.id = t.sub_action_id)",
+    "SELECT count(*) FROM projects p WHERE p.action_count <> (SELECT count(*) FROM actions a WHERE a.project_id = p.id)"
+    " OR p.done_action_count <> (SELECT count(*) FROM actions a WHERE a.project_id = p.id AND a.completed = 1)"
+    " OR p.task_count <> (SELECT count(*) FROM tasks t WHERE t.project_id = p.id)"
+    " OR p.done_task_count <> (SELECT count(*) FROM tasks t WHERE t.project_id = p.id AND t.completed = 1)"
+    " OR p.done_sub_action_count <> (SELECT count(*) FROM sub_actions s WHERE s.project_id = p.id AND s.completed = 1)",
+    "SELECT count(*) FROM actions a WHERE a.task_count <> (SELECT count(*) FROM tasks t WHERE t.action_id = a.id)"
+    " OR a.done_task_count <> (SELECT count(*) FROM tasks t WHERE t.action_id = a.id AND t.completed = 1)"
+    " OR a.sub_action_count <> (SELECT count(*) FROM sub_actions s WHERE s.action_id = a.id)",
+};
+
+} // namespace
+
+class ServerPostgresqlTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void schemaIsMigratedOnceAndANewerOneRefused()
+    {
+        QCOMPARE(PgSchemaMigrations::latestVersion(), SchemaMigrations::latestVersion());
+        const std::string location = TestDatabase::cluster().createDatabase();
+        auto clock = someClock();
+        {
+            // Servers starting together on an empty database: one migrates, the other waits.
+            std::vector<std::thread> starting;
+            std::atomic<int> failures = 0;
+            for (int i = 0; i < 3; ++i)
+                starting.emplace_back([&] {
+                    try {
+                        PgStore store(location, clock, 1);
+                    } catch (const PgError&) {
+                        ++failures;
+                    }
+                });
+            for (auto& thread : starting)
+                thread.join();
+            QCOMPARE(failures.load(), 0);
+        }
+        QCOMPARE(onlyValue(location, "SELECT version FROM schema_version"),
+                 std::to_string(PgSchemaMigrations::latestVersion()));
+        {
+            PgStore store(location, clock, 1);
+            QVERIFY(store.accounts().createUser({"Alice", "alice@example.com", "hash"}).has_value());
+        }
+        // Opened again: the data stays, nothing is migrated twice.
+        PgStore reopened(location, clock, 1);
+        QVERIFY(reopened.accounts().credentialsByEmail("alice@example.com").has_value());
+
+        plenora::server::PgConnection(location).execute("UPDATE schema_version SET version = 99");
+        QVERIFY_THROWS_EXCEPTION(PgError, PgStore(location, clock, 1));
+    }
+
+    // A transaction that another got in the way of runs again a few times, then gives up
+    // with an error the routes answer 503 to; other errors are not retried.
+    void collidingWritesAreRetriedABoundedNumberOfTimes_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<int>("failuresBeforeSuccess");
+        QTest::addColumn<int>("expectedRuns");
+        QTest::addColumn<bool>("succeeds");
+        const int limit = plenora::server::PgConnectionPool::maximumAttempts;
+        QTest::newRow("serialisation failure, then success") << "40001" << 2 << 3 << true;
+        QTest::newRow("deadlock, then success") << "40P01" << 1 << 2 << true;
+        QTest::newRow("serialisation failure every time") << "40001" << 100 << limit << false;
+        QTest::newRow("unique violation: not retried") << "23505" << 100 << 1 << false;
+    }
+
+    void collidingWritesAreRetriedABoundedNumberOfTimes()
+    {
+        QFETCH(QString, failure);
+        QFETCH(int, failuresBeforeSuccess);
+        QFETCH(int, expectedRuns);
+        QFETCH(bool, succeeds);
+        const std::string location = TestDatabase::cluster().createDatabase();
+        plenora::server::PgConnectionPool pool(location, 1);
+        pool.write([](auto& db) { db.execute("CREATE TABLE marks (value INTEGER)"); });
+        int runs = 0;
+        try {
+            pool.write([&](auto& db) {
+                db.execute("INSERT INTO marks VALUES (1)");
+                if (++runs <= failuresBeforeSuccess)
+                    throw PgError(failure.toStdString(), "collision");
+            });
+            QVERIFY(succeeds);
+        } catch (const PgError& error) {
+            QVERIFY(!succeeds);
+            QCOMPARE(error.isTransient(), failure != "23505");
+        }
+        QCOMPARE(runs, expectedRuns);
+        // Only the run that committed left its row.
+        QCOMPARE(onlyValue(location, "SELECT count(*) FROM marks"), std::string(succeeds ? "1" : "0"));
+    }
+
+    void instancesShareWritesTokensAndThrottling()
+    {
+        TestServer first;
+        TestServer second({.workerThreads = 8}, first.databaseLocation());
+        const auto registered = first.registerUser("Alice", "alice@example.com");
+        const auto login = second.post("/api/auth/login", {{"email", "alice@example.com"}, {"password", "motdepasse"}});
+        QCOMPARE(login.status, 200);
+        const auto token = login.data()["token"].get<std::string>();
+
+        // The first instance caches the empty list; a creation through the second shows at once.
+        QCOMPARE_JSON(first.get("/api/projects", token).data()["projects"].size(), 0);
+        second.createProject(token, {{"name", "Partagé"}});
+        QCOMPARE_JSON(first.get("/api/projects", token).data()["projects"].size(), 1);
+        QCOMPARE_JSON(first.get("/api/dashboard/stats", registered).data()["stats"]["total_projects"], 1);
+
+        // Logging out through one instance closes the token on both.
+        QCOMPARE(second.post("/api/auth/logout", json::object(), registered).status, 200);
+        QCOMPARE(first.get("/api/projects", registered).status, 401);
+
+        // Failed sign-ins through either instance count together.
+        const json wrong{{"email", "alice@example.com"}, {"password", "mauvais-mot"}};
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE((i % 2 ? first : second).post("/api/auth/login", wrong).status, 401);
+        QCOMPARE(first.post("/api/auth/login", {{"email", "alice@example.com"}, {"password", "motdepasse"}}).status,
+                 429);
+    }
+
+    // Two instances complete and delete the same actions at the same moment, many times:
+    // each request is one transaction, so every action ends deleted, or completed with all
+    // beneath it, and every counter agrees with the rows.
+    void concurrentCompletionAndDeletionNeverHalfApply()
+    {
+        TestServer first;
+        TestServer second({.workerThreads = 8}, first.databaseLocation());
+        const auto token = first.registerUser("Alice", "alice@example.com");
+        const auto project = first.createProject(token, {{"name", "Course"}});
+        constexpr int rounds = 40;
+        for (int round = 0; round < rounds; ++round) {
+            const auto action = first.createAction(token, project, "Action " + std::to_string(round));
+            for (int s = 0; s < 2; ++s) {
+                const auto subAction = first.createSubAction(token, action, "Sous-action");
+                for (int t = 0; t < 3; ++t)
+                    first.createTask(token, subAction, "Tâche");
+            }
+            const std::string path = "/api/actions/" + std::to_string(action);
+            int completeStatus = 0;
+            int deleteStatus = 0;
+            std::thread completing([&] { completeStatus = first.post(path + "/complete", json::object(), token).status; });
+            std::thread deleting([&] { deleteStatus = second.remove(path, token).status; });
+            completing.join();
+            deleting.join();
+            QCOMPARE(deleteStatus, 200);
+            QVERIFY2(completeStatus == 200 || completeStatus == 404, std::to_string(completeStatus).c_str());
+        }
+        QCOMPARE(onlyValue(first.databaseLocation(), "SELECT count(*) FROM actions"), std::string("0"));
+        for (const char* query : inconsistencies)
+            QVERIFY2(onlyValue(first.databaseLocation(), query) == "0", query);
+
+        // The same race with completion against the deletion of one sub-action: what stays
+        // is consistent too.
+        for (int round = 0; round < rounds; ++round) {
+            const auto action = first.createAction(token, project, "Action");
+            const auto kept = first.createSubAction(token, action, "Gardée");
+            const auto removed = first.createSubAction(token, action, "Supprimée");
+            first.createTask(token, kept, "Tâche");
+            first.createTask(token, removed, "Tâche");
+            std::thread completing([&] {
+                first.post("/api/actions/" + std::to_string(action) + "/complete", json::object(), token);
+            });
+            std::thread deleting([&] { second.remove("/api/sub-actions/" + std::to_string(removed), token); });
+            completing.join();
+            deleting.join();
+        }
+        QCOMPARE(onlyValue(first.databaseLocation(), "SELECT count(*) FROM actions WHERE completed = 1"),
+                 std::to_string(rounds));
+        for (const char* query : inconsistencies)
+            QVERIFY2(onlyValue(first.databaseLocation(), query) == "0", query);
+    }
+
+    void databaseOutageAnswers503UntilItIsBack()
+    {
+        TestServer server;
+        const auto token = server.registerUser("Alice", "alice@example.com");
+        QCOMPARE(server.get("/api/health").status, 200);
+
+        TestDatabase::cluster().stop();
+        const auto health = server.get("/api/health");
+        QCOMPARE(health.status, 503);
+        QCOMPARE_JSON(health.body["message"], "Base de données injoignable.");
+        const auto read = server.get("/api/projects", token);
+        QCOMPARE(read.status, 503);
+        QCOMPARE_JSON(read.body["status"], 503);
+        QCOMPARE_JSON(read.body["message"], "Le serveur est momentanément occupé, veuillez réessayer.");
+
+        TestDatabase::cluster().start();
+        QCOMPARE(server.get("/api/health").status, 200);
+        QCOMPARE(server.get("/api/projects", token).status, 200);
+        server.createProject(token, {{"name", "Après la panne"}});
+    }
+
+    void binaryTakesItsUriFromTheEnvironmentAndNeverShowsThePassword()
+    {
+        const QString binary = qEnvironmentVariable("PLENORA_SERVER_BINARY");
+        if (binary.isEmpty())
+            QSKIP("PLENORA_SERVER_BINARY is not set");
+        const QString location = QString::fromStdString(TestDatabase::cluster().createDatabase());
+        QProcess server;
+        auto environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("PLENORA_DB_URL"), location);
+        server.setProcessEnvironment(environment);
+        server.start(binary, {QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0")});
+        QVERIFY(server.waitForReadyRead(20000));
+        const auto match = QRegularExpression(QStringLiteral("listening on http://127.0.0.1:(\\d+)"))
+                               .match(QString::fromUtf8(server.readAllStandardOutput()));
+        QVERIFY(match.hasMatch());
+        httplib::Client client("127.0.0.1", match.captured(1).toInt());
+        const auto health = client.Get("/api/health");
+        QVERIFY(health);
+        QCOMPARE(health->status, 200);
+        server.terminate();
+        QVERIFY(server.waitForFinished(10000));
+        QCOMPARE(server.exitCode(), 0);
+
+        // A database that is not there: the server says so and stops, the password masked.
+        QString missing = location;
+        missing.replace(QStringLiteral("postgresql://plenora@"), QStringLiteral("postgresql://plenora:s3cr3t-mdp@"));
+        missing += QStringLiteral("_absente");
+        QProcess failing;
+        failing.start(binary, {QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--db"), missing});
+        QVERIFY(failing.waitForFinished(20000));
+        QCOMPARE(failing.exitCode(), 1);
+        const QString error = QString::fromUtf8(failing.readAllStandardError());
+        QVERIFY2(error.contains(QStringLiteral("plenora:***@")), qPrintable(error));
+        QVERIFY2(!error.contains(QStringLiteral("s3cr3t")), qPrintable(error));
+    }
+};
+
+PLENORA_SERVER_TEST_MAIN(ServerPostgresqlTest)
+#include "server_postgresql_test.moc"

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include <string>
+#include <sys/types.h>
+
+// A PostgreSQL server of the tests' own: initdb in a temporary folder, pg_ctl on a free
+// loopback port (as the unprivileged user "nobody" when the tests run as root, which
+// PostgreSQL refuses), trust authentication on loopback only, and no durability, which a
+// throwaway cluster does not need. Stopped and removed with the object.
+class PostgresCluster {
+public:
+    // The folder holding initdb and pg_ctl; empty when PostgreSQL is not installed.
+    static QString binaryFolder();
+
+    // Throws std::runtime_error when the cluster cannot be made or started.
+    PostgresCluster();
+    ~PostgresCluster();
+    PostgresCluster(const PostgresCluster&) = delete;
+    PostgresCluster& operator=(const PostgresCluster&) = delete;
+
+    // A new empty database, as the URI that reaches it.
+    std::string createDatabase();
+    std::string uri(const std::string& database) const;
+
+    // The server goes away (its connections are closed) and comes back on the same port,
+    // with its data.
+    void stop();
+    void start();
+
+private:
+    void runTool(const QString& tool, const QStringList& arguments);
+
+    QTemporaryDir m_folder;
+    QString m_dataFolder;
+    int m_port = 0;
+    bool m_dropPrivileges = false;
+    uid_t m_uid = 0;
+    gid_t m_gid = 0;
+    int m_databases = 0;
+    bool m_running = false;
+};
