@@ -102,14 +102,17 @@ start_instance() {
 # this run's ports, without the lines that need root or the system's log socket.
 start_haproxy() {
   local front_port="$1"; shift
-  local config="$work_dir/haproxy.cfg" index=0 port
-  sed -E -e '/^\s*(chroot|user|group|stats socket|log \/dev\/log)\b/d' \
-    -e "s/^(\s*bind )127\.0\.0\.1:[0-9]+/\1127.0.0.1:$front_port/" \
-    -e '/^\s*server /d' "$root/server/deploy/haproxy.cfg" >"$config"
+  local config="$work_dir/haproxy.cfg" servers="" index=0 port
   for port in "$@"; do
     index=$((index + 1))
-    echo "    server plenora$index 127.0.0.1:$port check" >>"$config"
+    servers+="    server plenora$index 127.0.0.1:$port check"$'\n'
   done
+  # The sample's server lines give way to this run's, where the first of them stood.
+  sed -E -e '/^\s*(chroot|user|group|stats socket|log \/dev\/log)\b/d' \
+    -e "s/^(\s*bind )127\.0\.0\.1:[0-9]+/\1127.0.0.1:$front_port/" "$root/server/deploy/haproxy.cfg" \
+    | awk -v servers="$servers" '/^[ \t]*server / { if (!done) printf "%s", servers; done = 1; next } { print }' >"$config"
+  grep -q "bind 127.0.0.1:$front_port\$" "$config" \
+    || { echo "server/deploy/haproxy.cfg has no 'bind 127.0.0.1:PORT' line to move to this run's port" >&2; return 1; }
   haproxy -db -f "$config" >"$work_dir/haproxy.out" 2>&1 &
   haproxy_pid=$!
   # Ready once the health checks have found the instances up.
