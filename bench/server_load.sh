@@ -70,10 +70,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# A port below Linux's ephemeral range, so that no outgoing connection takes it meanwhile.
 free_port() {
   local port
   for _ in $(seq 50); do
-    port=$((20000 + RANDOM % 40000))
+    port=$((10000 + RANDOM % 20000))
     [ -z "$(ss -Hltn "sport = :$port" 2>/dev/null)" ] && { echo "$port"; return 0; }
   done
   return 1
