@@ -257,6 +257,8 @@ run_mode() {
     instance_ports=()
     local options=()
     [ "$phase" = no-cache ] && options=(--reply-cache 0)
+    # As in the README: behind haproxy the instances count sign-ins per forwarded client.
+    [ "$count" -gt 1 ] && options+=(--trusted-proxy 127.0.0.1)
     for _ in $(seq "$count"); do start_instance "$db" "${options[@]}" || return 1; done
     if [ "$count" -gt 1 ]; then
       start_haproxy "$front_port" "${instance_ports[@]}" || return 1

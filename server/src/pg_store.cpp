@@ -5,7 +5,8 @@
 namespace plenora::server {
 
 PgStore::PgStore(const std::string& uri, const ServerClock& clock, int poolSize)
-    : m_pool(uri, poolSize)
+    : m_uri(uri)
+    , m_pool(uri, poolSize)
     , m_accounts(m_pool, clock)
     , m_projects(m_pool, clock)
     , m_actions(m_pool, clock)
@@ -20,10 +21,14 @@ PgStore::PgStore(const std::string& uri, const ServerClock& clock, int poolSize)
 
 bool PgStore::isReachable()
 {
+    const std::lock_guard lock(m_probeMutex);
     try {
-        auto db = m_pool.acquire();
-        return db->statement("SELECT 1").step();
+        if (!m_probe)
+            m_probe = std::make_unique<PgConnection>(m_uri);
+        return m_probe->statement("SELECT 1").step();
     } catch (const PgError&) {
+        // Opened afresh at the next check.
+        m_probe.reset();
         return false;
     }
 }

@@ -9,6 +9,8 @@
 #include "sql_project_store.h"
 #include "store.h"
 
+#include <memory>
+#include <mutex>
 #include <string>
 
 namespace plenora::server {
@@ -30,11 +32,16 @@ public:
     LevelStore<TaskLevel>& tasks() override { return m_tasks; }
     DashboardStore& dashboard() override { return m_dashboard; }
     AttemptStore& attempts() override { return m_attempts; }
+    // Asked on a connection of its own, so that a load balancer's check never waits behind
+    // the requests holding the pool's connections.
     bool isReachable() override;
 
 private:
     using Pool = PgConnectionPool;
 
+    const std::string m_uri;
+    std::mutex m_probeMutex;
+    std::unique_ptr<PgConnection> m_probe;
     Pool m_pool;
     SqlAccountStore<Pool> m_accounts;
     SqlProjectStore<Pool> m_projects;
