@@ -1,11 +1,12 @@
 #include "services/backup_reader.h"
 
+#include "services/joined_text.h"
+
 #include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <nlohmann/json.hpp>
 
-#include <iterator>
 #include <string>
 #include <unordered_set>
 
@@ -204,49 +205,9 @@ bool keysAreUnique(const QList<Record>& records)
     return true;
 }
 
-// The characters of two separate pieces of text, one after the other, without copying them.
-class JoinedIterator {
-public:
-    using iterator_category = std::forward_iterator_tag;
-    using value_type = char;
-    using difference_type = std::ptrdiff_t;
-    using pointer = const char*;
-    using reference = const char&;
-
-    JoinedIterator() = default;
-    JoinedIterator(std::string_view head, std::string_view tail, bool atEnd)
-        : m_at(atEnd ? tail.data() + tail.size() : head.empty() ? tail.data() : head.data()),
-          m_headEnd(head.data() + head.size()), m_tail(tail.data()), m_inTail(atEnd || head.empty())
-    {
-    }
-
-    reference operator*() const { return *m_at; }
-    JoinedIterator& operator++()
-    {
-        if (++m_at == m_headEnd && !m_inTail) {
-            m_at = m_tail;
-            m_inTail = true;
-        }
-        return *this;
-    }
-    JoinedIterator operator++(int)
-    {
-        JoinedIterator before = *this;
-        ++*this;
-        return before;
-    }
-    bool operator==(const JoinedIterator& other) const { return m_at == other.m_at && m_inTail == other.m_inTail; }
-
-private:
-    const char* m_at = nullptr;
-    const char* m_headEnd = nullptr;
-    const char* m_tail = nullptr;
-    bool m_inTail = false;
-};
-
 bool parse(std::string_view head, std::string_view tail, Handler& handler)
 {
-    return Json::sax_parse(JoinedIterator(head, tail, false), JoinedIterator(head, tail, true), &handler);
+    return Json::sax_parse(JoinedText::begin(head, tail), JoinedText::end(head, tail), &handler);
 }
 
 // Below this size a backup is read on one thread: a second one would not pay for itself.
