@@ -1,7 +1,12 @@
 // Export and import of a large local store: 1,000 projects, 10,000 sections, 100,000 tasks,
 // 200,000 subtasks and 100,000 history rows. Each figure is the time from the call to its
 // completion on the user-interface thread; "ui_longest_stall_ms" is the longest that thread
-// went without handling a 1 ms timer meanwhile (a window would have dropped frames beyond 16).
+// went without handling a 1 ms timer meanwhile (a window would have dropped frames beyond 16),
+// and "ui_longest_busy_ms" the longest processor time the thread itself spent within one such
+// gap: the part of a stall that is its own work, not a wait for a processor that other
+// programs keep busy. The projects, their statistics and the overall statistics are followed
+// as the reports page follows them, so that after an import the stall is measured until they
+// have all been recomputed.
 #include "app/app_context.h"
 #include "data/models/app_settings.h"
 #include "data/database/schema.h"
@@ -9,7 +14,10 @@
 #include "platform/fixed_documents_directory.h"
 #include "platform/memory_preference_store.h"
 #include "platform/scripted_file_chooser.h"
+#include "providers/dashboard_stats_provider.h"
 #include "providers/database_provider.h"
+#include "providers/project_provider.h"
+#include "providers/project_stats_provider.h"
 #include "providers/settings_provider.h"
 #include "services/backup_contents.h"
 #include "services/backup_document.h"
@@ -31,28 +39,52 @@
 
 #include <nlohmann/json.hpp>
 
+#include <array>
 #include <ctime>
 #include <memory>
 #include <optional>
 
 namespace {
 
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+struct Stall {
+    double longestMs = 0;
+    double longestBusyMs = 0;
+
+    void include(const Stall& other)
+    {
+        longestMs = std::max(longestMs, other.longestMs);
+        longestBusyMs = std::max(longestBusyMs, other.longestBusyMs);
+    }
+};
+
 template <typename Finished>
-double waitMeasuringLongestStallMs(Finished finished)
+Stall waitMeasuringLongestStall(Finished finished)
 {
     QElapsedTimer sinceTick;
     sinceTick.start();
-    double longest = 0;
+    double cpuAtTick = threadCpuMs();
+    Stall stall;
+    const auto tick = [&] {
+        const double cpu = threadCpuMs();
+        stall.include({sinceTick.nsecsElapsed() / 1e6, cpu - cpuAtTick});
+        sinceTick.restart();
+        cpuAtTick = cpu;
+    };
     QTimer ticker;
     ticker.setInterval(1);
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        longest = std::max(longest, sinceTick.nsecsElapsed() / 1e6);
-        sinceTick.restart();
-    });
+    QObject::connect(&ticker, &QTimer::timeout, tick);
     ticker.start();
     while (!finished())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    return std::max(longest, sinceTick.nsecsElapsed() / 1e6);
+    tick();
+    return stall;
 }
 
 constexpr const char* kFill[] = {
@@ -91,11 +123,37 @@ struct LargeStore {
         // The store and its settings row, as the start screen creates them.
         bool ready = false;
         context->dbAppSettingsProvider()->read(nullptr, [&](const auto&) { ready = true; });
-        waitMeasuringLongestStallMs([&] { return ready; });
+        waitMeasuringLongestStall([&] { return ready; });
         Result<SqliteConnection> connection = SqliteConnection::open(
             dir.filePath(QStringLiteral("data/") + QString::fromLatin1(Schema::kFileName)), 1000);
         for (const char* sql : kFill)
             connection.value().execute(sql);
+
+        follow(context->projectsProvider());
+        follow(context->projectStatsProvider());
+        follow(context->dashboardStatsProvider());
+        waitMeasuringLongestStall([&] { return recomputed(); });
+    }
+
+    template <typename T>
+    static void follow(AsyncProvider<T>* provider)
+    {
+        QObject::connect(provider, &AsyncProviderBase::invalidated, provider, [provider] { provider->ensureLoaded(); });
+        provider->ensureLoaded();
+    }
+
+    std::array<AsyncProviderBase*, 3> followed() const
+    {
+        return {context->projectsProvider(), context->projectStatsProvider(), context->dashboardStatsProvider()};
+    }
+
+    bool recomputed() const
+    {
+        for (const AsyncProviderBase* provider : followed()) {
+            if (!provider->hasValue())
+                return false;
+        }
+        return true;
     }
 
     QString documents() const { return dir.filePath(QStringLiteral("documents")); }
@@ -116,11 +174,18 @@ LargeStore& largeStore()
     return *largeStoreInstance;
 }
 
-// Runs one asynchronous operation per iteration, timing it to its completion.
+void reportStall(benchmark::State& state, const Stall& stall)
+{
+    state.counters["ui_longest_stall_ms"] = stall.longestMs;
+    state.counters["ui_longest_busy_ms"] = stall.longestBusyMs;
+}
+
+// Runs one asynchronous operation per iteration, timing it to its completion; the stalls are
+// measured until the followed providers hold their values again.
 template <typename Start>
 void measure(benchmark::State& state, Start start)
 {
-    double longestStall = 0;
+    Stall stall;
     const std::clock_t cpuStart = std::clock();
     for (auto _ : state) {
         QElapsedTimer timer;
@@ -128,13 +193,13 @@ void measure(benchmark::State& state, Start start)
         bool finished = false;
         start([&](const QString& failure) {
             finished = true;
+            state.SetIterationTime(timer.nsecsElapsed() / 1e9);
             if (!failure.isEmpty())
                 state.SkipWithError(failure.toStdString().c_str());
         });
-        longestStall = std::max(longestStall, waitMeasuringLongestStallMs([&] { return finished; }));
-        state.SetIterationTime(timer.nsecsElapsed() / 1e9);
+        stall.include(waitMeasuringLongestStall([&] { return finished && largeStore().recomputed(); }));
     }
-    state.counters["ui_longest_stall_ms"] = longestStall;
+    reportStall(state, stall);
     // Processor time of every thread of the process, per operation: what the operation costs
     // when the machine has nothing else to do.
     state.counters["cpu_ms_all_threads"] =
@@ -194,7 +259,7 @@ void BM_ImportData(benchmark::State& state)
     }
     const QByteArray bytes = file.readAll();
     const nlohmann::ordered_json parsed = nlohmann::ordered_json::parse(bytes.constBegin(), bytes.constEnd());
-    double longestStall = 0;
+    Stall stall;
     std::clock_t cpu = 0;
     for (auto _ : state) {
         nlohmann::ordered_json document = parsed;
@@ -204,14 +269,14 @@ void BM_ImportData(benchmark::State& state)
         bool finished = false;
         store.context->dataService()->importData(std::move(document), nullptr, [&](Result<void> imported) {
             finished = true;
+            state.SetIterationTime(timer.nsecsElapsed() / 1e9);
             if (!imported)
                 state.SkipWithError(imported.error().toStdString().c_str());
         });
-        longestStall = std::max(longestStall, waitMeasuringLongestStallMs([&] { return finished; }));
-        state.SetIterationTime(timer.nsecsElapsed() / 1e9);
+        stall.include(waitMeasuringLongestStall([&] { return finished && store.recomputed(); }));
         cpu += std::clock() - cpuStart;
     }
-    state.counters["ui_longest_stall_ms"] = longestStall;
+    reportStall(state, stall);
     state.counters["cpu_ms_all_threads"] = 1000.0 * double(cpu) / CLOCKS_PER_SEC / double(state.iterations());
 }
 BENCHMARK(BM_ImportData)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);

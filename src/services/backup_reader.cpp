@@ -1,5 +1,10 @@
 #include "services/backup_reader.h"
 
+#include "services/joined_text.h"
+
+#include <QThread>
+#include <QtConcurrent/QtConcurrentRun>
+
 #include <nlohmann/json.hpp>
 
 #include <string>
@@ -35,6 +40,8 @@ public:
     BackupContents contents;
     bool sawVersion = false;
     bool sawDataMember = false;
+
+    const std::unordered_set<std::string>& topKeys() const { return m_topKeys; }
 
     bool null() override { return value(nullptr); }
     bool boolean(bool v) override { return value(v); }
@@ -198,20 +205,96 @@ bool keysAreUnique(const QList<Record>& records)
     return true;
 }
 
+bool parse(std::string_view head, std::string_view tail, Handler& handler)
+{
+    return Json::sax_parse(JoinedText::begin(head, tail), JoinedText::end(head, tail), &handler);
+}
+
+// Below this size a backup is read on one thread: a second one would not pay for itself.
+constexpr std::size_t kTwoHalvesFrom = 1 << 20;
+
+// Where a large backup laid out as the export writes it (two spaces per level, one member per
+// line) can be cut in two objects: the line of the top-level member nearest its middle, which
+// follows a line ending with the comma after the previous member. A line break never occurs
+// inside a JSON text, so such a line is one of the object's members, as long as both halves
+// then parse as objects of their own (which the caller checks).
+std::optional<std::size_t> secondHalfStart(std::string_view text)
+{
+    if (text.size() < kTwoHalvesFrom || !text.starts_with("{\n") || QThread::idealThreadCount() < 2)
+        return std::nullopt;
+    constexpr std::string_view kMemberLine = "\n  \"";
+    const std::size_t middle = text.size() / 2;
+    const std::size_t after = text.find(kMemberLine, middle);
+    const std::size_t before = text.rfind(kMemberLine, middle);
+    std::size_t lineBreak = std::string_view::npos;
+    if (after != std::string_view::npos && (before == std::string_view::npos || after - middle < middle - before))
+        lineBreak = after;
+    else
+        lineBreak = before;
+    if (lineBreak == std::string_view::npos || lineBreak == 0 || text[lineBreak - 1] != ',')
+        return std::nullopt;
+    return lineBreak + 1;
+}
+
+// Moves the second half's records into the first, which then holds what the whole text
+// gives: each member is read by one half only. False when the halves cannot be joined.
+bool joinHalves(Handler& first, Handler& second)
+{
+    // An empty half would have left a comma next to a brace; a member in both halves is a
+    // repeated member, which the general path reads differently.
+    if (first.topKeys().empty() || second.topKeys().empty())
+        return false;
+    for (const std::string& key : second.topKeys()) {
+        if (first.topKeys().contains(key))
+            return false;
+    }
+    first.sawVersion = first.sawVersion || second.sawVersion;
+    first.sawDataMember = first.sawDataMember || second.sawDataMember;
+    BackupContents& into = first.contents;
+    BackupContents& from = second.contents;
+    if (from.appSettings)
+        into.appSettings = std::move(from.appSettings);
+    into.projects.append(std::move(from.projects));
+    into.sections.append(std::move(from.sections));
+    into.tasks.append(std::move(from.tasks));
+    into.subtasks.append(std::move(from.subtasks));
+    into.taskHistory.append(std::move(from.taskHistory));
+    return true;
+}
+
+// The records of the text, read in one pass, or for a large export in two halves at once on
+// two threads; nothing when the shape is not covered or anything fails.
+std::optional<BackupContents> readContents(std::string_view text, qint64 nowMs)
+{
+    Handler first(nowMs);
+    const std::optional<std::size_t> cut = secondHalfStart(text);
+    bool read = false;
+    if (!cut) {
+        read = Json::sax_parse(text, &first);
+    } else {
+        // The first half ends before the comma that follows its last member.
+        Handler second(nowMs);
+        QFuture<bool> secondRead = QtConcurrent::run([&] { return parse("{\n", text.substr(*cut), second); });
+        read = parse(text.substr(0, *cut - 2), "\n}", first);
+        read = secondRead.result() && read && joinHalves(first, second);
+    }
+    if (!read || !first.sawVersion || !first.sawDataMember)
+        return std::nullopt;
+    return std::move(first.contents);
+}
+
 } // namespace
 
 namespace BackupReader {
 
 std::optional<BackupContents> read(std::string_view text, qint64 nowMs)
 {
-    Handler handler(nowMs);
-    if (!Json::sax_parse(text, &handler) || !handler.sawVersion || !handler.sawDataMember)
+    std::optional<BackupContents> contents = readContents(text, nowMs);
+    if (!contents || !keysAreUnique(contents->projects) || !keysAreUnique(contents->sections)
+        || !keysAreUnique(contents->tasks) || !keysAreUnique(contents->subtasks)
+        || !keysAreUnique(contents->taskHistory))
         return std::nullopt;
-    BackupContents& contents = handler.contents;
-    if (!keysAreUnique(contents.projects) || !keysAreUnique(contents.sections) || !keysAreUnique(contents.tasks)
-        || !keysAreUnique(contents.subtasks) || !keysAreUnique(contents.taskHistory))
-        return std::nullopt;
-    return std::move(contents);
+    return contents;
 }
 
 } // namespace BackupReader

@@ -7,6 +7,7 @@
 #include "data/database/app_database.h"
 #include "data/database/database_connections.h"
 #include "data/database/schema.h"
+#include "data/database/sqlite_connection.h"
 #include "support/await_result.h"
 #include "support/sqlite_file.h"
 
@@ -212,6 +213,29 @@ private slots:
         const QString name = QStringLiteral("x'); DROP TABLE Project; --");
         QVERIFY_OK(insert(project(1, name)));
         QCOMPARE(allProjects().value().value(0).name, name);
+    }
+
+    // One statement, prepared once, writes every row: each row keeps its own texts, whatever
+    // the texts written before it through the same statement (longer, shorter, empty).
+    void insertAllWritesEachRowsOwnTexts()
+    {
+        openDatabase();
+        const QStringList texts = {QStringLiteral("un titre bien plus long que tous les autres ✓"), QStringLiteral("court"),
+                                   QString(), QStringLiteral("🚀 é"), QStringLiteral("x")};
+        QList<Task> tasks;
+        QStringList expected;
+        for (qsizetype i = 0; i < texts.size(); ++i) {
+            Task row = task(i);
+            row.id = i + 1;
+            row.title = texts[i];
+            row.notes = texts[texts.size() - 1 - i];
+            tasks.append(row);
+            expected << row.title + QLatin1Char('|') + row.notes;
+        }
+        Result<SqliteConnection> connection = SqliteConnection::open(path(), 1000);
+        QVERIFY_OK(connection);
+        QVERIFY_OK(TaskDao::insertAll(connection.value(), tasks));
+        QCOMPARE(SqliteFile::query(path(), "SELECT title, notes FROM Task ORDER BY id"), expected);
     }
 
     void deleteAllEmptiesOnlyItsTable()

@@ -12,7 +12,9 @@ SqliteStatement::SqliteStatement(SqliteStatement&& other) noexcept
       m_statement(std::exchange(other.m_statement, nullptr)),
       m_bindError(std::move(other.m_bindError)),
       m_parameterLookups(std::move(other.m_parameterLookups)),
-      m_lookupPosition(other.m_lookupPosition)
+      m_lookupPosition(other.m_lookupPosition),
+      m_textBuffers(std::move(other.m_textBuffers)),
+      m_encoder(std::move(other.m_encoder))
 {
 }
 
@@ -25,6 +27,8 @@ SqliteStatement& SqliteStatement::operator=(SqliteStatement&& other) noexcept
         m_bindError = std::move(other.m_bindError);
         m_parameterLookups = std::move(other.m_parameterLookups);
         m_lookupPosition = other.m_lookupPosition;
+        m_textBuffers = std::move(other.m_textBuffers);
+        m_encoder = std::move(other.m_encoder);
     }
     return *this;
 }
@@ -84,10 +88,19 @@ void SqliteStatement::bindBoolean(const char* name, bool value)
 
 void SqliteStatement::bindText(const char* name, const QString& value)
 {
-    if (const int index = parameterIndex(name)) {
-        const QByteArray utf8 = value.toUtf8();
-        recordBindResult(sqlite3_bind_text(m_statement, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT));
-    }
+    const int index = parameterIndex(name);
+    if (!index)
+        return;
+    if (m_textBuffers.size() <= std::size_t(index))
+        m_textBuffers.resize(std::size_t(index) + 1);
+    // The buffer only grows; its data stays where it is when the list of buffers grows.
+    QByteArray& buffer = m_textBuffers[std::size_t(index)];
+    const qsizetype needed = m_encoder.requiredSpace(value.size());
+    if (buffer.size() < needed)
+        buffer.resize(needed);
+    const char* end = m_encoder.appendToBuffer(buffer.data(), value);
+    recordBindResult(
+        sqlite3_bind_text(m_statement, index, buffer.constData(), int(end - buffer.constData()), SQLITE_STATIC));
 }
 
 void SqliteStatement::bindText(const char* name, const std::optional<QString>& value)

@@ -2,8 +2,10 @@
 
 #include "core/result.h"
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringEncoder>
 
 #include <optional>
 #include <utility>
@@ -58,4 +60,9 @@ private:
     // remember where each bind of the sequence found its parameter.
     std::vector<std::pair<const char*, int>> m_parameterLookups;
     std::size_t m_lookupPosition = 0;
+    // The UTF-8 form of each text parameter, by parameter index, kept until the parameter is
+    // bound again: SQLite reads it in place instead of copying it, and a statement run for
+    // many rows reuses the same buffers.
+    std::vector<QByteArray> m_textBuffers;
+    QStringEncoder m_encoder{QStringConverter::Utf8, QStringConverter::Flag::Stateless};
 };
