@@ -5,15 +5,7 @@
 namespace plenora::server {
 
 PgStore::PgStore(const std::string& uri, const ServerClock& clock, int poolSize)
-    : m_uri(uri)
-    , m_pool(uri, poolSize)
-    , m_accounts(m_pool, clock)
-    , m_projects(m_pool, clock)
-    , m_actions(m_pool, clock)
-    , m_subActions(m_pool, clock)
-    , m_tasks(m_pool, clock)
-    , m_dashboard(m_pool)
-    , m_attempts(m_pool)
+    : SqlStore(clock, uri, poolSize), m_uri(uri)
 {
     auto db = m_pool.acquire();
     PgSchemaMigrations::apply(*db);

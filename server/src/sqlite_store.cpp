@@ -17,14 +17,7 @@ const std::string& ownerOnly(const std::string& path)
 } // namespace
 
 SqliteStore::SqliteStore(const std::string& path, const ServerClock& clock, int poolSize)
-    : m_pool(ownerOnly(path), poolSize)
-    , m_accounts(m_pool, clock)
-    , m_projects(m_pool, clock)
-    , m_actions(m_pool, clock)
-    , m_subActions(m_pool, clock)
-    , m_tasks(m_pool, clock)
-    , m_dashboard(m_pool)
-    , m_attempts(m_pool)
+    : SqlStore(clock, ownerOnly(path), poolSize)
 {
     auto db = m_pool.acquire();
     SqliteSchemaMigrations::apply(*db);
