@@ -6,7 +6,8 @@
 // - opening a project with 1,000 actions in the page frame, as the list does: the longest
 //   frame from the push until 300 ms after the rows show ("until_rows_shown", which holds
 //   the decoding of the reply on the UI thread), and with the reply withheld ("page_only":
-//   the frame and the page alone, data loading excluded).
+//   the frame and the page alone, data loading excluded); closing the page again, until it
+//   is destroyed, is reported apart ("closing_...").
 // Reported in milliseconds; the goal is 16 ms.
 #include "frame_probe.h"
 
@@ -23,6 +24,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -222,16 +224,20 @@ void openProject(benchmark::State& state, qint64 id)
     const QVariantMap frame = ItemDetailViewModel::frameFor(HierarchyLevel::Project, id, QStringLiteral("Refonte"),
                                                             QColor::fromRgba(0xFF3B82F6),
                                                             {"Accueil", "Projets", "Refonte"});
-    const auto shownPage = [&]() -> ItemDetailViewModel* {
+    const auto currentItem = [&]() -> QQuickItem* {
         QQuickItem* stack = nullptr;
         for (QQuickItem* item : pages.root->childItems()) {
             if (item->objectName() == QLatin1String("pageStack"))
                 stack = item;
         }
-        auto* page = stack->property("currentItem").value<QQuickItem*>();
+        return stack->property("currentItem").value<QQuickItem*>();
+    };
+    const auto shownPage = [&]() -> ItemDetailViewModel* {
+        QQuickItem* page = currentItem();
         return page ? page->findChild<ItemDetailViewModel*>() : nullptr;
     };
     std::vector<double> longest;
+    std::vector<double> closing;
     for (auto _ : state) {
         const double ms = FrameProbe::longestFrameOf(
             [&] { navigator->push(QStringLiteral("PageWithSidebar"), frame); },
@@ -244,10 +250,16 @@ void openProject(benchmark::State& state, qint64 id)
             qFatal("the project page did not show its 1,000 actions");
         state.SetIterationTime(ms / 1000.0);
         longest.push_back(ms);
-        navigator->pop();
-        FrameProbe::run(400);
+        // Closing the page is measured apart, until the page is destroyed, so that the next
+        // sample does not hold the destruction of this one.
+        QPointer<QQuickItem> page = currentItem();
+        closing.push_back(FrameProbe::longestFrameOf([&] { navigator->pop(); }, [&] { return page.isNull(); }, 100));
+        FrameProbe::run(300);
     }
     FrameProbe::report(state, longest);
+    std::sort(closing.begin(), closing.end());
+    state.counters["closing_longest_frame_ms"] = closing.back();
+    state.counters["closing_median_longest_frame_ms"] = closing[closing.size() / 2];
 }
 BENCHMARK_CAPTURE(openProject, until_rows_shown, kProjectId)
     ->Name("project_1000_actions/open_until_rows_shown")
