@@ -213,6 +213,8 @@ Item {
                 anchors.rightMargin: 0
                 visible: screen.wide
                 model: screen.wide ? vm.projects : null
+                // Cards leaving with a search change are handed to the cards coming in.
+                reuseItems: true
                 readonly property int columns: Math.max(1, Math.ceil((width - 16) / (400 + 16)))
                 cellWidth: Math.floor(width / columns)
                 cellHeight: Math.round((cellWidth - 16) / 1.3) + 16
@@ -246,6 +248,7 @@ Item {
                 anchors.topMargin: 4
                 visible: !screen.wide
                 model: screen.wide ? null : vm.projects
+                reuseItems: true
                 spacing: 16
                 clip: true
                 keyNavigationEnabled: true
