@@ -6,6 +6,7 @@
 #include "support/sample_hierarchy.h"
 #include "support/type_text.h"
 
+#include <QAbstractItemModel>
 #include <QElapsedTimer>
 #include <QTest>
 #include <QtQuickTest/quicktest.h>
@@ -261,6 +262,45 @@ private slots:
         QVERIFY(!pages.ui.find("loadMore"));
         QVERIFY(!pages.ui.find("allShown"));
         QCOMPARE(pages.loadsOf("/api/projects"), 1);
+    }
+
+    // The grid hands cards that leave with a search or sort change to the cards coming in:
+    // each card on screen still shows its own row, whichever card it was before.
+    void cardsShowTheirOwnRowsAfterSearchAndSortChanges()
+    {
+        ProjectPages pages({1700, 1000});
+        QVERIFY(pages.show(kProjectList));
+        QQuickItem* grid = pages.ui.find("projectGrid");
+        QObject* list = pages.pageModel();
+        auto* shown = qobject_cast<QAbstractItemModel*>(list->property("projects").value<QObject*>());
+        QVERIFY(shown);
+        const int nameRole = shown->roleNames().key("name");
+        const auto cardsShowTheirRows = [&] {
+            QQuickTest::qWaitForPolish(&pages.ui.window);
+            for (int row = 0; row < shown->rowCount(); ++row) {
+                QQuickItem* card = nullptr;
+                QMetaObject::invokeMethod(grid, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, card), Q_ARG(int, row));
+                if (!card || !card->isVisible()
+                    || card->property("name") != shown->index(row, 0).data(nameRole))
+                    return false;
+            }
+            return true;
+        };
+        QCOMPARE(shown->rowCount(), 10);
+        QVERIFY(cardsShowTheirRows());
+
+        pages.ui.find("projectSearch")->forceActiveFocus();
+        typeText(&pages.ui.window, QStringLiteral("arch"));
+        QTRY_COMPARE(shown->rowCount(), 1);
+        QCOMPARE(shown->index(0, 0).data(nameRole).toString(), QStringLiteral("Archives"));
+        QVERIFY(cardsShowTheirRows());
+
+        pages.ui.click(pages.ui.find("clearSearch"));
+        QTRY_COMPARE(shown->rowCount(), 10);
+        QVERIFY(cardsShowTheirRows());
+
+        list->setProperty("sortKey", QStringLiteral("name"));
+        QVERIFY(cardsShowTheirRows());
     }
 
     // The refresh button of the page frame loads the detail page again.

@@ -213,7 +213,7 @@ Item {
                 anchors.rightMargin: 0
                 visible: screen.wide
                 model: screen.wide ? vm.projects : null
-                // Cards leaving with a search change are handed to the cards coming in.
+                // Cards leaving with a search or sort change are handed to the cards coming in.
                 reuseItems: true
                 readonly property int columns: Math.max(1, Math.ceil((width - 16) / (400 + 16)))
                 cellWidth: Math.floor(width / columns)
