@@ -51,11 +51,11 @@ double longestFrameOf(const std::function<void()>& act, const std::function<bool
     return longest;
 }
 
-void report(benchmark::State& state, std::vector<double> longest)
+void report(benchmark::State& state, std::vector<double> longest, const std::string& prefix)
 {
     std::sort(longest.begin(), longest.end());
-    state.counters["longest_frame_ms"] = longest.back();
-    state.counters["median_longest_frame_ms"] = longest[longest.size() / 2];
+    state.counters[prefix + "longest_frame_ms"] = longest.back();
+    state.counters[prefix + "median_longest_frame_ms"] = longest[longest.size() / 2];
 }
 
 // Nothing happening: what the machine itself adds (timer slack, other processes), to read

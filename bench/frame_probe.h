@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 // What the frame benchmarks measure: how long the UI thread is kept from its event loop.
@@ -20,7 +21,8 @@ bool waitFor(const std::function<bool()>& done, int timeoutMs = 30'000);
 double longestFrameOf(
     const std::function<void()>& act, const std::function<bool()>& finished = [] { return true; }, int tail = 300);
 
-// The longest and the median of the samples, as the benchmark's counters.
-void report(benchmark::State& state, std::vector<double> longest);
+// The longest and the median of the samples, as the benchmark's counters
+// ("<prefix>longest_frame_ms", "<prefix>median_longest_frame_ms").
+void report(benchmark::State& state, std::vector<double> longest, const std::string& prefix = {});
 
 } // namespace FrameProbe

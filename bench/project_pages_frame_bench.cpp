@@ -257,9 +257,7 @@ void openProject(benchmark::State& state, qint64 id)
         FrameProbe::run(300);
     }
     FrameProbe::report(state, longest);
-    std::sort(closing.begin(), closing.end());
-    state.counters["closing_longest_frame_ms"] = closing.back();
-    state.counters["closing_median_longest_frame_ms"] = closing[closing.size() / 2];
+    FrameProbe::report(state, closing, "closing_");
 }
 BENCHMARK_CAPTURE(openProject, until_rows_shown, kProjectId)
     ->Name("project_1000_actions/open_until_rows_shown")
