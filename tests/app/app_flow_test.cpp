@@ -63,6 +63,14 @@ class AppFlowTest : public QObject {
         QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
     }
 
+    // Whether the keyboard is in the field `name` (its input, for a labelled field).
+    static bool keyboardIn(QQuickWindow* window, const char* name)
+    {
+        QQuickItem* focused = window->activeFocusItem();
+        QQuickItem* field = item(window, name);
+        return focused && field && (focused == field || field->isAncestorOf(focused));
+    }
+
     static void type(QQuickWindow* window, QQuickItem* field, const QString& text)
     {
         click(window, field);
@@ -108,7 +116,9 @@ private slots:
         // No token stored: the splash screen gives way to the login page.
         QTRY_VERIFY(showing(window, "loginScreen"));
         QCOMPARE(navigator.pages(), QStringList{"LoginScreen"});
-        type(window, item(window, "emailField"), QStringLiteral("  ana@example.org "));
+        // The page opens with the keyboard in the e-mail field: no pointing needed.
+        QTRY_VERIFY(keyboardIn(window, "emailField"));
+        typeText(window, QStringLiteral("  ana@example.org "));
         type(window, item(window, "passwordField"), QStringLiteral("s3cret!"));
         click(window, item(window, "submitButton"));
 
@@ -143,8 +153,9 @@ private slots:
         QTRY_VERIFY(!sessionDialog || !sessionDialog->property("visible").toBool());
         QTRY_VERIFY(item(window, "userBox")->isVisible());
 
-        // Unlock with the password, Enter in the field.
-        type(window, item(window, "codeField"), QStringLiteral("s3cret!"));
+        // Unlock with the password, typed straight away, Enter in the field.
+        QTRY_VERIFY(keyboardIn(window, "codeField"));
+        typeText(window, QStringLiteral("s3cret!"));
         QTest::keyClick(window, Qt::Key_Return);
         QTRY_VERIFY(showing(window, "dashboardScreen"));
         QVERIFY(session.isAuthenticated());

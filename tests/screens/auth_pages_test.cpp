@@ -159,6 +159,8 @@ private slots:
         QuickPageHarness harness;
         harness.server.on("POST", "/api/auth/login", Reply::json(401, R"({"status":401,"message":"Refusé","data":null})"));
         QVERIFY(harness.show(QStringLiteral("LoginScreen")));
+        // The page opens with the keyboard in the e-mail field.
+        QTRY_VERIFY(holdsFocus(harness, harness.find("emailField")));
         verifyTabOrder(harness, {"loginTab", "registerTab", "emailField", "passwordField", "passwordFieldEye",
                                  "submitButton"});
 

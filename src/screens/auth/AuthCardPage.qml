@@ -5,7 +5,9 @@ import Plenora
 // The frame of the sign-in and unlock pages: the diagonal gradient, and centred over it the
 // logo, a title and a line of text above a rounded card. The page's form goes into the card
 // (the default property), under an optional header band; items after the card go in `below`.
-Item {
+// A focus scope: when the page stack hands the page the keyboard, the field the form chose
+// keeps it.
+FocusScope {
     id: frame
 
     // Surfaces that carry white text (background, filled tab, header, button).

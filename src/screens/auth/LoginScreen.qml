@@ -75,6 +75,8 @@ AuthCardPage {
         text: viewModel.email
         onTextEdited: viewModel.email = text
         onAccepted: viewModel.submit()
+        // The keyboard starts here, so that the form is usable without first pointing at it.
+        Component.onCompleted: forceActiveFocus()
     }
     AuthField {
         objectName: "usernameField"
