@@ -12,7 +12,12 @@
 // A Cascade has, for level types L (hierarchy_levels.h):
 //   completeWithin(Beneath{}, Scope{}, id): completes the items of Beneath under item `id` of Scope;
 //   reopenAbove(Above{}, Level{}, id):       reopens the item of Above that holds item `id` of Level;
-//   mark(Level{}, id, completed):            sets the completion of item `id` of Level.
+//   reopen(Level{}, id):                     reopens item `id` of Level;
+//   mark(Level{}, id, completed):            sets the completion of item `id` of Level, or only
+//                                            leaves it alone when it already is in that state
+//                                            and Level does not restamp (restampsCompletion).
+// Each step is given ids only, so that a Cascade may carry them all out without waiting to
+// learn what each changed; one that the user does not own leaves everything as it is.
 namespace plenora::server::completion_rules {
 
 namespace detail {
@@ -38,23 +43,26 @@ void reopenFrom(Cascade& cascade, std::int64_t id)
 
 } // namespace detail
 
-// After item `id` of Level is added: what holds it is no longer done.
+// As an item of Level is added under the item `parentId` of Level::Parent: what will hold
+// it is no longer done.
 template <typename Level, typename Cascade>
-void itemAdded(Cascade& cascade, std::int64_t id)
+void itemAdded(Cascade& cascade, std::int64_t parentId)
 {
-    detail::reopenFrom<Level, typename Level::Parent>(cascade, id);
+    using Parent = typename Level::Parent;
+    if constexpr (Parent::hasCompletion)
+        cascade.reopen(Parent{}, parentId);
+    detail::reopenFrom<Parent, typename Parent::Parent>(cascade, parentId);
 }
 
-// Completes or reopens `item`, an item of Level as it stands before the change.
+// Completes or reopens the item `id` of Level.
 template <typename Level, typename Cascade>
-void setCompleted(Cascade& cascade, const typename Level::Record& item, bool completed)
+void setCompleted(Cascade& cascade, std::int64_t id, bool completed)
 {
     if (completed)
-        detail::completeFrom<Level, typename Level::Child>(cascade, item.id);
+        detail::completeFrom<Level, typename Level::Child>(cascade, id);
     else
-        detail::reopenFrom<Level, typename Level::Parent>(cascade, item.id);
-    if (Level::restampsCompletion || item.completed != completed)
-        cascade.mark(Level{}, item.id, completed);
+        detail::reopenFrom<Level, typename Level::Parent>(cascade, id);
+    cascade.mark(Level{}, id, completed);
 }
 
 } // namespace plenora::server::completion_rules

@@ -7,6 +7,8 @@
 #include <charconv>
 #include <memory>
 #include <optional>
+#include <stdexcept>
+#include <utility>
 
 namespace plenora::server {
 
@@ -93,6 +95,8 @@ void PgConnection::send(const char* sql)
 void PgConnection::sendPrepared(const std::string& name, int count, const char* const* values, const int* lengths,
                                 const int* formats)
 {
+    if (m_committedEarly)
+        throw std::logic_error("a statement sent after its transaction committed");
     throwIfSendFailed(PQsendQueryPrepared(m_connection, name.c_str(), count, values, lengths, formats, 0));
     m_sent.push_back({});
 }
@@ -108,10 +112,26 @@ void PgConnection::forgetFailuresSoFar()
         sent.failureReported = false;
 }
 
+void PgConnection::commitWithNextWait()
+{
+    m_commitWithNextWait = true;
+}
+
+bool PgConnection::takeEarlyCommit()
+{
+    m_commitWithNextWait = false;
+    return std::exchange(m_committedEarly, false);
+}
+
 PGresult* PgConnection::waitForLast()
 {
     if (m_sent.empty())
         return nullptr;
+    const bool committing = std::exchange(m_commitWithNextWait, false);
+    if (committing)
+        send("COMMIT");
+    // The result asked for: the COMMIT's own is only checked.
+    const std::size_t wanted = m_sent.size() - (committing ? 2 : 1);
     const std::vector<Sent> sent = std::move(m_sent);
     m_sent.clear();
     if (!PQpipelineSync(m_connection))
@@ -129,7 +149,7 @@ PGresult* PgConnection::waitForLast()
                 m_prepared.erase(sent[command].preparing);
             if (status == PGRES_FATAL_ERROR && !failure && sent[command].failureReported)
                 failure = errorOf(m_connection, raw);
-            if (command + 1 == sent.size())
+            if (command == wanted)
                 last = std::move(result);
         }
         if (PQstatus(m_connection) != CONNECTION_OK) {
@@ -142,6 +162,7 @@ PGresult* PgConnection::waitForLast()
         throw failure ? *failure : errorOf(m_connection, sync.get());
     if (failure)
         throw *failure;
+    m_committedEarly = committing;
     const char* changed = PQcmdTuples(last.get());
     std::int64_t count = 0;
     std::from_chars(changed, changed + std::char_traits<char>::length(changed), count);
@@ -216,6 +237,8 @@ PgTransaction::~PgTransaction()
 {
     if (!m_open)
         return;
+    // Committed early but given up afterwards: the ROLLBACK below only finds nothing to undo.
+    m_connection.takeEarlyCommit();
     try {
         // Its result is read with the connection's next wait: nothing here depends on it.
         m_connection.send("ROLLBACK");
@@ -228,6 +251,10 @@ PgTransaction::~PgTransaction()
 
 void PgTransaction::commit()
 {
+    if (m_connection.takeEarlyCommit()) {
+        m_open = false;
+        return;
+    }
     m_connection.send("COMMIT");
     m_connection.wait();
     m_open = false;

@@ -41,6 +41,14 @@ public:
     // What was sent so far is read at the next wait without its failures being reported:
     // for the ROLLBACK that ends a transaction whatever became of it.
     void forgetFailuresSoFar();
+    // The next wait sends COMMIT behind what was sent, so that the last statement of a
+    // write transaction and its commit cost one round trip: the user's row it holds is
+    // let go that much sooner. A failure before the COMMIT leaves the transaction to be
+    // rolled back; nothing may be sent in the transaction after that wait.
+    void commitWithNextWait();
+    // Whether a wait committed the transaction so; forgets that, and a request no wait
+    // took up. Called as a transaction ends.
+    bool takeEarlyCommit();
     PgStatement statement(std::string_view sql);
     // Rows changed by the last statement run (not counting those of triggers).
     std::int64_t changes();
@@ -78,6 +86,8 @@ private:
     std::vector<Sent> m_sent;
     std::int64_t m_changes = 0;
     int m_nextName = 0;
+    bool m_commitWithNextWait = false;
+    bool m_committedEarly = false;
 };
 
 // BEGIN at construction; rolled back at destruction unless commit() ran.
@@ -89,7 +99,8 @@ public:
     PgTransaction(const PgTransaction&) = delete;
     PgTransaction& operator=(const PgTransaction&) = delete;
 
-    // Commits and waits for the outcome: a write is confirmed only once it is durable.
+    // Commits and waits for the outcome, unless the last statement's wait carried the
+    // COMMIT (PgConnection::commitWithNextWait): a write is confirmed only once it is durable.
     void commit();
 
 private:

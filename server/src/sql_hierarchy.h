@@ -18,8 +18,10 @@
 // the ids of its ancestors and of its owner (user_id).
 //
 // A Connection has statement(sql), giving a statement with bind(), bindNull(), step(),
-// run() and the readers of record_columns.h, and changes(). A Pool runs
-// work(connection) in one transaction with read(work) and writeUserData(userId, work)
+// run() and the readers of record_columns.h, changes(), and commitWithNextWait(): told
+// that the statement it waits for next is the last of a write, an engine that sends
+// statements ahead sends the COMMIT with it (PgConnection). A Pool runs work(connection)
+// in one transaction with read(work) and writeUserData(userId, work)
 // (SqliteConnectionPool, PgConnectionPool).
 namespace plenora::server::sql_hierarchy {
 
@@ -37,6 +39,17 @@ const std::string& selectFrom()
     static const std::string text =
         "SELECT " + sqlColumnList(Level::table, Level::columns) + " FROM " + Level::table;
     return text;
+}
+
+// Whether a read is the last thing its transaction does: a write's reply read after the
+// change. Its last statement may then carry the commit (Connection::commitWithNextWait).
+enum class ReadEnds { Nothing, Write };
+
+// Whether a read of an item of Level reads what lies beneath it, in statements of its own.
+template <typename Level>
+constexpr bool readsDescendants()
+{
+    return itemDepth > 0 && !std::is_void_v<typename Level::Child>;
 }
 
 // The item `id` of Level without what lies beneath it; none when it is not the user's.
@@ -57,12 +70,14 @@ std::optional<typename Level::Record> loadOwned(Connection& db, std::int64_t use
 // column of Ancestor (a level above, or the Owner).
 template <typename Level, typename Ancestor, typename Connection>
 void attachDescendants(Connection& db, const std::vector<typename Level::Record*>& parents,
-                       std::int64_t ancestorId, int depth)
+                       std::int64_t ancestorId, int depth, ReadEnds ends = ReadEnds::Nothing)
 {
     using Child = typename Level::Child;
     if constexpr (!std::is_void_v<Child>) {
         if (depth <= 0 || parents.empty())
             return;
+        if (ends == ReadEnds::Write && (depth == 1 || std::is_void_v<typename Child::Child>))
+            db.commitWithNextWait();
         static const std::string query = selectFrom<Child>() + " WHERE " + Child::table + "." + Ancestor::idColumn
             + " = ?1 ORDER BY " + Child::table + "." + Level::idColumn + ", " + Child::table + ".id";
         std::unordered_map<std::int64_t, typename Level::Record*> byId;
@@ -83,17 +98,20 @@ void attachDescendants(Connection& db, const std::vector<typename Level::Record*
             for (auto& child : parent->*Level::children)
                 children.push_back(&child);
         }
-        attachDescendants<Child, Ancestor>(db, children, ancestorId, depth - 1);
+        attachDescendants<Child, Ancestor>(db, children, ancestorId, depth - 1, ends);
     }
 }
 
 // The item `id` of Level as a read shows it; none when it is not the user's.
 template <typename Level, typename Connection>
-std::optional<typename Level::Record> loadTree(Connection& db, std::int64_t userId, std::int64_t id)
+std::optional<typename Level::Record> loadTree(Connection& db, std::int64_t userId, std::int64_t id,
+                                               ReadEnds ends = ReadEnds::Nothing)
 {
+    if (ends == ReadEnds::Write && !readsDescendants<Level>())
+        db.commitWithNextWait();
     auto item = loadOwned<Level>(db, userId, id);
     if (item)
-        attachDescendants<Level, Level>(db, {&*item}, id, itemDepth);
+        attachDescendants<Level, Level>(db, {&*item}, id, itemDepth, ends);
     return item;
 }
 
@@ -130,11 +148,11 @@ inline std::optional<std::string> createdValue(const std::optional<std::string>&
 }
 
 // Inserts an item of Level under the user's item `parentId` with the members of `fields`;
-// gives its id, or none when there is no such parent. The new row copies the parent's
-// ancestor ids, and the parent's value of an inherited column left out.
+// gives it (nothing lies beneath it yet), or none when there is no such parent. The new row
+// copies the parent's ancestor ids, and the parent's value of an inherited column left out.
 template <typename Level, typename Connection>
-std::optional<std::int64_t> insertUnder(Connection& db, std::int64_t userId, std::int64_t parentId,
-                                        const typename Level::Fields& fields, const std::string& now)
+std::optional<typename Level::Record> insertUnder(Connection& db, std::int64_t userId, std::int64_t parentId,
+                                                  const typename Level::Fields& fields, const std::string& now)
 {
     using Parent = typename Level::Parent;
     static const std::string statement = [] {
@@ -155,7 +173,8 @@ std::optional<std::int64_t> insertUnder(Connection& db, std::int64_t userId, std
         const std::string stamp = "?" + std::to_string(parameter);
         return "INSERT INTO " + std::string(Level::table) + " (" + columns + ", created_at, updated_at) SELECT "
             + values + ", " + stamp + ", " + stamp + " FROM " + Parent::table + " WHERE " + Parent::table
-            + ".id = ?1 AND " + Parent::table + ".user_id = ?2 RETURNING id";
+            + ".id = ?1 AND " + Parent::table + ".user_id = ?2 RETURNING "
+            + sqlColumnList(Level::table, Level::columns);
     }();
     auto insert = db.statement(statement);
     insert.bind(1, parentId).bind(2, userId);
@@ -163,17 +182,16 @@ std::optional<std::int64_t> insertUnder(Connection& db, std::int64_t userId, std
     for (const auto& field : Level::fields)
         insert.bind(parameter++, createdValue(fields.*field.member, field.clearable()));
     insert.bind(parameter, now);
-    constexpr int idColumn = 0;
     if (!insert.step())
         return std::nullopt;
-    return insert.integer(idColumn);
+    return readRecord(insert, Level::columns);
 }
 
-// Changes the members given in `fields` of the user's item `id` of Level; false when there
-// is no such item.
+// Changes the members given in `fields` of the user's item `id` of Level and gives it as
+// it now stands, without what lies beneath it; none when there is no such item.
 template <typename Level, typename Connection>
-bool updateOwned(Connection& db, std::int64_t userId, std::int64_t id, const typename Level::Fields& fields,
-                 const std::string& now)
+std::optional<typename Level::Record> updateOwned(Connection& db, std::int64_t userId, std::int64_t id,
+                                                  const typename Level::Fields& fields, const std::string& now)
 {
     static const std::string statement = [] {
         std::string text = std::string("UPDATE ") + Level::table + " SET ";
@@ -184,7 +202,8 @@ bool updateOwned(Connection& db, std::int64_t userId, std::int64_t id, const typ
             text.append(" END, ");
             parameter += 2;
         }
-        return text + "updated_at = ?" + std::to_string(parameter) + " WHERE id = ?1 AND user_id = ?2";
+        return text + "updated_at = ?" + std::to_string(parameter) + " WHERE id = ?1 AND user_id = ?2 RETURNING "
+            + sqlColumnList(Level::table, Level::columns);
     }();
     auto update = db.statement(statement);
     update.bind(1, id).bind(2, userId);
@@ -194,8 +213,9 @@ bool updateOwned(Connection& db, std::int64_t userId, std::int64_t id, const typ
         parameter += 2;
     }
     update.bind(parameter, now);
-    update.run();
-    return db.changes() > 0;
+    if (!update.step())
+        return std::nullopt;
+    return readRecord(update, Level::columns);
 }
 
 // --- whole calls, each in its own transaction ---
@@ -210,10 +230,13 @@ template <typename Level, typename Pool>
 std::optional<typename Level::Record> updateItem(Pool& pool, const ServerClock& clock, std::int64_t userId,
                                                  std::int64_t id, const typename Level::Fields& fields)
 {
-    return pool.writeUserData(userId, [&](auto& db) -> std::optional<typename Level::Record> {
-        if (!updateOwned<Level>(db, userId, id, fields, clock.timestamp()))
-            return std::nullopt;
-        return loadTree<Level>(db, userId, id);
+    return pool.writeUserData(userId, [&](auto& db) {
+        if constexpr (!readsDescendants<Level>())
+            db.commitWithNextWait();
+        auto item = updateOwned<Level>(db, userId, id, fields, clock.timestamp());
+        if (item)
+            attachDescendants<Level, Level>(db, {&*item}, id, itemDepth, ReadEnds::Write);
+        return item;
     });
 }
 
@@ -223,6 +246,7 @@ bool removeItem(Pool& pool, std::int64_t userId, std::int64_t id)
 {
     static const std::string statement = std::string("DELETE FROM ") + Level::table + " WHERE id = ?1 AND user_id = ?2";
     return pool.writeUserData(userId, [&](auto& db) {
+        db.commitWithNextWait();
         db.statement(statement).bind(1, id).bind(2, userId).run();
         return db.changes() > 0;
     });

@@ -24,14 +24,14 @@ public:
 
     std::optional<Record> create(std::int64_t userId, std::int64_t parentId, const ItemFields& fields) override
     {
-        return m_pool.writeUserData(userId, [&](auto& db) -> std::optional<Record> {
+        return m_pool.writeUserData(userId, [&](auto& db) {
             const std::string now = m_clock.timestamp();
-            const auto id = sql_hierarchy::insertUnder<Level>(db, userId, parentId, fields, now);
-            if (!id)
-                return std::nullopt;
-            SqlCompletion cascade(db, now);
-            completion_rules::itemAdded<Level>(cascade, *id);
-            return sql_hierarchy::loadTree<Level>(db, userId, *id);
+            // The parent reopens first, so that the insert, which gives the reply, is the
+            // last statement: under another user's parent, neither changes anything.
+            SqlCompletion cascade(db, userId, now);
+            completion_rules::itemAdded<Level>(cascade, parentId);
+            db.commitWithNextWait();
+            return sql_hierarchy::insertUnder<Level>(db, userId, parentId, fields, now);
         });
     }
 
@@ -47,13 +47,10 @@ public:
 
     std::optional<Record> setCompleted(std::int64_t userId, std::int64_t id, bool completed) override
     {
-        return m_pool.writeUserData(userId, [&](auto& db) -> std::optional<Record> {
-            const auto item = sql_hierarchy::loadOwned<Level>(db, userId, id);
-            if (!item)
-                return std::nullopt;
-            SqlCompletion cascade(db, m_clock.timestamp());
-            completion_rules::setCompleted<Level>(cascade, *item, completed);
-            return sql_hierarchy::loadTree<Level>(db, userId, id);
+        return m_pool.writeUserData(userId, [&](auto& db) {
+            SqlCompletion cascade(db, userId, m_clock.timestamp());
+            completion_rules::setCompleted<Level>(cascade, id, completed);
+            return sql_hierarchy::loadTree<Level>(db, userId, id, sql_hierarchy::ReadEnds::Write);
         });
     }
 

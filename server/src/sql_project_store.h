@@ -58,7 +58,7 @@ public:
                 insert.step();
                 id = insert.integer(idColumn);
             }
-            return std::move(*sql_hierarchy::loadTree<ProjectLevel>(db, userId, id));
+            return std::move(*sql_hierarchy::loadTree<ProjectLevel>(db, userId, id, sql_hierarchy::ReadEnds::Write));
         });
     }
 

@@ -26,6 +26,9 @@ public:
     SqliteStatement::Use statement(std::string_view sql);
     // Rows changed by the last INSERT, UPDATE or DELETE (not counting those of triggers).
     std::int64_t changes() const;
+    // Statements run where they are called, so the last one of a write has no round trip to
+    // save: the transaction commits when the write's work returns (PgConnection has more).
+    void commitWithNextWait() {}
 
 private:
     // Lets the statement cache be searched with a string_view, without building a string.

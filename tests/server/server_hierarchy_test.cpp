@@ -271,10 +271,23 @@ private slots:
     {
         TestServer server;
         const auto tree = makeTree(server);
-        for (int i = 0; i < 2; ++i)
-            QCOMPARE(server.post(path("tasks", tree.tasks[2], "/complete"), json::object(), tree.token).status, 200);
-        for (int i = 0; i < 2; ++i)
-            QCOMPARE(server.post(path("actions", tree.action, "/complete"), json::object(), tree.token).status, 200);
+        std::vector<json> stamps;
+        for (int i = 0; i < 2; ++i) {
+            server.clock().advance(std::chrono::seconds(5));
+            const auto reply = server.post(path("tasks", tree.tasks[2], "/complete"), json::object(), tree.token);
+            QCOMPARE(reply.status, 200);
+            stamps.push_back(reply.data()["task"]["updated_at"]);
+        }
+        // A task already completed is left as it is; an action is stamped again.
+        QCOMPARE_JSON(stamps[1], stamps[0]);
+        stamps.clear();
+        for (int i = 0; i < 2; ++i) {
+            server.clock().advance(std::chrono::seconds(5));
+            const auto reply = server.post(path("actions", tree.action, "/complete"), json::object(), tree.token);
+            QCOMPARE(reply.status, 200);
+            stamps.push_back(reply.data()["action"]["updated_at"]);
+        }
+        QVERIFY(stamps[1] != stamps[0]);
         const auto project = tree.projectJson(server);
         QCOMPARE_JSON(project["completed_tasks_count"], 3);
         QCOMPARE_JSON(project["progress"], 100);

@@ -41,18 +41,25 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("tail");
         QTest::addColumn<QString>("body");
+        // Whether the owner completed everything first: adding, completing and reopening
+        // change items around the one named, and what they would change depends on it.
+        QTest::addColumn<bool>("ownerCompleted");
         const QString rename = R"({"name":"Pris"})";
         for (const char* kind : {"projects", "actions", "sub-actions", "tasks"}) {
-            QTest::addRow("GET %s", kind) << "GET" << kind << "" << "";
-            QTest::addRow("PUT %s", kind) << "PUT" << kind << "" << rename;
-            QTest::addRow("DELETE %s", kind) << "DELETE" << kind << "" << "";
+            QTest::addRow("GET %s", kind) << "GET" << kind << "" << "" << false;
+            QTest::addRow("PUT %s", kind) << "PUT" << kind << "" << rename << false;
+            QTest::addRow("DELETE %s", kind) << "DELETE" << kind << "" << "" << false;
         }
-        QTest::newRow("create action") << "POST" << "projects" << "/actions" << rename;
-        QTest::newRow("create sub-action") << "POST" << "actions" << "/sub-actions" << rename;
-        QTest::newRow("create task") << "POST" << "sub-actions" << "/tasks" << rename;
-        for (const char* kind : {"actions", "sub-actions", "tasks"}) {
-            QTest::addRow("complete %s", kind) << "POST" << kind << "/complete" << "{}";
-            QTest::addRow("uncomplete %s", kind) << "POST" << kind << "/uncomplete" << "{}";
+        for (const bool completed : {false, true}) {
+            const char* state = completed ? "completed" : "open";
+            QTest::addRow("create action, %s", state) << "POST" << "projects" << "/actions" << rename << completed;
+            QTest::addRow("create sub-action, %s", state)
+                << "POST" << "actions" << "/sub-actions" << rename << completed;
+            QTest::addRow("create task, %s", state) << "POST" << "sub-actions" << "/tasks" << rename << completed;
+            for (const char* kind : {"actions", "sub-actions", "tasks"}) {
+                QTest::addRow("complete %s, %s", kind, state) << "POST" << kind << "/complete" << "{}" << completed;
+                QTest::addRow("uncomplete %s, %s", kind, state) << "POST" << kind << "/uncomplete" << "{}" << completed;
+            }
         }
     }
 
@@ -62,8 +69,13 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(QString, tail);
         QFETCH(QString, body);
+        QFETCH(bool, ownerCompleted);
         TestServer server;
         const auto owned = makeOwned(server);
+        if (ownerCompleted)
+            server.post("/api/actions/" + std::to_string(owned.action) + "/complete", json::object(), owned.owner);
+        // A stamp given by the intruder's request would differ from every earlier one.
+        server.clock().advance(std::chrono::seconds(5));
         const std::map<QString, std::int64_t> ids{{"projects", owned.project},
                                                   {"actions", owned.action},
                                                   {"sub-actions", owned.subAction},

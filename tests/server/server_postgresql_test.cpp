@@ -97,6 +97,46 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(PgError, PgStore(location, clock, 1));
     }
 
+    // The last statement of a write may carry its COMMIT: the caller gets that statement's
+    // result, the write is durable once it has it, and a failure of that statement leaves
+    // nothing behind.
+    void aWriteCanCommitWithItsLastStatement()
+    {
+        using plenora::server::PgConnection;
+        using plenora::server::PgTransaction;
+        const std::string location = TestDatabase::cluster().createDatabase();
+        PgConnection db(location);
+        db.execute("CREATE TABLE marks (value INTEGER)");
+        {
+            PgTransaction transaction(db, "BEGIN");
+            db.statement("INSERT INTO marks VALUES (?1)").bind(1, std::int64_t{1}).run();
+            db.commitWithNextWait();
+            db.statement("INSERT INTO marks SELECT value + 1 FROM marks").run();
+            QCOMPARE(db.changes(), 1);
+            // Seen from another connection before commit() is called.
+            QCOMPARE(onlyValue(location, "SELECT count(*) FROM marks"), std::string("2"));
+            QVERIFY_THROWS_EXCEPTION(std::logic_error,
+                                     db.statement("INSERT INTO marks VALUES (?1)").bind(1, std::int64_t{9}).run());
+            transaction.commit();
+        }
+        {
+            PgTransaction transaction(db, "BEGIN");
+            db.statement("INSERT INTO marks VALUES (?1)").bind(1, std::int64_t{5}).run();
+            db.commitWithNextWait();
+            auto failing = db.statement("SELECT 1 / (?1 - ?1)");
+            failing.bind(1, std::int64_t{1});
+            QVERIFY_THROWS_EXCEPTION(PgError, failing.step());
+        }
+        // The connection goes on as usual.
+        {
+            PgTransaction transaction(db, "BEGIN");
+            db.statement("INSERT INTO marks VALUES (?1)").bind(1, std::int64_t{7}).run();
+            transaction.commit();
+        }
+        QCOMPARE(onlyValue(location, "SELECT string_agg(value::text, ',' ORDER BY value) FROM marks"),
+                 std::string("1,2,7"));
+    }
+
     // A transaction that another got in the way of runs again a few times, then gives up
     // with an error the routes answer 503 to; other errors are not retried.
     void collidingWritesAreRetriedABoundedNumberOfTimes_data()
