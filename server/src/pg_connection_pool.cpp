@@ -17,9 +17,15 @@ PgConnectionPool::Lease PgConnectionPool::acquire()
     std::unique_ptr<PgConnection> connection;
     {
         std::unique_lock lock(m_mutex);
-        m_released.wait(lock, [this] { return !m_idle.empty(); });
-        connection = std::move(m_idle.back());
-        m_idle.pop_back();
+        if (!m_idle.empty()) {
+            connection = std::move(m_idle.back());
+            m_idle.pop_back();
+        } else {
+            Waiter waiter;
+            m_waiting.push_back(&waiter);
+            waiter.handedOver.wait(lock, [&waiter] { return waiter.connection != nullptr; });
+            connection = std::move(waiter.connection);
+        }
     }
     if (connection->isBroken()) {
         try {
@@ -33,6 +39,12 @@ PgConnectionPool::Lease PgConnectionPool::acquire()
     return Lease(*this, std::move(connection));
 }
 
+std::size_t PgConnectionPool::waitingCount()
+{
+    std::lock_guard lock(m_mutex);
+    return m_waiting.size();
+}
+
 PgConnectionPool::Lease::Lease(PgConnectionPool& pool, std::unique_ptr<PgConnection> connection)
     : m_pool(pool), m_connection(std::move(connection))
 {
@@ -40,11 +52,21 @@ PgConnectionPool::Lease::Lease(PgConnectionPool& pool, std::unique_ptr<PgConnect
 
 PgConnectionPool::Lease::~Lease()
 {
-    {
-        std::lock_guard lock(m_pool.m_mutex);
-        m_pool.m_idle.push_back(std::move(m_connection));
+    m_pool.release(std::move(m_connection));
+}
+
+void PgConnectionPool::release(std::unique_ptr<PgConnection> connection)
+{
+    std::lock_guard lock(m_mutex);
+    if (m_waiting.empty()) {
+        m_idle.push_back(std::move(connection));
+        return;
     }
-    m_pool.m_released.notify_one();
+    Waiter* first = m_waiting.front();
+    m_waiting.pop_front();
+    first->connection = std::move(connection);
+    // Under the lock: the waiter's condition lives on its stack until it is woken.
+    first->handedOver.notify_one();
 }
 
 void PgConnectionPool::claimUserData(PgConnection& db, std::int64_t userId)

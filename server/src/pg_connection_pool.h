@@ -5,6 +5,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -15,7 +16,9 @@
 namespace plenora::server {
 
 // A fixed set of connections to one PostgreSQL database, shared by the request threads: a
-// thread leases one for the length of a request and hands it back. A lost connection is
+// thread leases one for the length of a request and hands it back. Threads are served in
+// the order they asked: a connection handed back goes straight to the longest waiting, so
+// that under load no request waits behind ones that came later. A lost connection is
 // opened again when it is next leased, so the server lives through a database restart.
 class PgConnectionPool {
 public:
@@ -43,6 +46,8 @@ public:
     // Waits until a connection is free; throws PgError when it was lost and cannot be
     // opened again.
     Lease acquire();
+    // How many threads wait for a connection now.
+    std::size_t waitingCount();
 
     // Runs work(connection) in a read-only transaction that sees one state of the
     // database (such a transaction never fails for the sake of others).
@@ -105,9 +110,17 @@ private:
     static void claimUserData(PgConnection& db, std::int64_t userId);
     static void waitBeforeRetry(int attempt);
 
+    // A thread waiting for a connection, until one is handed to it.
+    struct Waiter {
+        std::condition_variable handedOver;
+        std::unique_ptr<PgConnection> connection;
+    };
+
+    void release(std::unique_ptr<PgConnection> connection);
+
     std::mutex m_mutex;
-    std::condition_variable m_released;
     std::vector<std::unique_ptr<PgConnection>> m_idle;
+    std::deque<Waiter*> m_waiting;
 };
 
 } // namespace plenora::server

@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <mutex>
 #include <thread>
 
 using nlohmann::json;
@@ -135,6 +136,34 @@ private slots:
         }
         QCOMPARE(onlyValue(location, "SELECT string_agg(value::text, ',' ORDER BY value) FROM marks"),
                  std::string("1,2,7"));
+    }
+
+    // Under load a connection handed back goes to the thread that has waited longest, not
+    // to one that asks at that moment: a request never waits behind later ones.
+    void connectionsGoToTheThreadsInTheOrderTheyAsked()
+    {
+        plenora::server::PgConnectionPool pool(TestDatabase::cluster().createDatabase(), 1);
+        std::mutex mutex;
+        std::vector<std::string> served;
+        auto serve = [&](const std::string& name) {
+            const auto lease = pool.acquire();
+            const std::lock_guard lock(mutex);
+            served.push_back(name);
+        };
+        std::vector<std::thread> waiting;
+        {
+            const auto held = pool.acquire();
+            for (const char* name : {"first", "second"}) {
+                const auto before = pool.waitingCount();
+                waiting.emplace_back(serve, name);
+                QTRY_COMPARE(pool.waitingCount(), before + 1);
+            }
+        }
+        // Asks just as the connection comes back, while the two are still waiting.
+        serve("latecomer");
+        for (auto& thread : waiting)
+            thread.join();
+        QCOMPARE(served, (std::vector<std::string>{"first", "second", "latecomer"}));
     }
 
     // A transaction that another got in the way of runs again a few times, then gives up
