@@ -3,11 +3,12 @@
 // - typing "numéro 12" into the project list's search field, then erasing it, with 10,000
 //   projects loaded: the longest frame of each keystroke (the key event, the filtering and
 //   sorting, the cards that change and every frame of the next 100 ms);
-// - opening a project with 1,000 actions in the page frame, as the list does: the longest
-//   frame from the push until 300 ms after the rows show ("until_rows_shown", which holds
-//   the decoding of the reply on the UI thread), and with the reply withheld ("page_only":
-//   the frame and the page alone, data loading excluded); closing the page again, until it
-//   is destroyed, is reported apart ("closing_...").
+// - opening a project with 1,000 actions in the page frame, as the list does, in the app's
+//   page stack with its transitions: the longest frame from the push until 300 ms after the
+//   rows show ("until_rows_shown", which holds the decoding of the reply on the UI thread),
+//   and with the reply withheld ("page_only": the frame and the page alone, data loading
+//   excluded); closing the page again, until it is destroyed, is reported apart
+//   ("closing_...").
 // Reported in milliseconds; the goal is 16 ms.
 #include "frame_probe.h"
 
@@ -118,25 +119,10 @@ struct PagesWindow {
         context->attachTo(&engine);
         engine.setIncubationController(window.incubationController());
 
+        // The app's own page stack and transitions, on the shell as after signing in.
+        context->navigator()->resetTo(QStringLiteral("/dashboard"));
         QQmlComponent component(&engine);
-        component.setData(R"(
-            import QtQuick
-            import QtQuick.Controls
-            import Plenora
-            Item {
-                StackView {
-                    id: stack
-                    objectName: "pageStack"
-                    anchors.fill: parent
-                    initialItem: "qrc:/qt/qml/Plenora/DashboardScreen.qml"
-                }
-                Connections {
-                    target: Navigator
-                    function onPushed(page, properties) { stack.push("qrc:/qt/qml/Plenora/" + page + ".qml", properties) }
-                    function onPopped() { stack.pop() }
-                }
-            })",
-                          QUrl(QStringLiteral("qrc:/PagesBench.qml")));
+        component.setData("import Plenora\nPageStack {}", QUrl(QStringLiteral("qrc:/PagesBench.qml")));
         root.reset(qobject_cast<QQuickItem*>(component.create()));
         if (!root)
             qFatal("%s", qPrintable(component.errorString()));
@@ -224,14 +210,7 @@ void openProject(benchmark::State& state, qint64 id)
     const QVariantMap frame = ItemDetailViewModel::frameFor(HierarchyLevel::Project, id, QStringLiteral("Refonte"),
                                                             QColor::fromRgba(0xFF3B82F6),
                                                             {"Accueil", "Projets", "Refonte"});
-    const auto currentItem = [&]() -> QQuickItem* {
-        QQuickItem* stack = nullptr;
-        for (QQuickItem* item : pages.root->childItems()) {
-            if (item->objectName() == QLatin1String("pageStack"))
-                stack = item;
-        }
-        return stack->property("currentItem").value<QQuickItem*>();
-    };
+    const auto currentItem = [&] { return pages.root->property("currentItem").value<QQuickItem*>(); };
     const auto shownPage = [&]() -> ItemDetailViewModel* {
         QQuickItem* page = currentItem();
         return page ? page->findChild<ItemDetailViewModel*>() : nullptr;

@@ -21,15 +21,14 @@ Item {
     Accessible.name: itemName
 
     function reload() { vm.reload() }
-    function createItem() {
-        vm.prepareForm(formDialog.form, 0);
-        formDialog.editingId = 0;
-        formDialog.open();
-    }
-    function editItem(id) {
-        vm.prepareForm(formDialog.form, id);
-        formDialog.editingId = id;
-        formDialog.open();
+    function createItem() { openForm(0) }
+    function editItem(id) { openForm(id) }
+    function openForm(id) {
+        formLoader.active = true;
+        const dialog = formLoader.item;
+        vm.prepareForm(dialog.form, id);
+        dialog.editingId = id;
+        dialog.open();
     }
 
     ItemDetailViewModel {
@@ -199,11 +198,16 @@ Item {
         onClicked: screen.createItem()
     }
 
-    ItemFormDialog {
-        id: formDialog
-        property double editingId: 0
-        pageColor: screen.pageColor
-        onSaveRequested: vm.saveForm(form, editingId)
+    // Built the first time it opens: its fields and swatches would otherwise be built with
+    // every page, in the frame that shows the page.
+    Loader {
+        id: formLoader
+        active: false
+        sourceComponent: ItemFormDialog {
+            property double editingId: 0
+            pageColor: screen.pageColor
+            onSaveRequested: vm.saveForm(form, editingId)
+        }
     }
 
     ConfirmDialog { page: vm }
