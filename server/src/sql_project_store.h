@@ -42,23 +42,22 @@ public:
     ProjectRecord create(std::int64_t userId, const ProjectFields& fields) override
     {
         return m_pool.writeUserData(userId, [&](auto& db) {
-            constexpr int idColumn = 0;
-            std::int64_t id = 0;
-            {
-                auto insert = db.statement("INSERT INTO projects (user_id, name, description, type, color, "
-                                           "estimated_end_date, created_at, updated_at) "
-                                           "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?7) RETURNING id");
-                insert.bind(1, userId)
-                    .bind(2, fields.name.value_or(std::string()))
-                    .bind(3, sql_hierarchy::createdValue(fields.description, true))
-                    .bind(4, fields.type.value_or(ProjectLevel::defaultType))
-                    .bind(5, fields.color.value_or(ProjectLevel::defaultColor))
-                    .bind(6, sql_hierarchy::createdValue(fields.estimatedEndDate, true))
-                    .bind(7, m_clock.timestamp());
-                insert.step();
-                id = insert.integer(idColumn);
-            }
-            return std::move(*sql_hierarchy::loadTree<ProjectLevel>(db, userId, id, sql_hierarchy::ReadEnds::Write));
+            // A new project has nothing beneath it: the insert gives the whole reply.
+            static const std::string statement = "INSERT INTO projects (user_id, name, description, type, color, "
+                                                 "estimated_end_date, created_at, updated_at) "
+                                                 "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?7) RETURNING "
+                + sqlColumnList(ProjectLevel::table, ProjectLevel::columns);
+            db.commitWithNextWait();
+            auto insert = db.statement(statement);
+            insert.bind(1, userId)
+                .bind(2, fields.name.value_or(std::string()))
+                .bind(3, sql_hierarchy::createdValue(fields.description, true))
+                .bind(4, fields.type.value_or(ProjectLevel::defaultType))
+                .bind(5, fields.color.value_or(ProjectLevel::defaultColor))
+                .bind(6, sql_hierarchy::createdValue(fields.estimatedEndDate, true))
+                .bind(7, m_clock.timestamp());
+            insert.step();
+            return readRecord(insert, ProjectLevel::columns);
         });
     }
 
