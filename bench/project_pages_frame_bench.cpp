@@ -14,6 +14,7 @@
 
 #include "app/app_context.h"
 #include "app/navigator.h"
+#include "app/sliced_incubation_controller.h"
 #include "platform/memory_credential_store.h"
 #include "platform/memory_preference_store.h"
 #include "screens/dashboard/project_list_view_model.h"
@@ -96,6 +97,7 @@ struct PagesWindow {
     FakeHttpServer server;
     QTemporaryDir dataDir;
     std::unique_ptr<AppContext> context;
+    SlicedIncubationController incubation;
     QQmlEngine engine;
     QQuickWindow window;
     std::unique_ptr<QQuickItem> root;
@@ -117,7 +119,8 @@ struct PagesWindow {
         context = std::make_unique<AppContext>(std::move(adapters));
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         context->attachTo(&engine);
-        engine.setIncubationController(window.incubationController());
+        // As the root view does: asynchronous pages are built a slice at a time.
+        engine.setIncubationController(&incubation);
 
         // The app's own page stack and transitions, on the shell as after signing in.
         context->navigator()->resetTo(QStringLiteral("/dashboard"));

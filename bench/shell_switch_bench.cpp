@@ -5,6 +5,7 @@
 #include "frame_probe.h"
 
 #include "app/app_context.h"
+#include "app/sliced_incubation_controller.h"
 #include "platform/memory_credential_store.h"
 #include "platform/memory_preference_store.h"
 #include "providers/theme_provider.h"
@@ -29,6 +30,7 @@ namespace {
 struct ShellWindow {
     QTemporaryDir dataDir;
     std::unique_ptr<AppContext> context;
+    SlicedIncubationController incubation;
     QQmlEngine engine;
     QQuickWindow window;
     std::unique_ptr<QQuickItem> shell;
@@ -44,8 +46,8 @@ struct ShellWindow {
         context = std::make_unique<AppContext>(std::move(adapters));
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         context->attachTo(&engine);
-        // As the root view does: the window paces the building of asynchronous pages.
-        engine.setIncubationController(window.incubationController());
+        // As the root view does: asynchronous pages are built a slice at a time.
+        engine.setIncubationController(&incubation);
         shell.reset(create("DashboardScreen {}"));
         shell->setParentItem(window.contentItem());
         window.resize(1280, 800);

@@ -4,6 +4,7 @@
 #include "app/inactivity_feed.h"
 #include "app/navigator.h"
 #include "app/session_listener.h"
+#include "app/sliced_incubation_controller.h"
 #include "core/async_provider.h"
 #include "platform/qml_file_chooser.h"
 #include "providers/access_code_notifier.h"
@@ -55,6 +56,9 @@ void AppStartup::showRootView(const std::function<void(bool)>& shown)
 {
     m_engine = std::make_unique<QQmlApplicationEngine>();
     m_context->attachTo(m_engine.get());
+    // Set before the window loads, which would otherwise install its own.
+    m_incubation = std::make_unique<SlicedIncubationController>();
+    m_engine->setIncubationController(m_incubation.get());
     if (auto* chooser = dynamic_cast<QmlFileChooser*>(m_context->adapters().fileChooser.get()))
         chooser->setEngine(m_engine.get());
 
