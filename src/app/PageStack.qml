@@ -8,6 +8,7 @@ StackView {
     id: stack
 
     readonly property string transitionKind: Theme.pageTransition
+    readonly property bool zooms: transitionKind === "zoom"
 
     function pageUrl(page) {
         return Qt.resolvedUrl(page + ".qml").toString()
@@ -23,32 +24,77 @@ StackView {
     replaceExit: Transition {
         PauseAnimation { duration: 300 }
     }
-    // Pages pushed over others come in as the theme's page transition says.
-    pushEnter: Transition {
+
+    pushEnter: zooms ? zoomIn : riseIn
+    pushExit: zooms ? zoomBehind : stayBehind
+    popEnter: zooms ? zoomBack : stayBack
+    popExit: zooms ? zoomAway : fadeAway
+
+    // The zoom, as Material draws it: the new page grows from 85 % and turns opaque between an
+    // eighth and a quarter of the way; closing, the page shrinks towards 90 % and fades out
+    // early while the page below settles from 110 %. For most of the way one opaque page
+    // covers the other, which only shows at the edges. Material also grows the page below by
+    // 5 % as the new one comes in; it is left still here, which keeps its text crisp and
+    // cheap to draw for the frames where it shows through.
+    readonly property int zoomDuration: 300
+    // The cross-fade of the two pages takes two or three frames. Drawn by the processor, one
+    // frame blending two whole pages takes longer than a frame, so there the new page appears
+    // at once, at the same moment.
+    readonly property int zoomFade: GraphicsInfo.api === GraphicsInfo.Software ? 0 : zoomDuration / 8
+    // Material's "fast out, extra slow in" curve: two cubic segments joined at (1/6, 0.4).
+    readonly property var zoomCurve: [0.008333, 0, 0.022222, 0.024, 0.166667, 0.4,
+                                      0.340278, 0.892, 0.375, 1, 1, 1]
+
+    property Transition zoomIn: Transition {
+        SequentialAnimation {
+            PropertyAction { property: "opacity"; value: 0 }
+            PauseAnimation { duration: stack.zoomDuration / 8 }
+            NumberAnimation { property: "opacity"; to: 1; duration: stack.zoomFade }
+        }
+        NumberAnimation {
+            property: "scale"; from: 0.85; to: 1; duration: stack.zoomDuration
+            easing.type: Easing.BezierSpline; easing.bezierCurve: stack.zoomCurve
+        }
+    }
+    property Transition zoomBehind: Transition {
+        PauseAnimation { duration: stack.zoomDuration }
+    }
+    property Transition zoomBack: Transition {
+        NumberAnimation {
+            property: "scale"; from: 1.1; to: 1; duration: stack.zoomDuration
+            easing.type: Easing.BezierSpline; easing.bezierCurve: stack.zoomCurve
+        }
+    }
+    property Transition zoomAway: Transition {
+        SequentialAnimation {
+            PauseAnimation { duration: stack.zoomDuration * 0.0825 }
+            NumberAnimation { property: "opacity"; to: 0; duration: stack.zoomFade }
+        }
+        NumberAnimation {
+            property: "scale"; from: 1; to: 0.9; duration: stack.zoomDuration
+            easing.type: Easing.BezierSpline; easing.bezierCurve: stack.zoomCurve
+        }
+    }
+
+    // The other platforms' transitions: the new page fades in while it slides in from the
+    // right or rises from a quarter of the height; closing, it fades out over the page below.
+    property Transition riseIn: Transition {
         NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 250; easing.type: Easing.OutCubic }
         NumberAnimation {
             property: stack.transitionKind === "horizontalSlide" ? "x" : "y"
-            from: stack.transitionKind === "horizontalSlide" ? stack.width
-                                                             : (stack.transitionKind === "fadeUpwards" ? stack.height * 0.25 : 0)
+            from: stack.transitionKind === "horizontalSlide" ? stack.width : stack.height * 0.25
             to: 0
             duration: 250
             easing.type: Easing.OutCubic
         }
-        NumberAnimation {
-            property: "scale"
-            from: stack.transitionKind === "zoom" ? 0.85 : 1
-            to: 1
-            duration: 250
-            easing.type: Easing.OutCubic
-        }
     }
-    pushExit: Transition {
+    property Transition stayBehind: Transition {
         PauseAnimation { duration: 250 }
     }
-    popEnter: Transition {
+    property Transition stayBack: Transition {
         PauseAnimation { duration: 200 }
     }
-    popExit: Transition {
+    property Transition fadeAway: Transition {
         NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 200; easing.type: Easing.InCubic }
     }
 
