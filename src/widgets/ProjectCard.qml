@@ -34,38 +34,16 @@ AbstractButton {
     Keys.onEnterPressed: clicked()
 
     background: Item {
-        // A shadow tinted with the project's colour.
-        Rectangle {
-            anchors.fill: parent
-            anchors.topMargin: card.hovered ? 6 : 4
-            anchors.leftMargin: 2
-            anchors.rightMargin: 2
-            anchors.bottomMargin: card.hovered ? -6 : -4
-            radius: 18
-            color: Qt.rgba(card.accent.r, card.accent.g, card.accent.b, Theme.isDark ? 0.25 : 0.15)
-        }
-        Rectangle {
-            anchors.fill: parent
-            radius: 16
-            clip: true
-            gradient: Gradient {
-                GradientStop { position: 0; color: Qt.tint(Theme.cardColor, Qt.rgba(card.accent.r, card.accent.g, card.accent.b, 0.08)) }
-                GradientStop { position: 1; color: Theme.cardColor }
-            }
-            border.width: card.visualFocus ? 2 : 0
-            border.color: card.accent
-            Rectangle {
-                width: parent.width
-                height: 6
-                radius: 16
-                color: card.accent
-            }
-            Rectangle {
-                y: 3
-                width: parent.width
-                height: 3
-                color: card.accent
-            }
+        CardFace {
+            width: parent.width
+            height: parent.height + shadowReach
+            topColor: Qt.tint(Theme.cardColor, Qt.rgba(card.accent.r, card.accent.g, card.accent.b, 0.08))
+            bottomColor: Theme.cardColor
+            accent: card.accent
+            // A shadow tinted with the project's colour.
+            shadowColor: Qt.rgba(card.accent.r, card.accent.g, card.accent.b, Theme.isDark ? 0.25 : 0.15)
+            shadowOffset: card.hovered ? 6 : 4
+            focused: card.visualFocus
         }
     }
 

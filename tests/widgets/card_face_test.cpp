@@ -1,0 +1,73 @@
+#include "support/quick_window_fixture.h"
+#include "widgets/card_face.h"
+
+#include <QGuiApplication>
+#include <QTest>
+#include <QtQml/QQmlExtensionPlugin>
+
+#include <cstdlib>
+
+Q_IMPORT_QML_PLUGIN(PlenoraPlugin)
+
+namespace {
+
+bool near(QRgb pixel, QColor wanted, int tolerance = 6)
+{
+    return std::abs(qRed(pixel) - wanted.red()) <= tolerance && std::abs(qGreen(pixel) - wanted.green()) <= tolerance
+           && std::abs(qBlue(pixel) - wanted.blue()) <= tolerance;
+}
+
+QString describe(QRgb pixel)
+{
+    return QColor::fromRgb(pixel).name();
+}
+
+} // namespace
+
+// The card face drawn as an image: what it shows where, and that it is drawn again when an
+// input changes (a face kept from before a change would show the old colours).
+class CardFaceTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void drawsTheFaceItsBandBorderAndShadowAndFollowsItsInputs()
+    {
+        QuickWindowFixture ui({300, 220});
+        QQuickItem* root = ui.show("Rectangle { color: 'white'\n"
+                                   "  CardFace { objectName: 'face'; x: 20; y: 20; width: 200; height: 150 + shadowReach\n"
+                                   "    topColor: '#FF0000'; bottomColor: '#0000FF'; accent: '#00FF00'\n"
+                                   "    shadowColor: '#000000'; shadowOffset: 4 } }");
+        QVERIFY(root);
+        auto* face = root->findChild<CardFace*>(QStringLiteral("face"));
+        QVERIFY(face);
+
+        // Face: 20..220 × 20..170; its shadow reaches 4 lower, 2 in from each side.
+        const auto grab = [&] {
+            QTest::qWait(50);
+            return ui.window.grabWindow();
+        };
+        QImage shot = grab();
+        QVERIFY2(near(shot.pixel(120, 22), QColor("#00FF00")), qPrintable(describe(shot.pixel(120, 22))));
+        QVERIFY2(near(shot.pixel(120, 28), QColor("#FF0000"), 20), qPrintable(describe(shot.pixel(120, 28))));
+        QVERIFY2(near(shot.pixel(120, 168), QColor("#0000FF"), 20), qPrintable(describe(shot.pixel(120, 168))));
+        QVERIFY2(near(shot.pixel(120, 172), Qt::black), qPrintable(describe(shot.pixel(120, 172))));
+        QVERIFY2(near(shot.pixel(120, 176), Qt::white), qPrintable(describe(shot.pixel(120, 176))));
+        QVERIFY2(near(shot.pixel(21, 95), QColor("#800080"), 30), qPrintable(describe(shot.pixel(21, 95))));
+
+        face->setAccent(QColor("#FFFF00"));
+        face->setFocused(true);
+        face->setShadowOffset(6);
+        shot = grab();
+        QVERIFY2(near(shot.pixel(120, 22), QColor("#FFFF00")), qPrintable(describe(shot.pixel(120, 22))));
+        QVERIFY2(near(shot.pixel(21, 95), QColor("#FFFF00")), qPrintable(describe(shot.pixel(21, 95))));
+        QVERIFY2(near(shot.pixel(120, 175), Qt::black), qPrintable(describe(shot.pixel(120, 175))));
+
+        face->setSize({200, 100 + CardFace::kShadowReach});
+        shot = grab();
+        QVERIFY2(near(shot.pixel(120, 114), QColor("#0000FF"), 24), qPrintable(describe(shot.pixel(120, 114))));
+        QVERIFY2(near(shot.pixel(120, 124), Qt::black), qPrintable(describe(shot.pixel(120, 124))));
+    }
+};
+
+QTEST_MAIN(CardFaceTest)
+#include "card_face_test.moc"
