@@ -10,6 +10,7 @@
 #include "frame_probe.h"
 
 #include "app/app_context.h"
+#include "app/sliced_incubation_controller.h"
 #include "platform/memory_credential_store.h"
 #include "platform/memory_preference_store.h"
 #include "screens/calendar/project_calendar_view_model.h"
@@ -111,6 +112,7 @@ struct PageWindow {
     FakeHttpServer server;
     QTemporaryDir dataDir;
     std::unique_ptr<AppContext> context;
+    SlicedIncubationController incubation;
     QQmlEngine engine;
     QQuickWindow window;
     std::unique_ptr<QQuickItem> root;
@@ -132,6 +134,8 @@ struct PageWindow {
         context = std::make_unique<AppContext>(std::move(adapters));
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         context->attachTo(&engine);
+        // As the root view does: asynchronous pages are built a slice at a time.
+        engine.setIncubationController(&incubation);
 
         QQmlComponent component(&engine);
         component.setData("import QtQuick\nimport Plenora\n" + page + " { anchors.fill: parent }",

@@ -9,6 +9,7 @@
 #include "frame_probe.h"
 
 #include "app/app_context.h"
+#include "app/sliced_incubation_controller.h"
 #include "core/async_provider.h"
 #include "data/database/schema.h"
 #include "platform/memory_credential_store.h"
@@ -54,6 +55,7 @@ const QStringList kStore{
 struct ReportsWindow {
     QTemporaryDir dataDir;
     std::unique_ptr<AppContext> context;
+    SlicedIncubationController incubation;
     QQmlEngine engine;
     QQuickWindow window;
     std::unique_ptr<QQuickItem> root;
@@ -74,6 +76,8 @@ struct ReportsWindow {
         SqliteFile::execute(context->adapters().dataDir + QLatin1Char('/') + QString::fromLatin1(Schema::kFileName), kStore);
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         context->attachTo(&engine);
+        // As the root view does: asynchronous pages are built a slice at a time.
+        engine.setIncubationController(&incubation);
 
         QQmlComponent component(&engine);
         component.setData("import Plenora\nReportsScreen {}", QUrl(QStringLiteral("qrc:/ReportsBench.qml")));
