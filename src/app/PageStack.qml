@@ -37,9 +37,9 @@ StackView {
     // 5 % as the new one comes in; it is left still here, which keeps its text crisp and
     // cheap to draw for the frames where it shows through.
     readonly property int zoomDuration: 300
-    // The cross-fade of the two pages takes two or three frames. Drawn by the processor, one
-    // frame blending two whole pages takes longer than a frame, so there the new page appears
-    // at once, at the same moment.
+    // The cross-fade of the two pages lasts two or three frames. Drawn by the processor, one
+    // frame blending two whole pages takes longer than a frame allows, so there the page turns
+    // opaque (or, closing, vanishes) in one step at the moment the fade would start.
     readonly property int zoomFade: GraphicsInfo.api === GraphicsInfo.Software ? 0 : zoomDuration / 8
     // Material's "fast out, extra slow in" curve: two cubic segments joined at (1/6, 0.4).
     readonly property var zoomCurve: [0.008333, 0, 0.022222, 0.024, 0.166667, 0.4,
