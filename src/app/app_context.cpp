@@ -23,6 +23,7 @@
 #include "services/http_server_probe.h"
 #include "services/project_api_service.h"
 #include "services/translation_service.h"
+#include "widgets/icon_image_provider.h"
 #include "widgets/toast_service.h"
 
 #include <QQmlEngine>
@@ -42,6 +43,7 @@ void AppContext::attachTo(QQmlEngine* engine)
 {
     engine->setProperty(kEngineProperty, QVariant::fromValue(static_cast<QObject*>(this)));
     ServiceBinder::install(*engine, &m_serviceBinder);
+    engine->addImageProvider(QStringLiteral("icons"), new IconImageProvider);
 }
 
 AppContext* AppContext::of(const QQmlEngine* engine)

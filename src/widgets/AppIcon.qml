@@ -1,8 +1,8 @@
 import QtQuick
-import QtQuick.Shapes
 import Plenora
 
-// One icon of the IconLibrary, stroked in `color` and scaled to `size`.
+// One icon of the IconLibrary, stroked in `color` and scaled to `size`, drawn from the image
+// that the "icons" image provider strokes once per size and colour.
 Item {
     id: root
 
@@ -13,20 +13,10 @@ Item {
     implicitWidth: size
     implicitHeight: size
 
-    Shape {
-        width: 24
-        height: 24
-        scale: root.size / 24
-        transformOrigin: Item.TopLeft
-        antialiasing: true
-
-        ShapePath {
-            strokeColor: root.color
-            strokeWidth: 2
-            fillColor: "transparent"
-            capStyle: ShapePath.RoundCap
-            joinStyle: ShapePath.RoundJoin
-            PathSvg { path: IconLibrary.path(root.name) }
-        }
+    Image {
+        width: root.size
+        height: root.size
+        sourceSize: Qt.size(Math.ceil(root.size), Math.ceil(root.size))
+        source: root.name === "" ? "" : "image://icons/" + root.name + "/" + String(root.color).slice(1)
     }
 }
