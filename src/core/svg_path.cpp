@@ -210,19 +210,14 @@ QPainterPath svgPathToPainterPath(QStringView data)
             current = *to;
             break;
         }
-        case 'h': {
-            const auto x = reader.number();
-            if (!x)
-                return path;
-            current.setX(*x + (relative ? current.x() : 0));
-            path.lineTo(current);
-            break;
-        }
+        case 'h':
         case 'v': {
-            const auto y = reader.number();
-            if (!y)
+            // One coordinate changes, the other stays.
+            const auto value = reader.number();
+            if (!value)
                 return path;
-            current.setY(*y + (relative ? current.y() : 0));
+            qreal& changed = command.toLower() == u'h' ? current.rx() : current.ry();
+            changed = *value + (relative ? changed : 0);
             path.lineTo(current);
             break;
         }
