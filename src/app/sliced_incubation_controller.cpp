@@ -1,4 +1,4 @@
-#include "sliced_incubation_controller.h"
+#include "app/sliced_incubation_controller.h"
 
 SlicedIncubationController::SlicedIncubationController(QObject* parent)
     : QObject(parent)

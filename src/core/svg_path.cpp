@@ -91,7 +91,7 @@ private:
 };
 
 // An elliptical arc from `from` to `to`, as cubic curves of at most a quarter turn each
-// (the SVG specification's conversion from end points to centre).
+// (its centre found from the two end points, the radii and the two flags, as SVG defines an arc).
 void arcTo(QPainterPath& path, QPointF from, qreal rx, qreal ry, qreal rotationDegrees, bool largeArc, bool sweep,
            QPointF to)
 {

@@ -26,6 +26,6 @@ QImage IconImageProvider::requestImage(const QString& id, QSize* size, const QSi
     painter.scale(qreal(imageSize.width()) / kGrid, qreal(imageSize.height()) / kGrid);
     painter.setPen(QPen(color.isValid() ? color : QColor(Qt::black), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.setBrush(Qt::NoBrush);
-    painter.drawPath(svgPathToPainterPath(IconLibrary().path(name)));
+    painter.drawPath(svgPathToPainterPath(IconLibrary::path(name)));
     return image;
 }

@@ -166,7 +166,7 @@ const QHash<QString, QString>& iconPaths()
 
 } // namespace
 
-QString IconLibrary::path(const QString& name) const
+QString IconLibrary::path(const QString& name)
 {
     return iconPaths().value(name);
 }
