@@ -61,7 +61,7 @@ AbstractButton {
                 implicitHeight: typeLabel.implicitHeight + 8
                 radius: 8
                 color: Qt.rgba(card.accent.r, card.accent.g, card.accent.b, 0.14)
-                Label {
+                Text {
                     id: typeLabel
                     anchors.centerIn: parent
                     text: card.type
@@ -90,7 +90,7 @@ AbstractButton {
             }
         }
 
-        Label {
+        Text {
             Layout.fillWidth: true
             Layout.leftMargin: 18
             Layout.rightMargin: 18
@@ -101,7 +101,7 @@ AbstractButton {
             elide: Text.ElideRight
             maximumLineCount: 1
         }
-        Label {
+        Text {
             Layout.fillWidth: true
             Layout.leftMargin: 18
             Layout.rightMargin: 18
@@ -126,13 +126,13 @@ AbstractButton {
                 spacing: 6
                 RowLayout {
                     Layout.fillWidth: true
-                    Label {
+                    Text {
                         Layout.fillWidth: true
                         text: "Progression"
                         font.pixelSize: 13
                         color: Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, 0.65)
                     }
-                    Label {
+                    Text {
                         text: card.progress + "%"
                         font.pixelSize: 14
                         font.bold: true
@@ -166,7 +166,7 @@ AbstractButton {
                     anchors.centerIn: parent
                     spacing: 4
                     AppIcon { name: "layers"; size: 16; color: Theme.primary }
-                    Label {
+                    Text {
                         text: card.actionCount
                         font.pixelSize: 13
                         font.bold: true

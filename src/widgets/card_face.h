@@ -1,18 +1,22 @@
 #pragma once
 
 #include <QColor>
-#include <QQuickPaintedItem>
+#include <QImage>
+#include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
-// The face of a project card with its shadow, painted once into an image and reused until
-// one of its inputs changes: a vertical gradient from `topColor` to `bottomColor` in a box
-// with corners of radius 16, a band of 6 across the top in `accent`, a border of 2 in
-// `accent` when `focused`, and under it all the shadow, the face's size less 2 on each
-// side, `shadowOffset` lower, in `shadowColor`. The item reaches `shadowReach` below the
-// face to hold the shadow. (Drawn by the processor, a gradient in a rounded box costs more
-// than the rest of a card; kept as an image, a search or a sort that only changes the
-// card's texts draws it again as a plain copy.)
-class CardFace : public QQuickPaintedItem {
+// The face of a project card with its shadow, painted into an image: a vertical gradient
+// from `topColor` to `bottomColor` in a box with corners of radius 16, a band of 6 across the
+// top in `accent`, a border of 2 in `accent` when `focused`, and under it all the shadow, the
+// face's size less 2 on each side, `shadowOffset` lower, in `shadowColor`. The item reaches
+// `shadowReach` below the face to hold the shadow.
+//
+// Drawn by the processor, a gradient in a rounded box costs more than the rest of a card,
+// and a list shows many cards that look alike. So each look is painted once per window and
+// its image shared by every face that looks the same, for as long as one shows it: a card
+// that comes on screen with a search or a sort, or that changes colour, paints nothing when
+// another card already looks that way.
+class CardFace : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QColor topColor READ topColor WRITE setTopColor NOTIFY appearanceChanged)
@@ -46,10 +50,30 @@ public:
     void setFocused(bool focused);
     qreal shadowReach() const { return kShadowReach; }
 
-    void paint(QPainter* painter) override;
+    // Everything that decides the pixels of a face.
+    struct Look {
+        QSize pixels;
+        qreal devicePixelRatio = 1;
+        QRgba64 topColor;
+        QRgba64 bottomColor;
+        QRgba64 accent;
+        QRgba64 shadowColor;
+        qreal shadowOffset = 0;
+        bool focused = false;
+
+        bool operator==(const Look& other) const;
+    };
+
+    Look look() const;
+    static QImage paint(const Look& look);
 
 signals:
     void appearanceChanged();
+
+protected:
+    QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData* data) override;
+    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+    void itemChange(ItemChange change, const ItemChangeData& value) override;
 
 private:
     template <typename T>

@@ -264,8 +264,9 @@ private slots:
         QCOMPARE(pages.loadsOf("/api/projects"), 1);
     }
 
-    // The grid hands cards that leave with a search or sort change to the cards coming in:
-    // each card on screen still shows its own row, whichever card it was before.
+    // The grid hands cells that leave with a search or sort change to the cells coming in,
+    // and new cells take cards built ahead: each card on screen still shows its own row,
+    // whichever cell or card it was before.
     void cardsShowTheirOwnRowsAfterSearchAndSortChanges()
     {
         ProjectPages pages({1700, 1000});
@@ -278,9 +279,10 @@ private slots:
         const auto cardsShowTheirRows = [&] {
             QQuickTest::qWaitForPolish(&pages.ui.window);
             for (int row = 0; row < shown->rowCount(); ++row) {
-                QQuickItem* card = nullptr;
-                QMetaObject::invokeMethod(grid, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, card), Q_ARG(int, row));
-                if (!card || !card->isVisible()
+                QQuickItem* cell = nullptr;
+                QMetaObject::invokeMethod(grid, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, cell), Q_ARG(int, row));
+                QQuickItem* card = cell ? cell->childItems().value(0) : nullptr;
+                if (!card || !card->isVisible() || card->width() <= 0
                     || card->property("name") != shown->index(row, 0).data(nameRole))
                     return false;
             }
@@ -301,6 +303,24 @@ private slots:
 
         list->setProperty("sortKey", QStringLiteral("name"));
         QVERIFY(cardsShowTheirRows());
+    }
+
+    // A new search shows its list from the top, even when the grid's current card ends up
+    // lower down: the grid keeps its current card in view, which would leave the first
+    // cards above the window.
+    void aNewSearchShowsTheListFromTheTop()
+    {
+        ProjectPages pages({1000, 600});
+        QVERIFY(pages.show(kProjectList));
+        QQuickItem* grid = pages.ui.find("projectGrid");
+        pages.ui.find("projectSearch")->forceActiveFocus();
+        grid->setProperty("currentIndex", 9); // as when the last card had the keyboard
+        typeText(&pages.ui.window, QStringLiteral("salon")); // the last of the ten
+        QTRY_COMPARE(grid->property("count").toInt(), 1);
+        pages.ui.click(pages.ui.find("clearSearch"));
+        QTRY_COMPARE(grid->property("count").toInt(), 10);
+        QQuickTest::qWaitForPolish(&pages.ui.window);
+        QCOMPARE(grid->property("contentY").toReal(), grid->property("originY").toReal());
     }
 
     // The refresh button of the page frame loads the detail page again.

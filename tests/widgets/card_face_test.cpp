@@ -5,6 +5,7 @@
 #include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
 
+#include <algorithm>
 #include <cstdlib>
 
 Q_IMPORT_QML_PLUGIN(PlenoraPlugin)
@@ -66,6 +67,42 @@ private slots:
         shot = grab();
         QVERIFY2(near(shot.pixel(120, 114), QColor("#0000FF"), 24), qPrintable(describe(shot.pixel(120, 114))));
         QVERIFY2(near(shot.pixel(120, 124), Qt::black), qPrintable(describe(shot.pixel(120, 124))));
+    }
+
+    // Faces that look alike show one image painted once; a face that changes gets its own
+    // image without touching the others, and an image outlives any one face that shows it.
+    void facesThatLookAlikeShareAnImageOnlyWhileTheyLookAlike()
+    {
+        QuickWindowFixture ui({300, 120});
+        QByteArray qml = "Rectangle { color: 'white'\n";
+        for (int face = 0; face < 3; ++face) {
+            qml += "  CardFace { x: " + QByteArray::number(10 + face * 90)
+                   + "; y: 10; width: 80; height: 60 + shadowReach\n"
+                     "    topColor: 'white'; bottomColor: 'white'; accent: '#00FF00' }\n";
+        }
+        QQuickItem* root = ui.show(qml + "}");
+        QVERIFY(root);
+        QList<CardFace*> faces = root->findChildren<CardFace*>();
+        std::sort(faces.begin(), faces.end(), [](CardFace* a, CardFace* b) { return a->x() < b->x(); });
+        QCOMPARE(faces.size(), 3);
+        const auto bands = [&] {
+            QTest::qWait(50);
+            const QImage shot = ui.window.grabWindow();
+            QStringList colours;
+            for (int face = 0; face < 3; ++face)
+                colours << QColor::fromRgb(shot.pixel(50 + face * 90, 12)).name();
+            return colours;
+        };
+        QCOMPARE(bands(), (QStringList{"#00ff00", "#00ff00", "#00ff00"}));
+
+        faces[1]->setAccent(QColor("#FFFF00"));
+        QCOMPARE(bands(), (QStringList{"#00ff00", "#ffff00", "#00ff00"}));
+
+        delete faces[0];
+        faces[2]->setFocused(true);
+        QCOMPARE(bands(), (QStringList{"#ffffff", "#ffff00", "#00ff00"}));
+        faces[1]->setAccent(QColor("#00FF00"));
+        QCOMPARE(bands(), (QStringList{"#ffffff", "#00ff00", "#00ff00"}));
     }
 };
 

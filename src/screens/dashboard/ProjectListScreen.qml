@@ -30,7 +30,7 @@ Item {
 
     ProjectListViewModel { id: vm; objectName: "projectListModel" }
 
-    // One card of the grid or the column.
+    // One card of the grid or the column. The card itself comes from `cards`.
     component ProjectDelegate: FocusScope {
         id: cell
         required property var itemId
@@ -44,22 +44,41 @@ Item {
         property real rightGap: 0
         property real bottomGap: 0
 
-        ProjectCard {
-            focus: true
-            anchors.fill: parent
-            anchors.rightMargin: cell.rightGap
-            anchors.bottomMargin: cell.bottomGap
-            name: cell.name
-            type: cell.type
-            description: cell.description
-            accent: cell.accentColor
-            status: cell.status
-            progress: cell.progress
-            actionCount: cell.actionCount
-            onClicked: vm.openProject(cell.itemId)
-            onEditRequested: screen.editProject(cell.itemId)
-            onDeleteRequested: vm.deleteProject(cell.itemId)
-        }
+        Component.onCompleted: cards.take(cell)
+    }
+
+    // A card that shows the row of the cell it is put in.
+    component CellCard: ProjectCard {
+        readonly property Item cell: parent
+        focus: true
+        anchors.fill: parent
+        anchors.rightMargin: cell ? cell.rightGap : 0
+        anchors.bottomMargin: cell ? cell.bottomGap : 0
+        name: cell ? cell.name : ""
+        type: cell ? cell.type : ""
+        description: cell ? cell.description : ""
+        accent: cell ? cell.accentColor : "transparent"
+        status: cell ? cell.status : ""
+        progress: cell ? cell.progress : 0
+        actionCount: cell ? cell.actionCount : 0
+        onClicked: vm.openProject(cell.itemId)
+        onEditRequested: screen.editProject(cell.itemId)
+        onDeleteRequested: vm.deleteProject(cell.itemId)
+    }
+
+    // Cards built ahead while the page is idle: a search or a sort shows at most ten new
+    // cards, which then need not all be built inside the frame that shows them.
+    ItemPool {
+        id: cards
+        size: 10
+        component: Component { CellCard {} }
+    }
+
+    // A new search or order shows its list from the top. (A view keeps its current card in
+    // view: where that card ends up lower down, the first cards would be above the window.)
+    Connections {
+        target: vm
+        function onCriteriaChanged() { (screen.wide ? grid : column).positionViewAtBeginning() }
     }
 
     Shortcut { enabled: screen.visible; sequence: "Ctrl+N"; onActivated: screen.createProject() }
