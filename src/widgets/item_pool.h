@@ -10,8 +10,6 @@
 #include <memory>
 #include <vector>
 
-class QQmlIncubator;
-
 // Keeps `size` instances of `component` built ahead, a slice at a time while the app is idle
 // (through the engine's incubation controller), so that a view which suddenly needs several
 // new delegates, such as a search bringing new cards on screen, takes them ready instead of
