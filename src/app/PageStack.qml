@@ -98,8 +98,18 @@ StackView {
         NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 200; easing.type: Easing.InCubic }
     }
 
+    // The pages loaded ahead at the Navigator's request, by name; held so that their types stay
+    // loaded.
+    property var preparedPages: ({})
+
     Connections {
         target: Navigator
+        function onPrepareRequested(pages) {
+            for (const page of pages) {
+                if (!(page in stack.preparedPages))
+                    stack.preparedPages[page] = Qt.createComponent(stack.pageUrl(page), Component.Asynchronous)
+            }
+        }
         function onPushed(page, properties) { stack.push(stack.pageUrl(page), properties) }
         function onReplaced(page, properties) { stack.replace(stack.pageUrl(page), properties) }
         function onPopped() { stack.pop() }

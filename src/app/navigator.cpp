@@ -68,6 +68,11 @@ void Navigator::resetTo(const QString& route)
     emit stackChanged();
 }
 
+void Navigator::prepare(const QStringList& pages)
+{
+    emit prepareRequested(pages);
+}
+
 void Navigator::registerPopup(QObject* popup)
 {
     if (popup && !m_popups.contains(popup))

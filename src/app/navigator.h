@@ -39,6 +39,9 @@ public:
     Q_INVOKABLE void pop();
     // Closes every open dialog, pop-up and menu and makes the route's page the only page.
     Q_INVOKABLE void resetTo(const QString& route);
+    // Pages that may be pushed soon: the page stack loads them ahead (reads their types, builds
+    // nothing), so that the first push of one does not read them in the frame that shows it.
+    Q_INVOKABLE void prepare(const QStringList& pages);
 
     Q_INVOKABLE void registerPopup(QObject* popup);
     Q_INVOKABLE void unregisterPopup(QObject* popup);
@@ -51,6 +54,7 @@ signals:
     // Every page was removed and `page` is the only one.
     void reset(const QString& page, const QVariantMap& properties);
     void stackChanged();
+    void prepareRequested(const QStringList& pages);
 
 private:
     QList<Page> m_stack;

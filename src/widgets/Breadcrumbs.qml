@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Plenora
 
 // A line of breadcrumbs that scrolls sideways when too long. The last crumb is
@@ -37,7 +36,7 @@ Flickable {
                 readonly property bool last: index === crumbs.model.length - 1
                 spacing: crumbs.separatorSpacing
 
-                Label {
+                Text {
                     visible: crumb.index > 0
                     anchors.verticalCenter: parent.verticalCenter
                     text: "/"
@@ -45,22 +44,22 @@ Flickable {
                     color: crumbs.textColor
                     opacity: crumbs.separatorOpacity
                 }
-                Label {
+                Rectangle {
+                    readonly property bool onPill: crumb.last && crumbs.pill
                     anchors.verticalCenter: parent.verticalCenter
-                    text: crumb.modelData
-                    maximumLineCount: 1
-                    font.pixelSize: crumbs.pixelSize
-                    font.weight: crumb.last ? (crumbs.pill ? Font.Medium : Font.DemiBold) : Font.Normal
-                    color: crumb.last ? crumbs.accent : crumbs.textColor
-                    opacity: crumb.last ? 1 : 0.5
-                    leftPadding: crumb.last && crumbs.pill ? 6 : 0
-                    rightPadding: leftPadding
-                    topPadding: crumb.last && crumbs.pill ? 2 : 0
-                    bottomPadding: topPadding
-                    background: Rectangle {
-                        visible: crumb.last && crumbs.pill
-                        radius: 4
-                        color: Qt.rgba(crumbs.accent.r, crumbs.accent.g, crumbs.accent.b, 0.1)
+                    implicitWidth: crumbText.implicitWidth + (onPill ? 12 : 0)
+                    implicitHeight: crumbText.implicitHeight + (onPill ? 4 : 0)
+                    radius: 4
+                    color: onPill ? Qt.rgba(crumbs.accent.r, crumbs.accent.g, crumbs.accent.b, 0.1) : "transparent"
+                    Text {
+                        id: crumbText
+                        anchors.centerIn: parent
+                        text: crumb.modelData
+                        maximumLineCount: 1
+                        font.pixelSize: crumbs.pixelSize
+                        font.weight: crumb.last ? (crumbs.pill ? Font.Medium : Font.DemiBold) : Font.Normal
+                        color: crumb.last ? crumbs.accent : crumbs.textColor
+                        opacity: crumb.last ? 1 : 0.5
                     }
                 }
             }

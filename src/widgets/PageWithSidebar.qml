@@ -73,7 +73,7 @@ Page {
             ColumnLayout {
                 Layout.fillWidth: true
                 spacing: 4
-                Label {
+                Text {
                     objectName: "frameName"
                     Layout.fillWidth: true
                     text: frame.name
@@ -105,36 +105,39 @@ Page {
         }
     }
 
-    // Narrow bar: the platform's back button and the name on the primary colour.
-    ToolBar {
+    // Narrow bar: the platform's back button and the name on the primary colour. Built only
+    // while the frame is narrow.
+    Loader {
         id: narrowBar
-        visible: !frame.wide
+        active: !frame.wide
         anchors.left: parent.left
         anchors.right: parent.right
-        height: visible ? 56 : 0
+        height: active ? 56 : 0
         z: 1
-        background: Rectangle { color: Theme.appBarColor }
+        sourceComponent: ToolBar {
+            background: Rectangle { color: Theme.appBarColor }
 
-        RowLayout {
-            anchors.fill: parent
-            anchors.leftMargin: 4
-            anchors.rightMargin: 16
-            spacing: 8
-            IconButton {
-                objectName: "frameNarrowBack"
-                text: "Retour"
-                iconName: "arrow_back"
-                iconColor: Theme.appBarForeground
-                iconSize: 24
-                onClicked: Navigator.pop()
-            }
-            Label {
-                Layout.fillWidth: true
-                text: frame.name
-                elide: Text.ElideRight
-                font.pixelSize: 20
-                font.weight: Font.Medium
-                color: Theme.appBarForeground
+            RowLayout {
+                anchors.fill: parent
+                anchors.leftMargin: 4
+                anchors.rightMargin: 16
+                spacing: 8
+                IconButton {
+                    objectName: "frameNarrowBack"
+                    text: "Retour"
+                    iconName: "arrow_back"
+                    iconColor: Theme.appBarForeground
+                    iconSize: 24
+                    onClicked: Navigator.pop()
+                }
+                Text {
+                    Layout.fillWidth: true
+                    text: frame.name
+                    elide: Text.ElideRight
+                    font.pixelSize: 20
+                    font.weight: Font.Medium
+                    color: Theme.appBarForeground
+                }
             }
         }
     }

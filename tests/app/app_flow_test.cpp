@@ -11,7 +11,9 @@
 #include "widgets/toast_service.h"
 
 #include <QGuiApplication>
+#include <QJSValue>
 #include <QPointer>
+#include <QQmlComponent>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -53,6 +55,15 @@ class AppFlowTest : public QObject {
     {
         QObject* dialog = currentPage(window)->findChild<QObject*>(QString::fromLatin1(objectName));
         return dialog && dialog->property("opened").toBool();
+    }
+
+    // Whether the root stack holds the page `name` loaded ahead and ready to build.
+    static bool prepared(QQuickWindow* window, const char* name)
+    {
+        auto* stack = window->findChild<QQuickItem*>(QStringLiteral("rootStack"));
+        const QJSValue pages = stack->property("preparedPages").value<QJSValue>();
+        auto* component = qobject_cast<QQmlComponent*>(pages.property(QString::fromLatin1(name)).toQObject());
+        return component && component->isReady();
     }
 
     static void click(QQuickWindow* window, QQuickItem* target)
@@ -124,6 +135,8 @@ private slots:
 
         QTRY_VERIFY(showing(window, "dashboardScreen"));
         QCOMPARE(startup.context().toastService()->message(), QStringLiteral("Connexion réussie !"));
+        // The home page opens projects: the frame and the project page are loaded ahead.
+        QTRY_VERIFY(prepared(window, "PageWithSidebar") && prepared(window, "ItemDetailScreen"));
         // The toast stays on screen over the page that replaced the login page.
         auto* toast = window->findChild<QQuickItem*>(QStringLiteral("toast"));
         QVERIFY(toast);

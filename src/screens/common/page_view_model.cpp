@@ -5,6 +5,10 @@
 #include "core/service_binder.h"
 #include "widgets/toast_service.h"
 
+namespace {
+const QString kDetailFrame = QStringLiteral("PageWithSidebar");
+}
+
 PageViewModel::PageViewModel(QObject* parent) : QObject(parent) {}
 
 void PageViewModel::classBegin()
@@ -134,7 +138,7 @@ void PageViewModel::openDetail(Navigator* navigator, const QVariantMap& frame, s
 {
     if (!navigator)
         return;
-    navigator->push(QStringLiteral("PageWithSidebar"), frame);
+    navigator->push(kDetailFrame, frame);
     const int depth = navigator->depth();
     auto connection = std::make_shared<QMetaObject::Connection>();
     *connection = connect(navigator, &Navigator::stackChanged, this,
@@ -144,4 +148,10 @@ void PageViewModel::openDetail(Navigator* navigator, const QVariantMap& frame, s
                               QObject::disconnect(*connection);
                               closed();
                           });
+}
+
+void PageViewModel::prepareDetail(Navigator* navigator, const QString& detailScreen)
+{
+    if (navigator)
+        navigator->prepare({kDetailFrame, detailScreen});
 }

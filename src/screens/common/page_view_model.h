@@ -98,6 +98,9 @@ protected:
     void setEmpty(bool empty);
     // Pushes a detail page inside the page frame; `closed` runs once it has been closed.
     void openDetail(Navigator* navigator, const QVariantMap& frame, std::function<void()> closed);
+    // Has the page frame and `detailScreen` loaded ahead, for a page that opens detail pages:
+    // the first one opened then does not read their types in the frame that shows it.
+    static void prepareDetail(Navigator* navigator, const QString& detailScreen);
 
 private:
     void setFlags(bool loading, const QString& error, bool busy);

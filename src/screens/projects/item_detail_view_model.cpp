@@ -147,7 +147,7 @@ QVariantMap ItemDetailViewModel::frameFor(HierarchyLevel level, qint64 id, const
     return {
         {QStringLiteral("name"), name},
         {QStringLiteral("breadcrumbs"), breadcrumbs},
-        {QStringLiteral("detailScreen"), QStringLiteral("ItemDetailScreen")},
+        {QStringLiteral("detailScreen"), detailScreen()},
         {QStringLiteral("detailProperties"), page},
     };
 }
