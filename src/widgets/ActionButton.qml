@@ -3,8 +3,9 @@ import QtQuick.Controls
 import Plenora
 
 // A small rounded square tinted with its colour, holding its icon in that colour; its text
-// is its tooltip and accessible name.
-ToolButton {
+// is its tooltip and accessible name. A plain AbstractButton: the style's tool button would
+// only add bindings that its own look replaces, in every row that shows three of these.
+AbstractButton {
     id: control
 
     property string iconName
@@ -13,27 +14,31 @@ ToolButton {
     hoverEnabled: true
     focusPolicy: Qt.StrongFocus
     padding: 0
+    Accessible.role: Accessible.Button
     ToolTip.text: text
     ToolTip.visible: (hovered || visualFocus) && text !== ""
     Accessible.name: text
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
 
-    contentItem: Item {
-        AppIcon {
-            anchors.centerIn: parent
-            name: control.iconName
-            color: control.tint
-            size: 18
-        }
-    }
-    background: Rectangle {
-        implicitWidth: 34
-        implicitHeight: 34
+    implicitWidth: 34
+    implicitHeight: 34
+
+    // Plain children rather than the control's background and content item, which a control
+    // builds apart, after the rest of it: the cheaper build for a button that every row shows
+    // three times.
+    Rectangle {
+        anchors.fill: parent
         radius: 8
         color: Qt.rgba(control.tint.r, control.tint.g, control.tint.b,
                        control.down ? 0.25 : (control.hovered ? 0.18 : 0.1))
         border.width: control.visualFocus ? 2 : 0
         border.color: control.tint
+    }
+    AppIcon {
+        anchors.centerIn: parent
+        name: control.iconName
+        color: control.tint
+        size: 18
     }
 }

@@ -3,17 +3,18 @@ import QtQuick.Controls
 import Plenora
 
 // A flat icon button: its text is its tooltip and accessible name; a rounded tint marks
-// hover and press, a ring keyboard focus. Space, Enter and Return activate it.
-ToolButton {
+// hover and press, a ring keyboard focus. Space, Enter and Return activate it. A plain
+// AbstractButton: its look is all its own.
+AbstractButton {
     id: control
 
     property string iconName
     property color iconColor: Theme.onSurface
     property real iconSize: 22
 
-    display: AbstractButton.IconOnly
     hoverEnabled: true
     focusPolicy: Qt.StrongFocus
+    Accessible.role: Accessible.Button
     ToolTip.text: text
     ToolTip.visible: (hovered || visualFocus) && text !== ""
     Accessible.name: text

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import Plenora
 
 // One row of the detail pages and the calendar: a border in the accent colour, the status
@@ -41,7 +40,11 @@ AbstractButton {
     Keys.onSpacePressed: (event) => { event.accepted = true; toggleRequested(); }
     Keys.onDeletePressed: if (canDelete) deleteRequested()
 
-    background: Rectangle {
+    // Plain children rather than the control's background and content item, which a control
+    // builds apart, after the rest of it; placed by anchors rather than layouts: a page builds
+    // ten rows in the frame that shows them.
+    Rectangle {
+        anchors.fill: parent
         radius: 14
         color: tile.hovered ? Qt.tint(Theme.cardColor, Qt.rgba(tile.accent.r, tile.accent.g, tile.accent.b, 0.05))
                             : Theme.cardColor
@@ -64,13 +67,14 @@ AbstractButton {
         }
     }
 
-    contentItem: RowLayout {
-        spacing: 14
-
+    Item {
+        anchors.fill: parent
         Rectangle {
-            Layout.leftMargin: 19
-            implicitWidth: 44
-            implicitHeight: 44
+            id: statusBox
+            x: 19
+            anchors.verticalCenter: parent.verticalCenter
+            width: 44
+            height: 44
             radius: 12
             color: Qt.rgba(tile.statusColor.r, tile.statusColor.g, tile.statusColor.b, 0.12)
             AppIcon {
@@ -87,17 +91,21 @@ AbstractButton {
                 visible: tile.progress >= 0
                 progress: Math.max(0, tile.progress)
                 color: tile.statusColor
-                implicitWidth: 38
-                implicitHeight: 38
+                width: 38
+                height: 38
             }
         }
 
-        ColumnLayout {
-            Layout.fillWidth: true
+        Column {
+            anchors.left: statusBox.right
+            anchors.leftMargin: 14
+            anchors.right: buttons.left
+            anchors.rightMargin: 14
+            anchors.verticalCenter: parent.verticalCenter
             spacing: 4
-            Label {
+            Text {
                 objectName: "tileTitle"
-                Layout.fillWidth: true
+                width: parent.width
                 text: tile.title
                 font.pixelSize: 15
                 font.bold: true
@@ -107,9 +115,9 @@ AbstractButton {
                 elide: Text.ElideRight
                 maximumLineCount: 1
             }
-            Label {
+            Text {
                 objectName: "tileSubtitle"
-                Layout.fillWidth: true
+                width: parent.width
                 text: tile.subtitle
                 font.pixelSize: 13
                 color: Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, 0.6)
@@ -118,8 +126,13 @@ AbstractButton {
             }
         }
 
-        RowLayout {
-            Layout.rightMargin: tile.canOpen ? 4 : 14
+        // The chevron of a row that opens ends 14 from the edge, as the buttons of one that
+        // does not.
+        Row {
+            id: buttons
+            anchors.right: parent.right
+            anchors.rightMargin: 14
+            anchors.verticalCenter: parent.verticalCenter
             spacing: 6
             ActionButton {
                 objectName: "tileToggle"
@@ -146,7 +159,7 @@ AbstractButton {
             }
             AppIcon {
                 visible: tile.canOpen
-                Layout.rightMargin: 10
+                anchors.verticalCenter: parent.verticalCenter
                 name: "chevron_right"
                 size: 20
                 color: Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, 0.4)
