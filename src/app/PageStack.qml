@@ -98,6 +98,26 @@ StackView {
         NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 200; easing.type: Easing.InCubic }
     }
 
+    // Once a closed page has gone and nothing moves, the script engine collects its garbage.
+    // Left to itself, it collects when it next runs short of memory, which is most often while
+    // the next page is being built: a collection holds the window for several milliseconds,
+    // unseen while the window is still, a dropped frame in the middle of a transition.
+    property bool collectOnceIdle: false
+    onBusyChanged: {
+        if (busy) {
+            idleCollection.stop()
+        } else if (collectOnceIdle) {
+            collectOnceIdle = false
+            idleCollection.start()
+        }
+    }
+    Timer {
+        id: idleCollection
+        // Lets the closed page's deferred deletion run first.
+        interval: 50
+        onTriggered: gc()
+    }
+
     // The pages loaded ahead at the Navigator's request, by name; held so that their types stay
     // loaded.
     property var preparedPages: ({})
@@ -112,7 +132,10 @@ StackView {
         }
         function onPushed(page, properties) { stack.push(stack.pageUrl(page), properties) }
         function onReplaced(page, properties) { stack.replace(stack.pageUrl(page), properties) }
-        function onPopped() { stack.pop() }
+        function onPopped() {
+            stack.collectOnceIdle = true
+            stack.pop()
+        }
         function onReset(page, properties) { stack.replace(null, stack.pageUrl(page), properties) }
     }
 }
