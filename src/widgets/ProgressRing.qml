@@ -5,6 +5,7 @@ import Plenora
 ProgressArc {
     id: ring
 
+    color: Theme.primary
     implicitWidth: 40
     implicitHeight: 40
 

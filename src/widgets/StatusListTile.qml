@@ -67,103 +67,100 @@ AbstractButton {
         }
     }
 
-    Item {
-        anchors.fill: parent
-        Rectangle {
-            id: statusBox
-            x: 19
-            anchors.verticalCenter: parent.verticalCenter
-            width: 44
-            height: 44
-            radius: 12
-            color: Qt.rgba(tile.statusColor.r, tile.statusColor.g, tile.statusColor.b, 0.12)
-            AppIcon {
-                objectName: "statusIcon"
-                anchors.centerIn: parent
-                visible: tile.progress < 0
-                name: tile.completed ? "check_circle" : "circle"
-                color: tile.statusColor
-                size: 24
-            }
-            ProgressRing {
-                objectName: "statusRing"
-                anchors.centerIn: parent
-                visible: tile.progress >= 0
-                progress: Math.max(0, tile.progress)
-                color: tile.statusColor
-                width: 38
-                height: 38
-            }
+    Rectangle {
+        id: statusBox
+        x: 19
+        anchors.verticalCenter: parent.verticalCenter
+        width: 44
+        height: 44
+        radius: 12
+        color: Qt.rgba(tile.statusColor.r, tile.statusColor.g, tile.statusColor.b, 0.12)
+        AppIcon {
+            objectName: "statusIcon"
+            anchors.centerIn: parent
+            visible: tile.progress < 0
+            name: tile.completed ? "check_circle" : "circle"
+            color: tile.statusColor
+            size: 24
         }
-
-        Column {
-            anchors.left: statusBox.right
-            anchors.leftMargin: 14
-            anchors.right: buttons.left
-            anchors.rightMargin: 14
-            anchors.verticalCenter: parent.verticalCenter
-            spacing: 4
-            Text {
-                objectName: "tileTitle"
-                width: parent.width
-                text: tile.title
-                font.pixelSize: 15
-                font.bold: true
-                font.strikeout: tile.completed
-                opacity: tile.completed ? 0.55 : 1
-                color: Theme.onSurface
-                elide: Text.ElideRight
-                maximumLineCount: 1
-            }
-            Text {
-                objectName: "tileSubtitle"
-                width: parent.width
-                text: tile.subtitle
-                font.pixelSize: 13
-                color: Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, 0.6)
-                elide: Text.ElideRight
-                maximumLineCount: 1
-            }
+        ProgressRing {
+            objectName: "statusRing"
+            anchors.centerIn: parent
+            visible: tile.progress >= 0
+            progress: Math.max(0, tile.progress)
+            color: tile.statusColor
+            width: 38
+            height: 38
         }
+    }
 
-        // The chevron of a row that opens ends 14 from the edge, as the buttons of one that
-        // does not.
-        Row {
-            id: buttons
-            anchors.right: parent.right
-            anchors.rightMargin: 14
+    Column {
+        anchors.left: statusBox.right
+        anchors.leftMargin: 14
+        anchors.right: buttons.left
+        anchors.rightMargin: 14
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 4
+        Text {
+            objectName: "tileTitle"
+            width: parent.width
+            text: tile.title
+            font.pixelSize: 15
+            font.bold: true
+            font.strikeout: tile.completed
+            opacity: tile.completed ? 0.55 : 1
+            color: Theme.onSurface
+            elide: Text.ElideRight
+            maximumLineCount: 1
+        }
+        Text {
+            objectName: "tileSubtitle"
+            width: parent.width
+            text: tile.subtitle
+            font.pixelSize: 13
+            color: Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, 0.6)
+            elide: Text.ElideRight
+            maximumLineCount: 1
+        }
+    }
+
+    // The chevron of a row that opens ends 14 from the edge, as the buttons of one that
+    // does not.
+    Row {
+        id: buttons
+        anchors.right: parent.right
+        anchors.rightMargin: 14
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 6
+        ActionButton {
+            objectName: "tileToggle"
+            tint: Theme.statusCompleted
+            iconName: tile.completed ? "undo" : "check"
+            text: tile.completed ? "Annuler" : "Terminer"
+            onClicked: tile.toggleRequested()
+        }
+        ActionButton {
+            objectName: "tileEdit"
+            visible: tile.canEdit
+            tint: Theme.primary
+            iconName: "edit"
+            text: "Modifier"
+            onClicked: tile.editRequested()
+        }
+        ActionButton {
+            objectName: "tileDelete"
+            visible: tile.canDelete
+            tint: Theme.danger
+            iconName: "delete"
+            text: "Supprimer"
+            onClicked: tile.deleteRequested()
+        }
+        AppIcon {
+            visible: tile.canOpen
             anchors.verticalCenter: parent.verticalCenter
-            spacing: 6
-            ActionButton {
-                objectName: "tileToggle"
-                tint: Theme.statusCompleted
-                iconName: tile.completed ? "undo" : "check"
-                text: tile.completed ? "Annuler" : "Terminer"
-                onClicked: tile.toggleRequested()
-            }
-            ActionButton {
-                objectName: "tileEdit"
-                visible: tile.canEdit
-                tint: Theme.primary
-                iconName: "edit"
-                text: "Modifier"
-                onClicked: tile.editRequested()
-            }
-            ActionButton {
-                objectName: "tileDelete"
-                visible: tile.canDelete
-                tint: Theme.danger
-                iconName: "delete"
-                text: "Supprimer"
-                onClicked: tile.deleteRequested()
-            }
-            AppIcon {
-                visible: tile.canOpen
-                anchors.verticalCenter: parent.verticalCenter
-                name: "chevron_right"
-                size: 20
-                color: Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, 0.4)
-            }
+            name: "chevron_right"
+            size: 20
+            color: Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, 0.4)
         }
     }
 }
