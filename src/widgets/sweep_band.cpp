@@ -1,5 +1,7 @@
 #include "widgets/sweep_band.h"
 
+#include <QHash>
+#include <QMutex>
 #include <QPainter>
 #include <QPainterPath>
 #include <QQuickWindow>
@@ -8,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <tuple>
 
 namespace {
 
@@ -141,6 +144,27 @@ QImage SweepBand::endMask(qreal left, QSize pixels) const
     return mask;
 }
 
+std::pair<QImage, QImage> SweepBand::endMasks(QSize pixels) const
+{
+    // Several windows may draw on their own threads.
+    static QMutex guard;
+    static QHash<QString, std::pair<QImage, QImage>> made;
+    const QString key = QStringLiteral("%1 %2 %3 %4 %5")
+                            .arg(width())
+                            .arg(height())
+                            .arg(cornerRadius())
+                            .arg(pixels.width())
+                            .arg(pixels.height());
+    QMutexLocker locked(&guard);
+    auto found = made.constFind(key);
+    if (found != made.constEnd())
+        return *found;
+    // A handful of card sizes at a time; sizes of windows gone by are dropped now and then.
+    if (made.size() >= 32)
+        made.clear();
+    return *made.insert(key, {endMask(0, pixels), endMask(width() - cornerRadius(), pixels)});
+}
+
 QImage SweepBand::endImage(qreal left, const QImage& mask) const
 {
     const qreal r = cornerRadius();
@@ -200,8 +224,7 @@ QSGNode* SweepBand::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
     // The rounded ends, made again for this position of the band.
     const QSize endPixels(std::max(1, qCeil(r * pixelsPerUnit)), rows);
     if (node->leftMask.size() != endPixels || node->masksFor != size()) {
-        node->leftMask = r > 0 ? endMask(0, endPixels) : QImage();
-        node->rightMask = r > 0 ? endMask(w - r, endPixels) : QImage();
+        std::tie(node->leftMask, node->rightMask) = r > 0 ? endMasks(endPixels) : std::pair<QImage, QImage>();
         node->masksFor = size();
     }
     showImage(node->leftEnd, window(), endImage(0, node->leftMask), QRectF(0, 0, r, h));

@@ -5,6 +5,8 @@
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
+#include <utility>
+
 // The light band that sweeps across a placeholder card: `color` in its middle, fading to
 // nothing at both ends, as wide as the item, starting at `phase` × width, clipped to the
 // card's rounded rectangle of `radius`. Drawn from images, not filled as a path: the band is
@@ -49,6 +51,9 @@ private:
     // the rounded rectangle, as its alpha: drawn as a path would be, so the band's corners
     // are those of the card.
     QImage endMask(qreal left, QSize pixels) const;
+    // Both ends' masks, made once for a size and shared: a placeholder shows several cards of
+    // one size, and is built again with every page.
+    std::pair<QImage, QImage> endMasks(QSize pixels) const;
     // The band over the end from `left`, through its `mask`; null when the band leaves it
     // empty.
     QImage endImage(qreal left, const QImage& mask) const;
