@@ -23,10 +23,6 @@ class SweepBand : public QQuickItem {
 public:
     explicit SweepBand(QQuickItem* parent = nullptr);
 
-    // The share of `color` at `x` for the band at `phase` across `width`: 0 outside the band,
-    // rising linearly to 1 in its middle.
-    static qreal strengthAt(qreal x, qreal phase, qreal width);
-
     QColor color() const { return m_color; }
     void setColor(const QColor& color);
     qreal radius() const { return m_radius; }
@@ -44,6 +40,9 @@ protected:
     void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
 
 private:
+    // The share of `color` at `x` for the band at `phase` across `width`: 0 outside the band,
+    // rising linearly to 1 in its middle.
+    static qreal strengthAt(qreal x, qreal phase, qreal width);
     qreal cornerRadius() const;
     // The whole band, unclipped, `pixels` in size.
     QImage bodyImage(QSize pixels) const;
