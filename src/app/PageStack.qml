@@ -122,6 +122,114 @@ StackView {
     // loaded.
     property var preparedPages: ({})
 
+    // A pushed page is built off screen, a slice at a time with the window free in between, and
+    // comes in only once whole: built during the zoom, its slices shared the zoom's frames and
+    // its parts showed up one after the other as it grew. A page that builds parts of itself
+    // asynchronously says when they are all there with a `built` property. The build takes a
+    // few frames, during which the page below stays as it is.
+    property var pendingPush: null
+    property bool goingAway: false
+    Component.onDestruction: goingAway = true
+
+    function pushOnceBuilt(page, properties) {
+        pushPendingNow()
+        const entry = {
+            url: pageUrl(page),
+            properties: properties,
+            component: preparedPages[page] ?? Qt.createComponent(pageUrl(page), Component.Asynchronous),
+            incubator: null,
+            item: null
+        }
+        pendingPush = entry
+        if (entry.component.status === Component.Loading)
+            entry.component.statusChanged.connect(() => startBuilding(entry))
+        else
+            startBuilding(entry)
+    }
+
+    function startBuilding(entry) {
+        if (pendingPush !== entry || entry.incubator !== null)
+            return
+        if (entry.component.status !== Component.Ready) {
+            console.warn(entry.component.errorString())
+            pendingPush = null
+            return
+        }
+        // At the stack's size from the start, so that the page is laid out as it will show.
+        const initial = Object.assign({ visible: false, width: stack.width, height: stack.height }, entry.properties)
+        entry.incubator = entry.component.incubateObject(stack, initial, Qt.Asynchronous)
+        if (entry.incubator.status === Component.Ready)
+            created(entry)
+        else
+            entry.incubator.onStatusChanged = status => {
+                if (status === Component.Ready)
+                    created(entry)
+                else if (status === Component.Error && pendingPush === entry)
+                    pendingPush = null
+            }
+    }
+
+    function created(entry) {
+        entry.item = entry.incubator.object
+        if (pendingPush !== entry) {
+            entry.item.destroy()
+            return
+        }
+        // Sized here as the stack sizes the pages that it builds itself: it leaves alone the size
+        // of an item that already has one.
+        entry.item.width = Qt.binding(() => stack.width)
+        entry.item.height = Qt.binding(() => stack.height)
+        if (entry.item.built === false) {
+            entry.item.builtChanged.connect(() => {
+                if (pendingPush === entry && entry.item.built)
+                    pushPendingNow()
+            })
+        } else {
+            pushPendingNow()
+        }
+    }
+
+    // Pushes the pending page at once, built in full first if need be, so that what is asked
+    // next applies after it, in the order asked.
+    function pushPendingNow() {
+        const entry = pendingPush
+        if (entry === null)
+            return
+        if (entry.item === null) {
+            // Its type still loading: loaded at once instead.
+            if (entry.incubator === null) {
+                entry.component = Qt.createComponent(entry.url)
+                startBuilding(entry)
+            }
+            if (entry.incubator !== null)
+                entry.incubator.forceCompletion()
+            // Pushed on the way, or failed.
+            if (pendingPush !== entry || entry.item === null)
+                return
+        }
+        pendingPush = null
+        // A page pushed as an object is its owner's to destroy once it has left the stack (the
+        // stack's own destruction takes its pages with it).
+        const item = entry.item
+        item.StackView.removed.connect(() => {
+            if (!stack.goingAway)
+                item.destroy()
+        })
+        item.visible = true
+        stack.push(item)
+    }
+
+    // Drops the page still being built, if any; true if there was one.
+    function dropPendingPush() {
+        const entry = pendingPush
+        if (entry === null)
+            return false
+        pendingPush = null
+        if (entry.item !== null)
+            entry.item.destroy()
+        return true
+    }
+
     Connections {
         target: Navigator
         function onPrepareRequested(pages) {
@@ -130,12 +238,20 @@ StackView {
                     stack.preparedPages[page] = Qt.createComponent(stack.pageUrl(page), Component.Asynchronous)
             }
         }
-        function onPushed(page, properties) { stack.push(stack.pageUrl(page), properties) }
-        function onReplaced(page, properties) { stack.replace(stack.pageUrl(page), properties) }
+        function onPushed(page, properties) { stack.pushOnceBuilt(page, properties) }
+        function onReplaced(page, properties) {
+            stack.pushPendingNow()
+            stack.replace(stack.pageUrl(page), properties)
+        }
         function onPopped() {
+            if (stack.dropPendingPush())
+                return
             stack.collectOnceIdle = true
             stack.pop()
         }
-        function onReset(page, properties) { stack.replace(null, stack.pageUrl(page), properties) }
+        function onReset(page, properties) {
+            stack.dropPendingPush()
+            stack.replace(null, stack.pageUrl(page), properties)
+        }
     }
 }

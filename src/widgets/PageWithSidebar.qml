@@ -9,7 +9,8 @@ import Plenora
 // named by `detailScreen` built with `detailProperties` (how the Navigator pushes one); the
 // refresh button calls its reload() when it has one. The page is kept across layout changes.
 // The named page and the rail are built a piece per frame, so that opening a page never
-// holds the window still for the time a whole page takes to build.
+// holds the window still for the time a whole page takes to build; `built` says when they are
+// both there.
 Page {
     id: frame
 
@@ -20,6 +21,11 @@ Page {
     default property alias content: pageHolder.data
     readonly property Item detailPage: pageHolder.children.length > 0 ? pageHolder.children[0] : null
     readonly property bool wide: width >= 768
+    // The rail and the named page are there, the latter whole if it builds parts of itself
+    // later too (or they failed to build).
+    readonly property bool built: railLoader.status !== Loader.Loading && !detailBuilding
+                                  && (detailPage === null || detailPage.built !== false)
+    property bool detailBuilding: false
     readonly property bool canRefresh: detailPage !== null && typeof detailPage.reload === "function"
 
     Accessible.name: name
@@ -155,7 +161,11 @@ Page {
         if (detailScreen === "")
             return;
         const component = Qt.createComponent(Qt.resolvedUrl(detailScreen + ".qml"));
-        component.incubateObject(pageHolder, detailProperties, Qt.Asynchronous);
+        const incubator = component.incubateObject(pageHolder, detailProperties, Qt.Asynchronous);
+        if (incubator.status === Component.Loading) {
+            detailBuilding = true;
+            incubator.onStatusChanged = status => frame.detailBuilding = status === Component.Loading;
+        }
     }
 
     // The detail page fills the area under the bar.

@@ -16,11 +16,15 @@ Page {
     property real rowSpacing: 12
     property Component body
 
+    // The content is there (the stack brings the page in once it is).
+    readonly property bool built: contentLoader.status !== Loader.Loading
+
     Accessible.name: title
     background: Rectangle { color: Theme.pageBackground }
 
     // The content is built over several frames, so opening the page never stalls one.
     Loader {
+        id: contentLoader
         anchors.fill: parent
         asynchronous: true
         sourceComponent: Component {
