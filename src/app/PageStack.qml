@@ -133,10 +133,11 @@ StackView {
 
     function pushOnceBuilt(page, properties) {
         pushPendingNow()
+        const url = pageUrl(page)
         const entry = {
-            url: pageUrl(page),
+            url: url,
             properties: properties,
-            component: preparedPages[page] ?? Qt.createComponent(pageUrl(page), Component.Asynchronous),
+            component: preparedPages[page] ?? Qt.createComponent(url, Component.Asynchronous),
             incubator: null,
             item: null
         }
