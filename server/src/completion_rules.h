@@ -54,15 +54,20 @@ void itemAdded(Cascade& cascade, std::int64_t parentId)
     detail::reopenFrom<Parent, typename Parent::Parent>(cascade, parentId);
 }
 
-// Completes or reopens the item `id` of Level.
+// Completes or reopens the item `id` of Level. A reopening marks the item before the items
+// above it: its steps then reach the hierarchy from the item up, in the order in which the
+// item's own change reaches the counters above it, so that one user's task writes running
+// side by side never wait for each other in a circle (PgConnectionPool::writeUserTask).
 template <typename Level, typename Cascade>
 void setCompleted(Cascade& cascade, std::int64_t id, bool completed)
 {
-    if (completed)
+    if (completed) {
         detail::completeFrom<Level, typename Level::Child>(cascade, id);
-    else
+        cascade.mark(Level{}, id, completed);
+    } else {
+        cascade.mark(Level{}, id, completed);
         detail::reopenFrom<Level, typename Level::Parent>(cascade, id);
-    cascade.mark(Level{}, id, completed);
+    }
 }
 
 } // namespace plenora::server::completion_rules

@@ -69,9 +69,23 @@ void PgConnectionPool::release(std::unique_ptr<PgConnection> connection)
     first->handedOver.notify_one();
 }
 
-void PgConnectionPool::claimUserData(PgConnection& db, std::int64_t userId)
+void PgConnectionPool::claimUserData(PgConnection& db, UserTurn userTurn)
 {
-    db.statement("UPDATE users SET data_revision = data_revision + 1 WHERE id = ?1").bind(1, userId).run();
+    // The turn is an advisory lock named by the user's id, cut into the two 31-bit keys of
+    // that lock's two-key form (ids are positive); the schema's migrations lock a one-key
+    // name, which never meets these.
+    static constexpr const char* takeTurnAlone
+        = "SELECT pg_advisory_xact_lock((?1::bigint >> 31)::integer, (?1::bigint & 2147483647)::integer)";
+    static constexpr const char* takeSharedTurn
+        = "SELECT pg_advisory_xact_lock_shared((?1::bigint >> 31)::integer, (?1::bigint & 2147483647)::integer)";
+    db.statement(userTurn.turn == Turn::Alone ? takeTurnAlone : takeSharedTurn).bind(1, userTurn.userId).run();
+    // The revision is counted in one row per user and database session, so that writes in
+    // different sessions move it without waiting for each other. A session's row is only
+    // ever shared with the sessions whose process ids fall in the same of 64 slots.
+    db.statement("INSERT INTO data_revisions (user_id, session_slot, revision) VALUES (?1, pg_backend_pid() % 64, 1) "
+                 "ON CONFLICT (user_id, session_slot) DO UPDATE SET revision = data_revisions.revision + 1")
+        .bind(1, userTurn.userId)
+        .run();
 }
 
 void PgConnectionPool::waitBeforeRetry(int attempt)

@@ -68,28 +68,53 @@ public:
         return retried(std::nullopt, work);
     }
 
-    // The same for a write to one user's data. It first moves the user's data revision,
-    // which locks the user's row: writes to one user's data, from any server instance,
-    // take turns, so that they never deadlock on the rows and counters they share, and
+    // The same for a write to one user's data. It first takes the user's turn, from any
+    // server instance: writes to one user's data take turns, so that they never deadlock
+    // on the rows and counters they share. It also moves the user's data revision, so that
     // replies cached at the old revision are no longer served.
     template <typename Work>
     auto writeUserData(std::int64_t userId, Work&& work)
     {
-        return retried(userId, work);
+        return retried(UserTurn{userId, Turn::Alone}, work);
+    }
+
+    // The same for adding, editing, completing or reopening one of the user's tasks. These
+    // writes share the user's turn with each other, so that one user's task writes wait
+    // for the disk together. They never wait for each other in a circle: each takes at
+    // most one task's row, first, then the rows above it from its sub-action up
+    // (completion_rules::setCompleted). The order must hold for every row a statement
+    // looks at, not only for those it changes: an update that waited for a row keeps it
+    // locked even when the row no longer matches.
+    template <typename Work>
+    auto writeUserTask(std::int64_t userId, Work&& work)
+    {
+        return retried(UserTurn{userId, Turn::Shared}, work);
     }
 
     static constexpr int maximumAttempts = 5;
 
+    // The revision of a user's data, as a column of a query on `users`: the user's own
+    // count, which writes no longer move, and those of the sessions that wrote since.
+    static constexpr const char* userDataRevision
+        = "(users.data_revision + COALESCE((SELECT sum(revision) FROM data_revisions "
+          "WHERE data_revisions.user_id = users.id), 0))::bigint";
+
 private:
+    enum class Turn { Alone, Shared };
+    struct UserTurn {
+        std::int64_t userId;
+        Turn turn;
+    };
+
     template <typename Work>
-    auto retried(std::optional<std::int64_t> userId, Work& work)
+    auto retried(std::optional<UserTurn> userTurn, Work& work)
     {
         for (int attempt = 1;; ++attempt) {
             try {
                 auto db = acquire();
                 PgTransaction transaction(*db, "BEGIN");
-                if (userId)
-                    claimUserData(*db, *userId);
+                if (userTurn)
+                    claimUserData(*db, *userTurn);
                 if constexpr (std::is_void_v<decltype(work(*db))>) {
                     work(*db);
                     transaction.commit();
@@ -107,7 +132,7 @@ private:
         }
     }
 
-    static void claimUserData(PgConnection& db, std::int64_t userId);
+    static void claimUserData(PgConnection& db, UserTurn userTurn);
     static void waitBeforeRetry(int attempt);
 
     // A thread waiting for a connection, until one is handed to it.

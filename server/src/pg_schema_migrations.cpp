@@ -197,8 +197,9 @@ CREATE TRIGGER actions_recounted AFTER UPDATE OF completed ON actions
 )sql";
 
 // The revision of each user's data behind the reply cache. Unlike SQLite, no trigger moves
-// it: every write to a user's data moves it first, in the same transaction, and so holds
-// the user's row until it commits (PgConnectionPool::writeUserData).
+// it: every write to a user's data moved it first, in the same transaction. Since
+// migration 4 writes count in data_revisions instead, and this column is where a user's
+// count starts.
 constexpr const char* migration2 = R"sql(
 ALTER TABLE users ADD COLUMN data_revision BIGINT NOT NULL DEFAULT 0;
 )sql";
@@ -216,7 +217,19 @@ CREATE INDEX throttled_attempts_by_key ON throttled_attempts(kind, attempt_key, 
 CREATE INDEX throttled_attempts_by_time ON throttled_attempts(kind, attempted_at);
 )sql";
 
-constexpr const char* migrations[] = {migration1, migration2, migration3};
+// The revision of each user's data, counted in one row per user and database session
+// (PgConnectionPool::claimUserData): one user's writes from several sessions move it
+// without waiting for each other to commit, as they did on the user's row.
+constexpr const char* migration4 = R"sql(
+CREATE TABLE data_revisions (
+    user_id BIGINT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    session_slot INTEGER NOT NULL,
+    revision BIGINT NOT NULL,
+    PRIMARY KEY (user_id, session_slot)
+);
+)sql";
+
+constexpr const char* migrations[] = {migration1, migration2, migration3, migration4};
 
 // Any number, the same for every plenora-server: the lock that lets one server at a time
 // migrate the database.

@@ -85,12 +85,12 @@ Record readRecord(const Row& row, const std::array<RecordColumn<Record>, N>& col
     return record;
 }
 
-// The columns of a user that the store gives back (not the password hash).
-inline constexpr std::array<RecordColumn<User>, 4> userColumns{{
+// The columns of a user that the store gives back (not the password hash; the data
+// revision is worked out by each engine: Pool::userDataRevision).
+inline constexpr std::array<RecordColumn<User>, 3> userColumns{{
     {"id", &User::id},
     {"name", &User::name},
     {"email", &User::email},
-    {"data_revision", &User::dataRevision},
 }};
 
 // The columns of an ancestor shown beside a task.

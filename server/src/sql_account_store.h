@@ -53,16 +53,21 @@ public:
 
     std::optional<User> userByAccessToken(const std::string& tokenHash, const std::string& issuedSince) override
     {
-        static const std::string query = "SELECT " + sqlColumnList("users", userColumns)
+        // The revision follows the user's columns.
+        static const std::string query = "SELECT " + sqlColumnList("users", userColumns) + ", "
+            + Pool::userDataRevision
             + " FROM access_tokens JOIN users ON users.id = access_tokens.user_id"
               " WHERE access_tokens.token_hash = ?1 AND access_tokens.created_at >= ?2";
+        constexpr int revisionColumn = static_cast<int>(userColumns.size());
         auto db = m_pool.acquire();
         auto row = db->statement(query);
         row.bindBlob(1, tokenHash);
         row.bind(2, issuedSince);
         if (!row.step())
             return std::nullopt;
-        return readRecord(row, userColumns);
+        User user = readRecord(row, userColumns);
+        user.dataRevision = row.integer(revisionColumn);
+        return user;
     }
 
     void revokeAccessToken(const std::string& tokenHash) override

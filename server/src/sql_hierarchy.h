@@ -9,6 +9,7 @@
 #include <string>
 #include <type_traits>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 // The reads and writes that every level of the hierarchy shares, written once for every
@@ -21,8 +22,8 @@
 // run() and the readers of record_columns.h, changes(), and commitWithNextWait(): told
 // that the statement it waits for next is the last of a write, an engine that sends
 // statements ahead sends the COMMIT with it (PgConnection). A Pool runs work(connection)
-// in one transaction with read(work) and writeUserData(userId, work)
-// (SqliteConnectionPool, PgConnectionPool).
+// in one transaction with read(work), writeUserData(userId, work) and
+// writeUserTask(userId, work) (SqliteConnectionPool, PgConnectionPool).
 namespace plenora::server::sql_hierarchy {
 
 // The owner, named by every row of the hierarchy as its ancestors are.
@@ -220,6 +221,17 @@ std::optional<typename Level::Record> updateOwned(Connection& db, std::int64_t u
 
 // --- whole calls, each in its own transaction ---
 
+// Runs a write to the user's item of Level that adds, edits, completes or reopens it: one
+// to a task may share the user's turn with the user's other task writes.
+template <typename Level, typename Pool, typename Work>
+auto writeItem(Pool& pool, std::int64_t userId, Work&& work)
+{
+    if constexpr (std::is_void_v<typename Level::Child>)
+        return pool.writeUserTask(userId, std::forward<Work>(work));
+    else
+        return pool.writeUserData(userId, std::forward<Work>(work));
+}
+
 template <typename Level, typename Pool>
 std::optional<typename Level::Record> readItem(Pool& pool, std::int64_t userId, std::int64_t id)
 {
@@ -230,7 +242,7 @@ template <typename Level, typename Pool>
 std::optional<typename Level::Record> updateItem(Pool& pool, const ServerClock& clock, std::int64_t userId,
                                                  std::int64_t id, const typename Level::Fields& fields)
 {
-    return pool.writeUserData(userId, [&](auto& db) {
+    return writeItem<Level>(pool, userId, [&](auto& db) {
         if constexpr (!readsDescendants<Level>())
             db.commitWithNextWait();
         auto item = updateOwned<Level>(db, userId, id, fields, clock.timestamp());

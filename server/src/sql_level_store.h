@@ -24,7 +24,7 @@ public:
 
     std::optional<Record> create(std::int64_t userId, std::int64_t parentId, const ItemFields& fields) override
     {
-        return m_pool.writeUserData(userId, [&](auto& db) {
+        return sql_hierarchy::writeItem<Level>(m_pool, userId, [&](auto& db) {
             const std::string now = m_clock.timestamp();
             // The parent reopens first, so that the insert, which gives the reply, is the
             // last statement: under another user's parent, neither changes anything.
@@ -47,7 +47,7 @@ public:
 
     std::optional<Record> setCompleted(std::int64_t userId, std::int64_t id, bool completed) override
     {
-        return m_pool.writeUserData(userId, [&](auto& db) {
+        return sql_hierarchy::writeItem<Level>(m_pool, userId, [&](auto& db) {
             SqlCompletion cascade(db, userId, m_clock.timestamp());
             completion_rules::setCompleted<Level>(cascade, id, completed);
             return sql_hierarchy::loadTree<Level>(db, userId, id, sql_hierarchy::ReadEnds::Write);

@@ -67,13 +67,23 @@ public:
         }
     }
 
-    // The same for a write to one user's data. SQLite writes one transaction at a time
-    // anyway, and the schema's triggers move the user's data revision.
+    // The same for a write to one user's data, and for one to a user's task. SQLite writes
+    // one transaction at a time anyway, and the schema's triggers move the user's data
+    // revision.
     template <typename Work>
     auto writeUserData(std::int64_t, Work&& work)
     {
         return write(std::forward<Work>(work));
     }
+
+    template <typename Work>
+    auto writeUserTask(std::int64_t, Work&& work)
+    {
+        return write(std::forward<Work>(work));
+    }
+
+    // The revision of a user's data, as a column of a query on `users`.
+    static constexpr const char* userDataRevision = "users.data_revision";
 
 private:
     std::mutex m_writerTurn;

@@ -232,7 +232,12 @@ CREATE INDEX throttled_attempts_by_key ON throttled_attempts(kind, attempt_key, 
 CREATE INDEX throttled_attempts_by_time ON throttled_attempts(kind, attempted_at);
 )sql";
 
-constexpr const char* migrations[] = {migration1, migration2, migration3};
+// Nothing changes in SQLite: one writer at a time never waits for another on the users'
+// rows that its triggers move. The number stays in step with the PostgreSQL schema's, where
+// the revisions moved to a table of their own.
+constexpr const char* migration4 = "";
+
+constexpr const char* migrations[] = {migration1, migration2, migration3, migration4};
 
 int userVersion(SqliteConnection& connection)
 {

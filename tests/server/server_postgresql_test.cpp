@@ -15,7 +15,10 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <atomic>
+#include <future>
 #include <mutex>
+#include <random>
 #include <thread>
 
 using nlohmann::json;
@@ -45,6 +48,8 @@ const char* const inconsistencies[] = {
     "(SELECT 1 FROM sub_actions s WHERE s.action_id = a.id AND s.completed = 0)",
     "SELECT count(*) FROM actions a WHERE a.completed = 1 AND EXISTS "
     "(SELECT 1 FROM tasks t WHERE t.action_id = a.id AND t.completed = 0)",
+    "SELECT count(*) FROM sub_actions s WHERE s.completed = 1 AND EXISTS "
+    "(SELECT 1 FROM tasks t WHERE t.sub_action_id = s.id AND t.completed = 0)",
     "SELECT count(*) FROM sub_actions s WHERE NOT EXISTS (SELECT 1 FROM actions a WHERE a.id = s.action_id)",
     "SELECT count(*) FROM tasks t WHERE NOT EXISTS (SELECT 1 FROM sub_actions s WHERE s.id = t.sub_action_id)",
     "SELECT count(*) FROM projects p WHERE p.action_count <> (SELECT count(*) FROM actions a WHERE a.project_id = p.id)"
@@ -55,6 +60,8 @@ const char* const inconsistencies[] = {
     "SELECT count(*) FROM actions a WHERE a.task_count <> (SELECT count(*) FROM tasks t WHERE t.action_id = a.id)"
     " OR a.done_task_count <> (SELECT count(*) FROM tasks t WHERE t.action_id = a.id AND t.completed = 1)"
     " OR a.sub_action_count <> (SELECT count(*) FROM sub_actions s WHERE s.action_id = a.id)",
+    "SELECT count(*) FROM sub_actions s WHERE s.task_count <> (SELECT count(*) FROM tasks t WHERE t.sub_action_id = s.id)"
+    " OR s.done_task_count <> (SELECT count(*) FROM tasks t WHERE t.sub_action_id = s.id AND t.completed = 1)",
 };
 
 } // namespace
@@ -207,6 +214,59 @@ private slots:
         QCOMPARE(onlyValue(location, "SELECT count(*) FROM marks"), std::string(succeeds ? "1" : "0"));
     }
 
+    // One user's task writes share the user's turn, so that they wait for the disk together;
+    // any other write of the user's data waits until they are done. Each moves the user's
+    // revision once, whichever session it ran in.
+    void taskWritesShareTheUsersTurnAndOtherWritesWaitForThem()
+    {
+        using namespace std::chrono_literals;
+        const std::string location = TestDatabase::cluster().createDatabase();
+        auto clock = someClock();
+        PgStore store(location, clock, 1);
+        const std::int64_t user = store.accounts().createUser({"Alice", "alice@example.com", "hash"})->id;
+        store.accounts().addAccessToken(user, "token");
+        const auto revision = [&] { return store.accounts().userByAccessToken("token", "")->dataRevision; };
+        const auto before = revision();
+        plenora::server::PgConnectionPool pool(location, 3);
+
+        std::promise<void> firstHoldsTheTurn, firstMayEnd;
+        std::thread first([&] {
+            pool.writeUserTask(user, [&](auto& db) {
+                db.statement("SELECT 1").step(); // the turn is taken once the statements sent so far ran
+                firstHoldsTheTurn.set_value();
+                firstMayEnd.get_future().wait();
+            });
+        });
+        firstHoldsTheTurn.get_future().wait();
+        auto second = std::async(std::launch::async, [&] { pool.writeUserTask(user, [](auto&) {}); });
+        const bool secondWentThrough = second.wait_for(10s) == std::future_status::ready;
+
+        std::atomic<bool> otherWriteRan = false;
+        std::thread other([&] {
+            pool.writeUserData(user, [&](auto& db) {
+                db.statement("SELECT 1").step();
+                otherWriteRan = true;
+            });
+        });
+        bool otherWriteWaited = false;
+        for (int i = 0; i < 1000 && !otherWriteWaited; ++i) {
+            otherWriteWaited = onlyValue(location, "SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' "
+                                                   "AND NOT granted AND database = (SELECT oid FROM pg_database "
+                                                   "WHERE datname = current_database())") == "1";
+            std::this_thread::sleep_for(10ms);
+        }
+        otherWriteWaited = otherWriteWaited && !otherWriteRan;
+        firstMayEnd.set_value();
+        first.join();
+        second.wait();
+        other.join();
+
+        QVERIFY(secondWentThrough);
+        QVERIFY(otherWriteWaited);
+        QVERIFY(otherWriteRan);
+        QCOMPARE(revision(), before + 3);
+    }
+
     void instancesShareWritesTokensAndThrottling()
     {
         TestServer first;
@@ -284,6 +344,123 @@ private slots:
                  std::to_string(rounds));
         for (const char* query : inconsistencies)
             QVERIFY2(onlyValue(first.databaseLocation(), query) == "0", query);
+    }
+
+    // A task's reopening takes its task's row before the rows above it, as a completion
+    // does: while its task holds it up, it holds nothing above that another task write needs.
+    void taskReopeningTakesItsTaskBeforeTheRowsAboveIt()
+    {
+        using plenora::server::PgConnection;
+        TestServer server;
+        const auto token = server.registerUser("Alice", "alice@example.com");
+        const auto action = server.createAction(token, server.createProject(token, {{"name", "Course"}}), "Action");
+        const auto subAction = server.createSubAction(token, action, "Sous-action");
+        const auto task = server.createTask(token, subAction, "Tâche");
+        QCOMPARE(server.post("/api/sub-actions/" + std::to_string(subAction) + "/complete", json::object(), token).status,
+                 200);
+
+        PgConnection holder(server.databaseLocation());
+        int reopenStatus = 0;
+        bool subActionWasFree = false;
+        std::thread reopening;
+        {
+            plenora::server::PgTransaction holding(holder, "BEGIN");
+            holder.statement("SELECT id FROM tasks WHERE id = ?1 FOR NO KEY UPDATE").bind(1, task).step();
+            reopening = std::thread([&] {
+                reopenStatus = server.post("/api/tasks/" + std::to_string(task) + "/uncomplete", json::object(), token)
+                                   .status;
+            });
+            QTRY_COMPARE(onlyValue(server.databaseLocation(),
+                                   "SELECT count(*) FROM pg_locks WHERE locktype = 'transactionid' AND NOT granted"),
+                         std::string("1"));
+            try {
+                PgConnection(server.databaseLocation())
+                    .statement("SELECT id FROM sub_actions WHERE id = ?1 FOR NO KEY UPDATE NOWAIT")
+                    .bind(1, subAction)
+                    .step();
+                subActionWasFree = true;
+            } catch (const PgError&) {
+            }
+        }
+        reopening.join();
+        QVERIFY(subActionWasFree);
+        QCOMPARE(reopenStatus, 200);
+        QCOMPARE(onlyValue(server.databaseLocation(), "SELECT completed FROM sub_actions"), std::string("0"));
+    }
+
+    // One user's task writes through two instances at once (completions, reopenings,
+    // additions and edits, all in one small branch) beside completions of the branch itself:
+    // none deadlocks or fails, and the completion rules and counters hold afterwards.
+    void concurrentTaskWritesNeverDeadlock()
+    {
+        std::string location;
+        {
+            TestServer first;
+            TestServer second({.workerThreads = 8}, first.databaseLocation());
+            location = first.databaseLocation();
+            const auto token = first.registerUser("Alice", "alice@example.com");
+            const auto project = first.createProject(token, {{"name", "Course"}});
+            const auto action = first.createAction(token, project, "Action");
+            std::vector<std::int64_t> subActions, tasks;
+            for (int s = 0; s < 2; ++s) {
+                subActions.push_back(first.createSubAction(token, action, "Sous-action"));
+                for (int t = 0; t < 3; ++t)
+                    tasks.push_back(first.createTask(token, subActions.back(), "Tâche"));
+            }
+            std::mutex mutex;
+            std::vector<std::string> failures;
+            std::vector<std::thread> writers;
+            for (int writer = 0; writer < 8; ++writer)
+                writers.emplace_back([&, writer] {
+                    TestServer& server = writer % 2 ? second : first;
+                    std::minstd_rand random(writer + 1);
+                    for (int i = 0; i < 25; ++i) {
+                        const std::string task = "/api/tasks/" + std::to_string(tasks[random() % tasks.size()]);
+                        const std::string subAction
+                            = "/api/sub-actions/" + std::to_string(subActions[random() % subActions.size()]);
+                        std::string request;
+                        ApiReply reply;
+                        switch (random() % 5) {
+                        case 0:
+                            request = task + "/complete";
+                            reply = server.post(request, json::object(), token);
+                            break;
+                        case 1:
+                            request = task + "/uncomplete";
+                            reply = server.post(request, json::object(), token);
+                            break;
+                        case 2:
+                            request = subAction + "/tasks";
+                            reply = server.post(request, {{"name", "Ajoutée"}}, token);
+                            break;
+                        case 3:
+                            request = task;
+                            reply = server.put(request, {{"name", "Revue"}}, token);
+                            break;
+                        default:
+                            // The branch itself, completed whole: a write that takes the user's turn alone.
+                            request = writer % 4 ? subAction + "/complete" : "/api/actions/" + std::to_string(action) + "/complete";
+                            reply = server.post(request, json::object(), token);
+                        }
+                        if (reply.status != 200 && reply.status != 201) {
+                            const std::lock_guard lock(mutex);
+                            failures.push_back(request + ": " + std::to_string(reply.status));
+                        }
+                    }
+                });
+            for (auto& writer : writers)
+                writer.join();
+            QCOMPARE(failures, std::vector<std::string>{});
+        }
+        // Once the instances' database sessions have ended, their statistics are in.
+        QTRY_COMPARE(onlyValue(location, "SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() "
+                                         "AND backend_type = 'client backend' AND pid <> pg_backend_pid()"),
+                     std::string("0"));
+        QCOMPARE(QString::fromStdString(
+                     onlyValue(location, "SELECT deadlocks FROM pg_stat_database WHERE datname = current_database()")),
+                 QStringLiteral("0"));
+        for (const char* query : inconsistencies)
+            QVERIFY2(onlyValue(location, query) == "0", query);
     }
 
     void databaseOutageAnswers503UntilItIsBack()
