@@ -64,6 +64,20 @@ const char* const inconsistencies[] = {
     " OR s.done_task_count <> (SELECT count(*) FROM tasks t WHERE t.sub_action_id = s.id AND t.completed = 1)",
 };
 
+// Whether, within ten seconds, exactly one lock of the kind `lockCondition` names is waited
+// for in the database at `location`. Returns rather than fails, so that a test can let its
+// threads go before it checks.
+bool oneLockIsWaitedFor(const std::string& location, const std::string& lockCondition)
+{
+    const std::string query = "SELECT count(*) FROM pg_locks WHERE NOT granted AND " + lockCondition;
+    for (int i = 0; i < 1000; ++i) {
+        if (onlyValue(location, query) == "1")
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
 } // namespace
 
 class ServerPostgresqlTest : public QObject {
@@ -248,14 +262,10 @@ private slots:
                 otherWriteRan = true;
             });
         });
-        bool otherWriteWaited = false;
-        for (int i = 0; i < 1000 && !otherWriteWaited; ++i) {
-            otherWriteWaited = onlyValue(location, "SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' "
-                                                   "AND NOT granted AND database = (SELECT oid FROM pg_database "
-                                                   "WHERE datname = current_database())") == "1";
-            std::this_thread::sleep_for(10ms);
-        }
-        otherWriteWaited = otherWriteWaited && !otherWriteRan;
+        const bool otherWriteWaited
+            = oneLockIsWaitedFor(location, "locktype = 'advisory' AND database = (SELECT oid FROM pg_database "
+                                           "WHERE datname = current_database())")
+            && !otherWriteRan;
         firstMayEnd.set_value();
         first.join();
         second.wait();
@@ -361,6 +371,7 @@ private slots:
 
         PgConnection holder(server.databaseLocation());
         int reopenStatus = 0;
+        bool reopeningWaited = false;
         bool subActionWasFree = false;
         std::thread reopening;
         {
@@ -370,9 +381,7 @@ private slots:
                 reopenStatus = server.post("/api/tasks/" + std::to_string(task) + "/uncomplete", json::object(), token)
                                    .status;
             });
-            QTRY_COMPARE(onlyValue(server.databaseLocation(),
-                                   "SELECT count(*) FROM pg_locks WHERE locktype = 'transactionid' AND NOT granted"),
-                         std::string("1"));
+            reopeningWaited = oneLockIsWaitedFor(server.databaseLocation(), "locktype = 'transactionid'");
             try {
                 PgConnection(server.databaseLocation())
                     .statement("SELECT id FROM sub_actions WHERE id = ?1 FOR NO KEY UPDATE NOWAIT")
@@ -383,6 +392,7 @@ private slots:
             }
         }
         reopening.join();
+        QVERIFY(reopeningWaited);
         QVERIFY(subActionWasFree);
         QCOMPARE(reopenStatus, 200);
         QCOMPARE(onlyValue(server.databaseLocation(), "SELECT completed FROM sub_actions"), std::string("0"));
