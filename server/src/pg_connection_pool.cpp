@@ -9,34 +9,32 @@ namespace plenora::server {
 PgConnectionPool::PgConnectionPool(const std::string& uri, int size)
 {
     for (int i = 0; i < size; ++i)
-        m_idle.push_back(std::make_unique<PgConnection>(uri));
+        m_idle.push_back(std::make_unique<Session>(uri));
 }
 
 PgConnectionPool::Lease PgConnectionPool::acquire()
 {
-    std::unique_ptr<PgConnection> connection;
+    std::unique_ptr<Session> session;
     {
         std::unique_lock lock(m_mutex);
         if (!m_idle.empty()) {
-            connection = std::move(m_idle.back());
+            session = std::move(m_idle.back());
             m_idle.pop_back();
         } else {
             Waiter waiter;
             m_waiting.push_back(&waiter);
-            waiter.handedOver.wait(lock, [&waiter] { return waiter.connection != nullptr; });
-            connection = std::move(waiter.connection);
+            waiter.handedOver.wait(lock, [&waiter] { return waiter.session != nullptr; });
+            session = std::move(waiter.session);
         }
     }
-    if (connection->isBroken()) {
-        try {
-            connection->reconnect();
-        } catch (const PgError&) {
-            // Back to the pool, to be tried again by the next request.
-            Lease giveBack(*this, std::move(connection));
-            throw;
-        }
+    try {
+        session->reopenIfLost();
+    } catch (const PgError&) {
+        // Back to the pool, to be tried again by the next request.
+        Lease giveBack(*this, std::move(session));
+        throw;
     }
-    return Lease(*this, std::move(connection));
+    return Lease(*this, std::move(session));
 }
 
 std::size_t PgConnectionPool::waitingCount()
@@ -45,31 +43,59 @@ std::size_t PgConnectionPool::waitingCount()
     return m_waiting.size();
 }
 
-PgConnectionPool::Lease::Lease(PgConnectionPool& pool, std::unique_ptr<PgConnection> connection)
-    : m_pool(pool), m_connection(std::move(connection))
+PgConnectionPool::Lease::Lease(PgConnectionPool& pool, std::unique_ptr<Session> session)
+    : m_pool(pool), m_session(std::move(session))
 {
 }
 
 PgConnectionPool::Lease::~Lease()
 {
-    m_pool.release(std::move(m_connection));
+    m_pool.release(std::move(m_session));
 }
 
-void PgConnectionPool::release(std::unique_ptr<PgConnection> connection)
+void PgConnectionPool::release(std::unique_ptr<Session> session)
 {
     std::lock_guard lock(m_mutex);
     if (m_waiting.empty()) {
-        m_idle.push_back(std::move(connection));
+        m_idle.push_back(std::move(session));
         return;
     }
     Waiter* first = m_waiting.front();
     m_waiting.pop_front();
-    first->connection = std::move(connection);
+    first->session = std::move(session);
     // Under the lock: the waiter's condition lives on its stack until it is woken.
     first->handedOver.notify_one();
 }
 
-void PgConnectionPool::claimUserData(PgConnection& db, UserTurn userTurn)
+PgConnectionPool::Session::Session(const std::string& uri)
+    : connection(uri), revisionSlot(claimRevisionSlot(connection))
+{
+}
+
+void PgConnectionPool::Session::reopenIfLost()
+{
+    if (!connection.isBroken())
+        return;
+    connection.reconnect();
+    // The slot went with the lost session.
+    revisionSlot = claimRevisionSlot(connection);
+}
+
+int PgConnectionPool::claimRevisionSlot(PgConnection& db)
+{
+    // One of the slots that no other live session holds, held by a session-level advisory
+    // lock (keys 7316240912 to 7316240975, beside the migrations' 7316240911; one-key locks
+    // never meet the two-key ones of the users' turns) until the session ends. Past 64
+    // sessions on the database, a slot is shared, chosen by the process id: writes in
+    // sessions that share a slot only wait for each other's commits.
+    auto claim = db.statement("SELECT COALESCE((SELECT slot FROM generate_series(0, 63) AS slot "
+                              "WHERE pg_try_advisory_lock(7316240912 + slot) LIMIT 1), pg_backend_pid() % 64)");
+    if (!claim.step())
+        throw PgError({}, "no revision slot");
+    return static_cast<int>(claim.integer(0));
+}
+
+void PgConnectionPool::claimUserData(PgConnection& db, int revisionSlot, UserTurn userTurn)
 {
     // The turn is an advisory lock named by the user's id, cut into the two 31-bit keys of
     // that lock's two-key form (ids are positive); the schema's migrations lock a one-key
@@ -79,12 +105,12 @@ void PgConnectionPool::claimUserData(PgConnection& db, UserTurn userTurn)
     static constexpr const char* takeSharedTurn
         = "SELECT pg_advisory_xact_lock_shared((?1::bigint >> 31)::integer, (?1::bigint & 2147483647)::integer)";
     db.statement(userTurn.turn == Turn::Alone ? takeTurnAlone : takeSharedTurn).bind(1, userTurn.userId).run();
-    // The revision is counted in one row per user and database session, so that writes in
-    // different sessions move it without waiting for each other. A session's row is only
-    // ever shared with the sessions whose process ids fall in the same of 64 slots.
-    db.statement("INSERT INTO data_revisions (user_id, session_slot, revision) VALUES (?1, pg_backend_pid() % 64, 1) "
+    // The revision is counted in one row per user and session slot, so that writes in
+    // different sessions move it without waiting for each other's commits.
+    db.statement("INSERT INTO data_revisions (user_id, session_slot, revision) VALUES (?1, ?2, 1) "
                  "ON CONFLICT (user_id, session_slot) DO UPDATE SET revision = data_revisions.revision + 1")
         .bind(1, userTurn.userId)
+        .bind(2, std::int64_t{revisionSlot})
         .run();
 }
 

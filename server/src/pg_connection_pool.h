@@ -21,6 +21,8 @@ namespace plenora::server {
 // that under load no request waits behind ones that came later. A lost connection is
 // opened again when it is next leased, so the server lives through a database restart.
 class PgConnectionPool {
+    struct Session;
+
 public:
     using Connection = PgConnection;
 
@@ -30,17 +32,19 @@ public:
 
     class Lease {
     public:
-        Lease(PgConnectionPool& pool, std::unique_ptr<PgConnection> connection);
+        Lease(PgConnectionPool& pool, std::unique_ptr<Session> session);
         ~Lease();
         Lease(const Lease&) = delete;
         Lease& operator=(const Lease&) = delete;
 
-        PgConnection& operator*() const { return *m_connection; }
-        PgConnection* operator->() const { return m_connection.get(); }
+        PgConnection& operator*() const;
+        PgConnection* operator->() const { return &**this; }
+        // The slot in which this session counts the data revisions of its writes.
+        int revisionSlot() const;
 
     private:
         PgConnectionPool& m_pool;
-        std::unique_ptr<PgConnection> m_connection;
+        std::unique_ptr<Session> m_session;
     };
 
     // Waits until a connection is free; throws PgError when it was lost and cannot be
@@ -114,7 +118,7 @@ private:
                 auto db = acquire();
                 PgTransaction transaction(*db, "BEGIN");
                 if (userTurn)
-                    claimUserData(*db, *userTurn);
+                    claimUserData(*db, db.revisionSlot(), *userTurn);
                 if constexpr (std::is_void_v<decltype(work(*db))>) {
                     work(*db);
                     transaction.commit();
@@ -132,20 +136,42 @@ private:
         }
     }
 
-    static void claimUserData(PgConnection& db, UserTurn userTurn);
+    // A connection with what the pool keeps of its database session.
+    struct Session {
+        // Throws PgError.
+        explicit Session(const std::string& uri);
+        // Opens the connection again if it was lost; throws PgError when it cannot.
+        void reopenIfLost();
+
+        PgConnection connection;
+        int revisionSlot;
+    };
+
+    static int claimRevisionSlot(PgConnection& db);
+    static void claimUserData(PgConnection& db, int revisionSlot, UserTurn userTurn);
     static void waitBeforeRetry(int attempt);
 
     // A thread waiting for a connection, until one is handed to it.
     struct Waiter {
         std::condition_variable handedOver;
-        std::unique_ptr<PgConnection> connection;
+        std::unique_ptr<Session> session;
     };
 
-    void release(std::unique_ptr<PgConnection> connection);
+    void release(std::unique_ptr<Session> session);
 
     std::mutex m_mutex;
-    std::vector<std::unique_ptr<PgConnection>> m_idle;
+    std::vector<std::unique_ptr<Session>> m_idle;
     std::deque<Waiter*> m_waiting;
 };
+
+inline PgConnection& PgConnectionPool::Lease::operator*() const
+{
+    return m_session->connection;
+}
+
+inline int PgConnectionPool::Lease::revisionSlot() const
+{
+    return m_session->revisionSlot;
+}
 
 } // namespace plenora::server

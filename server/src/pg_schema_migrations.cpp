@@ -217,9 +217,10 @@ CREATE INDEX throttled_attempts_by_key ON throttled_attempts(kind, attempt_key, 
 CREATE INDEX throttled_attempts_by_time ON throttled_attempts(kind, attempted_at);
 )sql";
 
-// The revision of each user's data, counted in one row per user and database session
-// (PgConnectionPool::claimUserData): one user's writes from several sessions move it
-// without waiting for each other to commit, as they did on the user's row.
+// The revision of each user's data, counted in one row per user and session slot, a slot
+// being held by one database session at a time (PgConnectionPool::claimUserData): one
+// user's writes from several sessions move it without waiting for each other to commit, as
+// they did on the user's row.
 constexpr const char* migration4 = R"sql(
 CREATE TABLE data_revisions (
     user_id BIGINT NOT NULL REFERENCES users(id) ON DELETE CASCADE,

@@ -17,8 +17,10 @@
 
 #include <atomic>
 #include <future>
+#include <latch>
 #include <mutex>
 #include <random>
+#include <set>
 #include <thread>
 
 using nlohmann::json;
@@ -275,6 +277,63 @@ private slots:
         QVERIFY(otherWriteWaited);
         QVERIFY(otherWriteRan);
         QCOMPARE(revision(), before + 3);
+    }
+
+    // Each database session counts its writes in a revision slot that no other live session
+    // holds, again once it was opened anew after its connection was lost: one user's writes
+    // in several sessions never queue on one counter row through each other's commits.
+    void sessionsCountRevisionsInSlotsOfTheirOwn()
+    {
+        const std::string location = TestDatabase::cluster().createDatabase();
+        std::int64_t user = 0;
+        {
+            auto clock = someClock();
+            PgStore store(location, clock, 1);
+            user = store.accounts().createUser({"Alice", "alice@example.com", "hash"})->id;
+        }
+        plenora::server::PgConnectionPool pool(location, 3);
+        const auto slotsOfThePool = [&] {
+            auto first = pool.acquire();
+            auto second = pool.acquire();
+            auto third = pool.acquire();
+            std::set<std::string> numbers;
+            for (const auto* lease : {&first, &second, &third})
+                numbers.insert(std::to_string(lease->revisionSlot()));
+            return numbers;
+        };
+        const auto slotsIn = [&](const std::string& query) {
+            const auto values = TestDatabase::columnValues(location, query);
+            return std::set<std::string>(values.begin(), values.end());
+        };
+        const std::string heldSlots = "SELECT ((classid::bigint << 32) | objid::bigint) - 7316240912 FROM pg_locks "
+                                      "WHERE locktype = 'advisory' AND objsubid = 1 AND granted";
+
+        const auto claimed = slotsOfThePool();
+        QCOMPARE(claimed.size(), 3u);
+        QCOMPARE(slotsIn(heldSlots), claimed);
+
+        std::latch allWriting(3);
+        std::vector<std::thread> writers;
+        for (int i = 0; i < 3; ++i)
+            writers.emplace_back([&] { pool.writeUserTask(user, [&](auto&) { allWriting.arrive_and_wait(); }); });
+        for (auto& writer : writers)
+            writer.join();
+        QCOMPARE(slotsIn("SELECT session_slot FROM data_revisions WHERE user_id = " + std::to_string(user)), claimed);
+
+        TestDatabase::columnValues(location, "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE "
+                                             "datname = current_database() AND pid <> pg_backend_pid()");
+        QTRY_VERIFY(slotsIn(heldSlots).empty());
+        {
+            // A session learns that its connection was lost when it next uses it.
+            auto first = pool.acquire();
+            auto second = pool.acquire();
+            auto third = pool.acquire();
+            for (const auto* lease : {&first, &second, &third})
+                QVERIFY_THROWS_EXCEPTION(PgError, (*lease)->execute("SELECT 1"));
+        }
+        const auto reopened = slotsOfThePool();
+        QCOMPARE(reopened.size(), 3u);
+        QCOMPARE(slotsIn(heldSlots), reopened);
     }
 
     void instancesShareWritesTokensAndThrottling()
