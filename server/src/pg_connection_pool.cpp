@@ -83,11 +83,11 @@ void PgConnectionPool::Session::reopenIfLost()
 
 int PgConnectionPool::claimRevisionSlot(PgConnection& db)
 {
-    // One of the slots that no other live session holds, held by a session-level advisory
-    // lock (keys 7316240912 to 7316240975, beside the migrations' 7316240911; one-key locks
-    // never meet the two-key ones of the users' turns) until the session ends. Past 64
-    // sessions on the database, a slot is shared, chosen by the process id: writes in
-    // sessions that share a slot only wait for each other's commits.
+    // One of the slots that no other live session of this database holds, kept by a
+    // session-level advisory lock until the session ends (keys 7316240912 to 7316240975,
+    // beside the migrations' 7316240911; one-key locks never meet the two-key ones of the
+    // users' turns). Past 64 sessions, a slot is shared, chosen by the process id: writes
+    // in sessions that share a slot only wait for each other's commits.
     auto claim = db.statement("SELECT COALESCE((SELECT slot FROM generate_series(0, 63) AS slot "
                               "WHERE pg_try_advisory_lock(7316240912 + slot) LIMIT 1), pg_backend_pid() % 64)");
     if (!claim.step())

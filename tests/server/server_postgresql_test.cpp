@@ -306,7 +306,8 @@ private slots:
             return std::set<std::string>(values.begin(), values.end());
         };
         const std::string heldSlots = "SELECT ((classid::bigint << 32) | objid::bigint) - 7316240912 FROM pg_locks "
-                                      "WHERE locktype = 'advisory' AND objsubid = 1 AND granted";
+                                      "WHERE locktype = 'advisory' AND objsubid = 1 AND granted AND database = "
+                                      "(SELECT oid FROM pg_database WHERE datname = current_database())";
 
         const auto claimed = slotsOfThePool();
         QCOMPARE(claimed.size(), 3u);
