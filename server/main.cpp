@@ -24,8 +24,6 @@ void requestStop(int)
     stopRequested = 1;
 }
 
-constexpr int databaseConnections = 8;
-
 std::string urlHost(const std::string& host)
 {
     return host.find(':') != std::string::npos ? "[" + host + "]" : host;
@@ -52,7 +50,7 @@ int main(int argc, char* argv[])
     const StoreLocation location(options->databaseLocation);
     std::unique_ptr<Store> store;
     try {
-        store = location.open(clock, databaseConnections);
+        store = location.open(clock, options->databaseConnections);
     } catch (const std::exception& failure) {
         std::cerr << "plenora-server : impossible d'ouvrir la base " << location.display() << " : "
                   << failure.what() << "\n";

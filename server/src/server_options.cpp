@@ -90,6 +90,17 @@ std::optional<ServerOptions> ServerOptions::parse(const std::vector<std::string>
                 return std::nullopt;
             }
             options.replyCacheMebibytes = mebibytes;
+        } else if (argument == "--db-connections") {
+            int connections = 0;
+            const std::string value = hasValue ? arguments[++i] : std::string();
+            const auto [end, failure] = std::from_chars(value.data(), value.data() + value.size(), connections);
+            if (value.empty() || failure != std::errc() || end != value.data() + value.size() || connections < 1
+                || connections > maximumDatabaseConnections) {
+                error = "--db-connections attend un nombre de connexions entre 1 et "
+                    + std::to_string(maximumDatabaseConnections) + ".";
+                return std::nullopt;
+            }
+            options.databaseConnections = connections;
         } else if (argument == "--trusted-proxy") {
             if (!hasValue || arguments[i + 1].empty()) {
                 error = "--trusted-proxy attend l'adresse IP d'un répartiteur de charge, par exemple 127.0.0.1.";
@@ -126,8 +137,8 @@ std::string ServerOptions::defaultDatabasePath()
 
 std::string ServerOptions::helpText()
 {
-    return "Utilisation : plenora-server [--listen HÔTE:PORT] [--db CHEMIN|URI] [--reply-cache MIO]\n"
-           "                      [--token-days JOURS] [--trusted-proxy ADRESSE]...\n"
+    return "Utilisation : plenora-server [--listen HÔTE:PORT] [--db CHEMIN|URI] [--db-connections N]\n"
+           "                      [--reply-cache MIO] [--token-days JOURS] [--trusted-proxy ADRESSE]...\n"
            "\n"
            "Service REST de Plenora : comptes, projets, actions, sous-actions, tâches,\n"
            "tableau de bord et calendrier, sous /api.\n"
@@ -141,6 +152,7 @@ std::string ServerOptions::helpText()
            "                      postgresql://UTILISATEUR:MOT_DE_PASSE@HÔTE:PORT/BASE\n"
            "                      (mieux dans PLENORA_DB_URL : le mot de passe n'apparaît\n"
            "                      alors pas dans la liste des processus)\n"
+           "  --db-connections N  connexions ouvertes vers la base (défaut : 8, au plus 64)\n"
            "  --reply-cache MIO   mémoire des réponses lourdes (projets, tableau de bord)\n"
            "                      resservies tant que les données n'ont pas changé\n"
            "                      (défaut : 64 ; 0 la désactive)\n"

@@ -16,6 +16,8 @@ struct ServerOptions {
     int replyCacheMebibytes = 64;
     // Days a token stays valid after sign-in; 0: until the user logs out.
     int tokenDays = 0;
+    // Connections held open to the database, each serving one request at a time.
+    int databaseConnections = 8;
     // Load balancers trusted to name the client in X-Forwarded-For (ApiServer::Settings).
     std::vector<std::string> trustedProxies;
     bool showHelp = false;
@@ -23,6 +25,8 @@ struct ServerOptions {
     // The environment variable read when --db is not given, so that a password in the
     // URI need not appear in the list of processes.
     static constexpr const char* databaseVariable = "PLENORA_DB_URL";
+    // No more requests than this are answered at once, so more connections would stay idle.
+    static constexpr int maximumDatabaseConnections = 64;
 
     // Without --db, fills databaseLocation from databaseUrl (the variable's value, when
     // set), else with defaultDatabasePath(). On a bad command line gives nothing and a

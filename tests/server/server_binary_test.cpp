@@ -108,6 +108,8 @@ private slots:
         QTest::newRow("negative token lifetime") << QStringList{"--token-days", "-1"};
         QTest::newRow("token lifetime not a number") << QStringList{"--token-days", "30j"};
         QTest::newRow("trusted proxy without address") << QStringList{"--trusted-proxy"};
+        QTest::newRow("no database connection") << QStringList{"--db-connections", "0"};
+        QTest::newRow("more database connections than requests at once") << QStringList{"--db-connections", "65"};
     }
 
     void badCommandLinesAreRefused()

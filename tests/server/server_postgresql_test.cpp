@@ -1,7 +1,8 @@
 // What only a PostgreSQL database shared by several server instances has: its migrations,
 // instances that see each other's writes, tokens and throttling at once, concurrent
 // completions and deletions that never leave a cascade half done, a database outage, and
-// the binary reading its URI from the environment without ever showing the password.
+// the binary reading its URI from the environment, opening the connections it is told to
+// and never showing the password.
 #include "test_server.h"
 
 #include "pg_error.h"
@@ -554,7 +555,7 @@ private slots:
         server.createProject(token, {{"name", "Après la panne"}});
     }
 
-    void binaryTakesItsUriFromTheEnvironmentAndNeverShowsThePassword()
+    void binaryTakesItsUriFromTheEnvironmentOpensItsConnectionsAndNeverShowsThePassword()
     {
         const QString binary = qEnvironmentVariable("PLENORA_SERVER_BINARY");
         if (binary.isEmpty())
@@ -564,11 +565,17 @@ private slots:
         auto environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("PLENORA_DB_URL"), location);
         server.setProcessEnvironment(environment);
-        server.start(binary, {QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0")});
+        server.start(binary, {QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--db-connections"),
+                              QStringLiteral("3")});
         QVERIFY(server.waitForReadyRead(20000));
         const auto match = QRegularExpression(QStringLiteral("listening on http://127.0.0.1:(\\d+)"))
                                .match(QString::fromUtf8(server.readAllStandardOutput()));
         QVERIFY(match.hasMatch());
+        // Before the first health check opens its own connection.
+        QCOMPARE(onlyValue(location.toStdString(),
+                           "SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() "
+                           "AND application_name = 'plenora-server' AND pid <> pg_backend_pid()"),
+                 "3");
         httplib::Client client("127.0.0.1", match.captured(1).toInt());
         const auto health = client.Get("/api/health");
         QVERIFY(health);
