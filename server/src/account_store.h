@@ -21,6 +21,9 @@ public:
     // ServerClock writes it; the empty text accepts every token).
     virtual std::optional<User> userByAccessToken(const std::string& tokenHash, const std::string& issuedSince) = 0;
     virtual void revokeAccessToken(const std::string& tokenHash) = 0;
+    // Whether the request's transactions can check its token themselves (DeferredTokenCheck),
+    // which saves the database a wait where it is in another process.
+    virtual bool checksTokensInTransactions() const = 0;
 };
 
 } // namespace plenora::server

@@ -162,6 +162,7 @@ PGresult* PgConnection::waitForLast()
         throw failure ? *failure : errorOf(m_connection, sync.get());
     if (failure)
         throw *failure;
+    ++m_successfulWaits;
     m_committedEarly = committing;
     const char* changed = PQcmdTuples(last.get());
     std::int64_t count = 0;

@@ -52,6 +52,8 @@ public:
     PgStatement statement(std::string_view sql);
     // Rows changed by the last statement run (not counting those of triggers).
     std::int64_t changes();
+    // How many waits have succeeded: every statement sent before one of them succeeded.
+    std::uint64_t successfulWaits() const { return m_successfulWaits; }
 
     // The connection was lost; reconnect() opens it again.
     bool isBroken() const;
@@ -85,6 +87,7 @@ private:
     std::unordered_map<std::string, std::string, SqlHash, std::equal_to<>> m_prepared;
     std::vector<Sent> m_sent;
     std::int64_t m_changes = 0;
+    std::uint64_t m_successfulWaits = 0;
     int m_nextName = 0;
     bool m_commitWithNextWait = false;
     bool m_committedEarly = false;

@@ -1,5 +1,7 @@
 #include "pg_connection_pool.h"
 
+#include "pg_schema_migrations.h"
+
 #include <chrono>
 #include <random>
 #include <thread>
@@ -79,6 +81,30 @@ void PgConnectionPool::Session::reopenIfLost()
     connection.reconnect();
     // The slot went with the lost session.
     revisionSlot = claimRevisionSlot(connection);
+}
+
+PgConnectionPool::TokenCheck::TokenCheck(PgConnection& db) : m_db(db), m_check(DeferredTokenCheck::pending())
+{
+    if (!m_check)
+        return;
+    db.statement("SELECT require_access_token(?1, ?2, ?3)")
+        .bindBlob(1, m_check->tokenHash())
+        .bind(2, m_check->userId())
+        .bind(3, m_check->issuedSince())
+        .run();
+    m_waitsBefore = db.successfulWaits();
+}
+
+PgConnectionPool::TokenCheck::~TokenCheck()
+{
+    if (m_check && m_db.successfulWaits() > m_waitsBefore)
+        m_check->confirm();
+}
+
+void PgConnectionPool::throwIfTokenRefused(const PgError& error)
+{
+    if (error.sqlState() == PgSchemaMigrations::tokenRefusedState)
+        throw DeferredTokenCheck::Refused();
 }
 
 int PgConnectionPool::claimRevisionSlot(PgConnection& db)

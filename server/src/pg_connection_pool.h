@@ -1,5 +1,6 @@
 #pragma once
 
+#include "deferred_token_check.h"
 #include "pg_connection.h"
 #include "pg_error.h"
 
@@ -54,13 +55,21 @@ public:
     std::size_t waitingCount();
 
     // Runs work(connection) in a read-only transaction that sees one state of the
-    // database (such a transaction never fails for the sake of others).
+    // database (such a transaction never fails for the sake of others). Like every
+    // transaction of the pool, it first checks the request's token when that check is
+    // pending (DeferredTokenCheck), and throws DeferredTokenCheck::Refused when it fails.
     template <typename Work>
     auto read(Work&& work)
     {
         auto db = acquire();
-        PgTransaction transaction(*db, "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
-        return work(*db);
+        try {
+            PgTransaction transaction(*db, "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+            const TokenCheck tokenCheck(*db);
+            return work(*db);
+        } catch (const PgError& error) {
+            throwIfTokenRefused(error);
+            throw;
+        }
     }
 
     // Runs work(connection) in a write transaction, committed when work returns and rolled
@@ -96,6 +105,8 @@ public:
     }
 
     static constexpr int maximumAttempts = 5;
+    // A request's transactions check its token themselves (DeferredTokenCheck).
+    static constexpr bool checksTokensInTransactions = true;
 
     // The revision of a user's data, as a column of a query on `users`: the user's own
     // count, which writes no longer move, and those of the sessions that wrote since.
@@ -117,6 +128,7 @@ private:
             try {
                 auto db = acquire();
                 PgTransaction transaction(*db, "BEGIN");
+                const TokenCheck tokenCheck(*db);
                 if (userTurn)
                     claimUserData(*db, db.revisionSlot(), *userTurn);
                 if constexpr (std::is_void_v<decltype(work(*db))>) {
@@ -129,6 +141,7 @@ private:
                     return result;
                 }
             } catch (const PgError& error) {
+                throwIfTokenRefused(error);
                 if (!error.isSerializationFailure() || attempt == maximumAttempts)
                     throw;
             }
@@ -147,6 +160,22 @@ private:
         int revisionSlot;
     };
 
+    // The request's pending token check as the first statement of a transaction: sent when
+    // it is made, and confirmed as it ends if a wait of the transaction succeeded since.
+    class TokenCheck {
+    public:
+        explicit TokenCheck(PgConnection& db);
+        ~TokenCheck();
+        TokenCheck(const TokenCheck&) = delete;
+        TokenCheck& operator=(const TokenCheck&) = delete;
+
+    private:
+        PgConnection& m_db;
+        DeferredTokenCheck* m_check;
+        std::uint64_t m_waitsBefore = 0;
+    };
+
+    static void throwIfTokenRefused(const PgError& error);
     static int claimRevisionSlot(PgConnection& db);
     static void claimUserData(PgConnection& db, int revisionSlot, UserTurn userTurn);
     static void waitBeforeRetry(int attempt);

@@ -230,7 +230,22 @@ CREATE TABLE data_revisions (
 );
 )sql";
 
-constexpr const char* migrations[] = {migration1, migration2, migration3, migration4};
+// Fails the transaction it runs in, with the code PgSchemaMigrations::tokenRefusedState,
+// unless the token whose digest it is given opens the user's account and was issued no
+// earlier than issued_since: a request's first transaction checks its token so, instead of
+// waiting for a query of its own first (DeferredTokenCheck).
+constexpr const char* migration5 = R"sql(
+CREATE FUNCTION require_access_token(digest BYTEA, owner BIGINT, issued_since TEXT) RETURNS void
+    LANGUAGE plpgsql STABLE AS $$
+BEGIN
+    IF NOT EXISTS (SELECT 1 FROM access_tokens
+                   WHERE token_hash = digest AND user_id = owner AND created_at >= issued_since) THEN
+        RAISE EXCEPTION 'access token refused' USING ERRCODE = 'PN401';
+    END IF;
+END $$;
+)sql";
+
+constexpr const char* migrations[] = {migration1, migration2, migration3, migration4, migration5};
 
 // Any number, the same for every plenora-server: the lock that lets one server at a time
 // migrate the database.

@@ -11,6 +11,8 @@ namespace plenora::server {
 class PgSchemaMigrations {
 public:
     static int latestVersion();
+    // The SQLSTATE of a transaction that refused the request's access token.
+    static constexpr const char* tokenRefusedState = "PN401";
     // Migrates up to targetVersion (the latest by default). Throws PgError when the
     // database was written by a newer server or a migration fails.
     static void apply(PgConnection& connection, int targetVersion = latestVersion());

@@ -3,6 +3,7 @@
 #include "access_token.h"
 #include "api_error.h"
 #include "database_error.h"
+#include "deferred_token_check.h"
 
 #include <algorithm>
 #include <cctype>
@@ -79,10 +80,56 @@ httplib::Server::Handler RouteTable::withUser(UserHandler handler)
 {
     return [this, handler = std::move(handler)](const httplib::Request& request, httplib::Response& response) {
         answer(response, [&] {
-            Reply reply = handler(request, authenticate(request));
+            Reply reply = replyForUser(request, handler);
             writeEnvelope(response, reply.status, reply.message, std::move(reply.data));
         });
     };
+}
+
+Reply RouteTable::replyForUser(const httplib::Request& request, const UserHandler& handler)
+{
+    const std::string_view token = bearerToken(request);
+    if (m_accounts.checksTokensInTransactions() && AccessToken::isWellFormed(token)) {
+        const std::string tokenHash = AccessToken::digest(token);
+        if (const auto known = m_knownTokens.find(tokenHash)) {
+            if (auto reply = replyWithDeferredCheck(request, handler, tokenHash, *known))
+                return std::move(*reply);
+        }
+    }
+    return handler(request, authenticate(request));
+}
+
+std::optional<Reply> RouteTable::replyWithDeferredCheck(const httplib::Request& request, const UserHandler& handler,
+                                                        const std::string& tokenHash, const User& user)
+{
+    const std::string since = issuedSince();
+    std::optional<Reply> reply;
+    std::exception_ptr failure;
+    bool confirmed = false;
+    {
+        DeferredTokenCheck check(tokenHash, user.id, since);
+        try {
+            reply = handler(request, user);
+        } catch (const DeferredTokenCheck::Refused&) {
+            m_knownTokens.forget(tokenHash);
+            return std::nullopt;
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        confirmed = check.isConfirmed();
+    }
+    // No transaction of the request checked the token (it stopped before the database, or
+    // read outside a transaction): check it now, before anything of the answer leaves.
+    if (!confirmed) {
+        const auto current = m_accounts.userByAccessToken(tokenHash, since);
+        if (!current || current->id != user.id) {
+            m_knownTokens.forget(tokenHash);
+            return std::nullopt;
+        }
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+    return reply;
 }
 
 std::string_view RouteTable::bearerToken(const httplib::Request& request)
@@ -98,14 +145,22 @@ std::string_view RouteTable::bearerToken(const httplib::Request& request)
     return bearer ? std::string_view(header).substr(scheme.size()) : std::string_view();
 }
 
+std::string RouteTable::issuedSince() const
+{
+    return m_tokenLifetime.count() > 0 ? ServerClock::timestamp(m_clock.now() - m_tokenLifetime) : std::string();
+}
+
 User RouteTable::authenticate(const httplib::Request& request)
 {
     const std::string_view token = bearerToken(request);
     if (AccessToken::isWellFormed(token)) {
-        const std::string issuedSince =
-            m_tokenLifetime.count() > 0 ? ServerClock::timestamp(m_clock.now() - m_tokenLifetime) : std::string();
-        if (auto user = m_accounts.userByAccessToken(AccessToken::digest(token), issuedSince))
+        const std::string tokenHash = AccessToken::digest(token);
+        if (auto user = m_accounts.userByAccessToken(tokenHash, issuedSince())) {
+            if (m_accounts.checksTokensInTransactions())
+                m_knownTokens.remember(tokenHash, *user);
             return std::move(*user);
+        }
+        m_knownTokens.forget(tokenHash);
     }
     throw ApiError::unauthorized("Authentification requise : jeton d'accès absent ou invalide.");
 }

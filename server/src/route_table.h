@@ -1,6 +1,7 @@
 #pragma once
 
 #include "account_store.h"
+#include "known_tokens.h"
 #include "reply_cache.h"
 #include "server_clock.h"
 
@@ -10,6 +11,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -65,13 +67,24 @@ public:
 private:
     httplib::Server::Handler withUser(UserHandler handler);
     static httplib::Server::Handler withoutUser(PublicHandler handler);
+    // The token's user, from the database (a query of its own); throws the 401 otherwise.
     User authenticate(const httplib::Request& request);
+    // Runs the handler for the request's user, checking the token within its transactions
+    // when the token is known and the store can, else by authenticate() first.
+    Reply replyForUser(const httplib::Request& request, const UserHandler& handler);
+    // The handler's reply for the known token's user, or nothing when the token turned out
+    // refused (and is forgotten); the handler's exception when it threw and the token holds.
+    std::optional<Reply> replyWithDeferredCheck(const httplib::Request& request, const UserHandler& handler,
+                                                const std::string& tokenHash, const User& user);
+    // Tokens issued before this are refused: empty when tokens never expire.
+    std::string issuedSince() const;
 
     httplib::Server& m_server;
     AccountStore& m_accounts;
     ReplyCache& m_cache;
     const ServerClock& m_clock;
     const std::chrono::days m_tokenLifetime;
+    KnownTokens m_knownTokens;
 };
 
 } // namespace plenora::server

@@ -77,6 +77,8 @@ public:
         });
     }
 
+    bool checksTokensInTransactions() const override { return Pool::checksTokensInTransactions; }
+
 private:
     Pool& m_pool;
     const ServerClock& m_clock;

@@ -84,6 +84,8 @@ public:
 
     // The revision of a user's data, as a column of a query on `users`.
     static constexpr const char* userDataRevision = "users.data_revision";
+    // A query of the database in this process costs no wait worth saving.
+    static constexpr bool checksTokensInTransactions = false;
 
 private:
     std::mutex m_writerTurn;

@@ -237,7 +237,11 @@ CREATE INDEX throttled_attempts_by_time ON throttled_attempts(kind, attempted_at
 // the revisions moved to a table of their own.
 constexpr const char* migration4 = "";
 
-constexpr const char* migrations[] = {migration1, migration2, migration3, migration4};
+// Nothing either: the PostgreSQL schema gained the function by which a request's own
+// transaction checks its token; SQLite, in the server's process, checks it by a query.
+constexpr const char* migration5 = "";
+
+constexpr const char* migrations[] = {migration1, migration2, migration3, migration4, migration5};
 
 int userVersion(SqliteConnection& connection)
 {

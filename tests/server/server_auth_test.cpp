@@ -1,5 +1,6 @@
 // Accounts and bearer tokens: registration, its validation, login, logout, the token
-// lifetime, and the 401 of every protected route without a valid token.
+// lifetime, and the 401 of every protected route without a valid token, a token revoked
+// through another instance included.
 #include "test_server.h"
 
 #include <QTest>
@@ -196,11 +197,75 @@ private slots:
         QFETCH(int, status);
         TestServer server({.workerThreads = 8, .tokenLifetime = std::chrono::days(lifetimeDays)});
         const auto token = server.registerUser("Alice", "alice@example.com");
+        // Seen to open the account before it ages, so that the server knows it.
+        QCOMPARE(server.get("/api/dashboard/stats", token).status, 200);
         server.clock().advance(std::chrono::minutes(ageMinutes));
+        QCOMPARE(server.post("/api/projects", {{"name", "Plus tard"}}, token).status, status == 200 ? 201 : 401);
         QCOMPARE(server.get("/api/projects", token).status, status);
         // Signing in again gives a token that works.
         const auto fresh = server.post("/api/auth/login", {{"email", "alice@example.com"}, {"password", "motdepasse"}});
         QCOMPARE(server.get("/api/projects", fresh.data()["token"].get<std::string>()).status, 200);
+    }
+
+    // The token is known to the first instance, which has seen it open the account; logging
+    // out through the second closes it for every kind of route on the first, including
+    // those that would have stopped before the database, and nothing is changed.
+    void aTokenRevokedThroughAnotherInstanceOpensNothing_data()
+    {
+        QTest::addColumn<std::string>("method");
+        QTest::addColumn<std::string>("path");
+        QTest::addColumn<std::string>("body");
+        QTest::newRow("cached read") << std::string("GET") << std::string("/api/projects") << std::string();
+        QTest::newRow("read") << std::string("GET") << std::string("/api/tasks/{task}") << std::string();
+        QTest::newRow("read of nothing") << std::string("GET") << std::string("/api/tasks/999999") << std::string();
+        QTest::newRow("calendar") << std::string("GET")
+                                  << std::string("/api/dashboard/calendar?start_date=2025-06-01&end_date=2025-06-30")
+                                  << std::string();
+        QTest::newRow("update") << std::string("PUT") << std::string("/api/tasks/{task}")
+                                << std::string(R"({"name":"Changée"})");
+        QTest::newRow("invalid update") << std::string("PUT") << std::string("/api/tasks/{task}")
+                                        << std::string(R"({"name":""})");
+        QTest::newRow("completion") << std::string("POST") << std::string("/api/tasks/{task}/complete")
+                                    << std::string("{}");
+        QTest::newRow("creation") << std::string("POST") << std::string("/api/sub-actions/{sub-action}/tasks")
+                                  << std::string(R"({"name":"Nouvelle"})");
+        QTest::newRow("deletion") << std::string("DELETE") << std::string("/api/projects/{project}") << std::string();
+        QTest::newRow("logout") << std::string("POST") << std::string("/api/auth/logout") << std::string("{}");
+    }
+
+    void aTokenRevokedThroughAnotherInstanceOpensNothing()
+    {
+        QFETCH(std::string, method);
+        QFETCH(std::string, path);
+        QFETCH(std::string, body);
+        TestServer first;
+        TestServer second({.workerThreads = 8}, first.databaseLocation());
+        const auto token = first.registerUser("Alice", "alice@example.com");
+        const auto projectId = first.createProject(token, {{"name", "Projet"}});
+        const auto subActionId = first.createSubAction(token, first.createAction(token, projectId, "Action"), "Sous-action");
+        const auto taskId = first.createTask(token, subActionId, "Tâche");
+        const std::string task = "/api/tasks/" + std::to_string(taskId);
+        QCOMPARE(first.get(task, token).status, 200);
+
+        QCOMPARE(second.post("/api/auth/logout", json::object(), token).status, 200);
+        for (const auto& [name, id] : {std::pair{std::string("{task}"), taskId}, {"{sub-action}", subActionId},
+                                       {"{project}", projectId}}) {
+            if (const auto at = path.find(name); at != std::string::npos)
+                path.replace(at, name.size(), std::to_string(id));
+        }
+        const auto refused = first.send(method, path, body, token);
+        QCOMPARE(refused.status, 401);
+        QCOMPARE_JSON(refused.body["status"], 401);
+
+        const auto other = second.post("/api/auth/login", {{"email", "alice@example.com"}, {"password", "motdepasse"}});
+        const auto fresh = other.data()["token"].get<std::string>();
+        const auto unchanged = first.get(task, fresh);
+        QCOMPARE(unchanged.status, 200);
+        QCOMPARE_JSON(unchanged.data()["task"]["name"], "Tâche");
+        QCOMPARE_JSON(unchanged.data()["task"]["status"], "pending");
+        QCOMPARE_JSON(first.get("/api/sub-actions/" + std::to_string(subActionId), fresh).data()["sub_action"]["tasks_count"], 1);
+        QCOMPARE(TestDatabase::columnValues(first.databaseLocation(), "SELECT token_hash FROM access_tokens").size(),
+                 std::size_t{1});
     }
 
     void secretsAreStoredOnlyAsHashes()
