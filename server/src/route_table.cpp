@@ -4,6 +4,7 @@
 #include "api_error.h"
 #include "database_error.h"
 #include "deferred_token_check.h"
+#include "gzip_coding.h"
 
 #include <algorithm>
 #include <cctype>
@@ -23,20 +24,33 @@ void RouteTable::cachedGet(const std::string& pattern, CacheKey cacheKey, UserHa
         answer(response, [&] {
             const User user = authenticate(request);
             const std::string key = std::to_string(user.id) + '\n' + request.path + '\n' + cacheKey();
+            // The compressed body is kept beside the plain one, under a key of its own.
+            const std::string packedKey = key + "\ngzip";
+            const bool packs = GzipCoding::isAcceptedBy(request.get_header_value("Accept-Encoding"));
+            if (packs) {
+                if (const auto packed = m_cache.find(packedKey, user.dataRevision)) {
+                    sendBody(response, 200, *packed, true);
+                    return;
+                }
+            }
             auto body = m_cache.find(key, user.dataRevision);
             if (!body) {
                 Reply reply = handler(request, user);
                 body = std::make_shared<const std::string>(envelope(reply.status, reply.message, std::move(reply.data)));
                 if (reply.status != 200) {
-                    response.status = reply.status;
-                    response.set_content(*body, "application/json");
+                    sendBody(response, reply.status, *body, false);
                     return;
                 }
                 // The revision was read before the data, so the body is never older than it.
                 m_cache.store(key, user.dataRevision, body);
             }
-            response.status = 200;
-            response.set_content(*body, "application/json");
+            if (packs && body->size() >= GzipCoding::minimumBytes) {
+                const auto packed = std::make_shared<const std::string>(GzipCoding::compress(*body));
+                m_cache.store(packedKey, user.dataRevision, packed);
+                sendBody(response, 200, *packed, true);
+                return;
+            }
+            sendBody(response, 200, *body, false);
         });
     });
 }
@@ -71,7 +85,7 @@ httplib::Server::Handler RouteTable::withoutUser(PublicHandler handler)
     return [handler = std::move(handler)](const httplib::Request& request, httplib::Response& response) {
         answer(response, [&] {
             Reply reply = handler(request);
-            writeEnvelope(response, reply.status, reply.message, std::move(reply.data));
+            writeReply(request, response, std::move(reply));
         });
     };
 }
@@ -80,8 +94,7 @@ httplib::Server::Handler RouteTable::withUser(UserHandler handler)
 {
     return [this, handler = std::move(handler)](const httplib::Request& request, httplib::Response& response) {
         answer(response, [&] {
-            Reply reply = replyForUser(request, handler);
-            writeEnvelope(response, reply.status, reply.message, std::move(reply.data));
+            writeReply(request, response, replyForUser(request, handler));
         });
     };
 }
@@ -188,8 +201,26 @@ std::string RouteTable::envelope(int status, const std::string& message, nlohman
 void RouteTable::writeEnvelope(httplib::Response& response, int status, const std::string& message,
                                nlohmann::ordered_json data)
 {
+    sendBody(response, status, envelope(status, message, std::move(data)), false);
+}
+
+void RouteTable::writeReply(const httplib::Request& request, httplib::Response& response, Reply reply)
+{
+    const std::string body = envelope(reply.status, reply.message, std::move(reply.data));
+    if (body.size() >= GzipCoding::minimumBytes && GzipCoding::isAcceptedBy(request.get_header_value("Accept-Encoding")))
+        sendBody(response, reply.status, GzipCoding::compress(body), true);
+    else
+        sendBody(response, reply.status, body, false);
+}
+
+void RouteTable::sendBody(httplib::Response& response, int status, const std::string& body, bool packed)
+{
     response.status = status;
-    response.set_content(envelope(status, message, std::move(data)), "application/json");
+    if (packed)
+        response.set_header("Content-Encoding", "gzip");
+    // Caches between the server and its clients keep the two forms apart.
+    response.set_header("Vary", "Accept-Encoding");
+    response.set_content(body, GzipCoding::contentType);
 }
 
 void RouteTable::answer(httplib::Response& response, const std::function<void()>& handler)

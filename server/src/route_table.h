@@ -59,6 +59,7 @@ public:
     static std::string_view bearerToken(const httplib::Request& request);
 
     static std::string envelope(int status, const std::string& message, nlohmann::ordered_json data);
+    // The envelope as the response, as it is (for errors, which are short).
     static void writeEnvelope(httplib::Response& response, int status, const std::string& message,
                               nlohmann::ordered_json data);
     // Runs a handler that fills the response; whatever it throws becomes an envelope.
@@ -76,6 +77,11 @@ private:
     // refused (and is forgotten); the handler's exception when it threw and the token holds.
     std::optional<Reply> replyWithDeferredCheck(const httplib::Request& request, const UserHandler& handler,
                                                 const std::string& tokenHash, const User& user);
+    // The reply's envelope as the response, compressed when the request accepts gzip and it is
+    // long enough (GzipCoding).
+    static void writeReply(const httplib::Request& request, httplib::Response& response, Reply reply);
+    // `body` as the response, `packed` when it is in the gzip coding.
+    static void sendBody(httplib::Response& response, int status, const std::string& body, bool packed);
     // Tokens issued before this are refused: empty when tokens never expire.
     std::string issuedSince() const;
 
