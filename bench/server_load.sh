@@ -6,11 +6,15 @@
 #                             configured by a copy of server/deploy/haproxy.cfg.
 # Each set-up starts from an empty database, seeds 100 projects × 5 actions × 5 sub-actions ×
 # 4 tasks through the API, then runs wrk with 64 connections against GET /api/projects and
-# GET /api/dashboard/stats, first as the server runs by default (replies reused while the
-# data is unchanged), then with --reply-cache 0, where every request reads the database and
-# builds its JSON; last come write loads (bench/server_writes.lua: task edits, completions
-# and reopenings, creations) from the seeded account alone, then spread over 8 accounts as
-# a team's would be. A table sets the set-ups side by side at the end.
+# GET /api/dashboard/stats, with the Accept-Encoding of the desktop client, first as the server
+# runs by default (replies reused while the data is unchanged), then with --reply-cache 0,
+# where every request reads the database and builds its JSON; last come write loads
+# (bench/server_writes.lua: task edits, completions and reopenings, creations) from the
+# seeded account alone, then spread over 8 accounts as a team's would be. A table sets the
+# set-ups side by side at the end.
+#
+# The two instances share the machine, and so the database's 8 connections of one instance:
+# 4 each (--db-connections), as the README advises for instances beside their database.
 #
 # The cluster keeps fsync and synchronous_commit on, as a deployment that must not lose an
 # acknowledged write would (PLENORA_PG_SYNCHRONOUS_COMMIT=off measures without waiting for
@@ -33,6 +37,10 @@ pg_synchronous_commit="${PLENORA_PG_SYNCHRONOUS_COMMIT:-on}"
 duration="${1:-15}"
 connections=64
 threads=2
+# What the desktop client's HTTP stack (Debian's Qt 6) asks for.
+accept_encoding="zstd, br, gzip, deflate"
+# Database connections of one instance, shared out among the instances of a set-up.
+database_connections=8
 # Two instances with their pools, the script's own psql sessions, and room to spare.
 pg_max_connections=50
 
@@ -187,11 +195,12 @@ run_wrk() {
 }
 
 reads() {
-  local mode="$1" suffix="$2" path size
+  local mode="$1" suffix="$2" path size sent
   for path in /api/projects /api/dashboard/stats; do
     size=$(curl -s -H "Authorization: Bearer $token" "$url$path" | wc -c)
-    run_wrk "$mode" "GET $path$suffix" "$url$path"
-    echo "($size bytes per reply)"
+    sent=$(curl -s -H "Authorization: Bearer $token" -H "Accept-Encoding: $accept_encoding" "$url$path" | wc -c)
+    run_wrk "$mode" "GET $path$suffix" -H "Accept-Encoding: $accept_encoding" "$url$path"
+    echo "($size bytes per reply, $sent sent)"
   done
 }
 
@@ -259,6 +268,7 @@ run_mode() {
     [ "$phase" = no-cache ] && options=(--reply-cache 0)
     # As in the README: behind haproxy the instances count sign-ins per forwarded client.
     [ "$count" -gt 1 ] && options+=(--trusted-proxy 127.0.0.1)
+    options+=(--db-connections $((database_connections / count)))
     for _ in $(seq "$count"); do start_instance "$db" "${options[@]}" || return 1; done
     if [ "$count" -gt 1 ]; then
       start_haproxy "$front_port" "${instance_ports[@]}" || return 1

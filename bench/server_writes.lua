@@ -21,8 +21,10 @@ local sent = 0
 function init(args)
    for line in io.lines(args[1]) do
       local token, kind, id = line:match("^(%x+) (%S+) (%d+)$")
-      -- wrk.format takes these instead of wrk.headers, so they carry everything but Host.
-      local item = { id = id, headers = { Authorization = "Bearer " .. token, ["Content-Type"] = "application/json" } }
+      -- wrk.format takes these instead of wrk.headers, so they carry everything but Host; the
+      -- codings are those the desktop client's HTTP stack (Debian's Qt 6) accepts.
+      local item = { id = id, headers = { Authorization = "Bearer " .. token, ["Content-Type"] = "application/json",
+                                          ["Accept-Encoding"] = "zstd, br, gzip, deflate" } }
       if kind == "task" then
          tasks[#tasks + 1] = item
       elseif kind == "sub_action" then

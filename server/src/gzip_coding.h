@@ -9,8 +9,8 @@ namespace plenora::server {
 // Replies in the gzip content coding, compressed by the server itself: a cached reply once
 // for as long as it is served, and never in a slower coding. The HTTP library would
 // compress every JSON reply anew at each request instead, and with Brotli at its slowest
-// setting for clients that accept "br", as browsers do: half a second of processor time
-// for a list of a hundred projects.
+// setting for clients that accept "br", as browsers and the desktop client (Qt) do: half
+// a second of processor time for a list of a hundred projects.
 class GzipCoding {
 public:
     // Shorter replies go as they are: compressing them saves next to nothing.

@@ -77,7 +77,7 @@ private slots:
         QTest::addColumn<bool>("packed");
         QTest::newRow("no header") << std::string() << false;
         QTest::newRow("gzip") << std::string("gzip") << true;
-        QTest::newRow("as a browser asks") << std::string("gzip, deflate, br") << true;
+        QTest::newRow("as the desktop client asks") << std::string("zstd, br, gzip, deflate") << true;
         QTest::newRow("upper case, weighted") << std::string("GZIP;q=0.5") << true;
         QTest::newRow("x-gzip") << std::string("x-gzip") << true;
         QTest::newRow("any coding") << std::string("*") << true;
