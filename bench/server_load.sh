@@ -15,6 +15,9 @@
 #
 # The two instances share the machine, and so the database's 8 connections of one instance:
 # 4 each (--db-connections), as the README advises for instances beside their database.
+# Before each load the database catches up with its upkeep (VACUUM ANALYZE and CHECKPOINT
+# on PostgreSQL, a WAL checkpoint on SQLite), and a set-up's PostgreSQL database is dropped
+# once it is measured, so that no set-up pays for the work another left behind.
 #
 # The cluster keeps fsync and synchronous_commit on, as a deployment that must not lose an
 # acknowledged write would (PLENORA_PG_SYNCHRONOUS_COMMIT=off measures without waiting for
@@ -158,10 +161,25 @@ EOF
   pg_sql "CREATE ROLE plenora LOGIN PASSWORD '$pg_password'" || return 1
 }
 
-# Runs SQL as the cluster's superuser; the statement goes on standard input, out of the process list.
+# Runs SQL as the cluster's superuser, in database $2 (by default postgres); the statement
+# goes on standard input, out of the process list.
 pg_sql() {
   PGPASSWORD="$pg_password" "$pg_bin/psql" -X -q -v ON_ERROR_STOP=1 -h 127.0.0.1 -p "$pg_port" -U postgres \
-    -d postgres -f - <<<"$1" >/dev/null
+    -d "${2:-postgres}" -f - <<<"$1" >/dev/null
+}
+
+# The database of the set-up being measured: a PostgreSQL database's name, or a SQLite file.
+pg_current=""
+sqlite_current=""
+
+# Lets the database catch up with its upkeep before a load, so that no load pays for what
+# the loads before it left behind (dead rows for autovacuum, a log for the next checkpoint).
+settle() {
+  if [ -n "$pg_current" ]; then
+    pg_sql "VACUUM ANALYZE" "$pg_current" && pg_sql "CHECKPOINT"
+  elif [ -n "$sqlite_current" ] && command -v sqlite3 >/dev/null; then
+    sqlite3 "$sqlite_current" "PRAGMA wal_checkpoint(TRUNCATE)" >/dev/null
+  fi
 }
 
 pg_database() {
@@ -189,6 +207,7 @@ run_wrk() {
   local output="$work_dir/wrk.out"
   echo
   echo "== $load, $connections connections, $threads wrk threads, ${duration}s"
+  settle || echo "(the database did not settle before this load)"
   wrk -t"$threads" -c"$connections" -d"${duration}s" --latency -H "Authorization: Bearer $token" "$@" >"$output" 2>&1 || true
   grep -E "Requests/sec|Transfer/sec|Latency|50%|90%|99%|requests in|Non-2xx|Socket errors" "$output" || cat "$output"
   record "$mode" "$load" "$output"
@@ -304,7 +323,9 @@ run_mode() {
 # A set-up that stops half-way keeps the figures it measured.
 modes=()
 skipped=()
-run_mode SQLite "$work_dir/bench.db" 1 || { echo "SQLite set-up stopped"; stop_instances; }
+sqlite_current="$work_dir/bench.db"
+run_mode SQLite "$sqlite_current" 1 || { echo "SQLite set-up stopped"; stop_instances; }
+sqlite_current=""
 
 if [ ! -x "$pg_bin/initdb" ] || [ ! -x "$pg_bin/pg_ctl" ]; then
   skipped+=("PostgreSQL set-ups skipped: no initdb/pg_ctl in $pg_bin (apt-get install postgresql, or set PLENORA_PG_BIN)")
@@ -316,11 +337,15 @@ else
   echo
   echo "PostgreSQL $("$pg_bin/postgres" --version | grep -oE '[0-9]+(\.[0-9]+)*' | head -n1) on 127.0.0.1:$pg_port:" \
     "fsync on, synchronous_commit $pg_synchronous_commit, max_connections $pg_max_connections"
+  pg_current=plenora_one
   { PLENORA_DB_URL="$(pg_database plenora_one)" && export PLENORA_DB_URL && run_mode PostgreSQL "" 1; } \
     || { echo "PostgreSQL set-up stopped"; stop_instances; }
+  # Its rows would keep the cluster busy (autovacuum) while the next set-up is measured.
+  pg_sql "DROP DATABASE plenora_one" || true
   if ! command -v haproxy >/dev/null; then
     skipped+=("two-instance set-up skipped: haproxy is missing (apt-get install haproxy)")
   else
+    pg_current=plenora_two
     { PLENORA_DB_URL="$(pg_database plenora_two)" && export PLENORA_DB_URL \
       && run_mode "2 × PostgreSQL + haproxy" "" 2; } || { echo "two-instance set-up stopped"; stop_instances; }
   fi
