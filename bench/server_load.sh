@@ -13,8 +13,10 @@
 # seeded account alone, then spread over 8 accounts as a team's would be. A table sets the
 # set-ups side by side at the end.
 #
-# The two instances share the machine, and so the database's 8 connections of one instance:
-# 4 each (--db-connections), as the README advises for instances beside their database.
+# The instances share the machine with their database, and so its connections, as the README
+# advises: about 4 per processor core that the benchmark may use (nproc, which follows
+# taskset) between several instances, at most 8 (the default) each. On 2 cores two instances
+# take 4 each; from 4 cores on, 8 each, as one instance does (--db-connections).
 # Before each load the database catches up with its upkeep (VACUUM ANALYZE and CHECKPOINT
 # on PostgreSQL, a WAL checkpoint on SQLite), and a set-up's PostgreSQL database is dropped
 # once it is measured, so that no set-up pays for the work another left behind.
@@ -42,8 +44,10 @@ connections=64
 threads=2
 # What the desktop client's HTTP stack (Debian's Qt 6) asks for.
 accept_encoding="zstd, br, gzip, deflate"
-# Database connections of one instance, shared out among the instances of a set-up.
-database_connections=8
+# Database connections of the instances of a set-up between them, and at most of each one.
+cores="$(nproc)"
+database_connections=$((4 * cores))
+connections_per_instance=8
 # Two instances with their pools, the script's own psql sessions, and room to spare.
 pg_max_connections=50
 
@@ -89,6 +93,13 @@ free_port() {
     [ -z "$(ss -Hltn "sport = :$port" 2>/dev/null)" ] && { echo "$port"; return 0; }
   done
   return 1
+}
+
+# Database connections of each of $1 instances: one instance keeps the default.
+instance_connections() {
+  local share=$((database_connections / $1))
+  [ "$1" -eq 1 ] || [ "$share" -gt "$connections_per_instance" ] && share=$connections_per_instance
+  echo $((share > 0 ? share : 1))
 }
 
 # Starts one instance on a free port with the given database (a file path, or "" to take
@@ -280,6 +291,7 @@ run_mode() {
   echo
   echo "################ $mode"
   echo "load average: $(cut -d' ' -f1-3 /proc/loadavg 2>/dev/null || echo unknown)"
+  echo "$cores processor cores; $count instance(s) with --db-connections $(instance_connections "$count") each"
   [ "$count" -gt 1 ] && { front_port="$(free_port)" || return 1; }
   for phase in default no-cache writes; do
     instance_ports=()
@@ -287,7 +299,7 @@ run_mode() {
     [ "$phase" = no-cache ] && options=(--reply-cache 0)
     # As in the README: behind haproxy the instances count sign-ins per forwarded client.
     [ "$count" -gt 1 ] && options+=(--trusted-proxy 127.0.0.1)
-    options+=(--db-connections $((database_connections / count)))
+    options+=(--db-connections "$(instance_connections "$count")")
     for _ in $(seq "$count"); do start_instance "$db" "${options[@]}" || return 1; done
     if [ "$count" -gt 1 ]; then
       start_haproxy "$front_port" "${instance_ports[@]}" || return 1
