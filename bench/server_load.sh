@@ -98,7 +98,9 @@ free_port() {
 # Database connections of each of $1 instances: one instance keeps the default.
 instance_connections() {
   local share=$((database_connections / $1))
-  [ "$1" -eq 1 ] || [ "$share" -gt "$connections_per_instance" ] && share=$connections_per_instance
+  if [ "$1" -eq 1 ] || [ "$share" -gt "$connections_per_instance" ]; then
+    share=$connections_per_instance
+  fi
   echo $((share > 0 ? share : 1))
 }
 
