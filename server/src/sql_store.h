@@ -24,6 +24,7 @@ public:
     LevelStore<TaskLevel>& tasks() override { return m_tasks; }
     DashboardStore& dashboard() override { return m_dashboard; }
     AttemptStore& attempts() override { return m_attempts; }
+    ChangeFeed& changes() override { return m_changes; }
 
 protected:
     // poolArguments build the pool.
@@ -41,6 +42,7 @@ protected:
     }
 
     Pool m_pool;
+    ChangeFeed m_changes;
 
 private:
     SqlAccountStore<Pool> m_accounts;

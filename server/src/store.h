@@ -2,6 +2,7 @@
 
 #include "account_store.h"
 #include "attempt_store.h"
+#include "change_feed.h"
 #include "dashboard_store.h"
 #include "hierarchy_levels.h"
 #include "level_store.h"
@@ -27,6 +28,8 @@ public:
     virtual LevelStore<TaskLevel>& tasks() = 0;
     virtual DashboardStore& dashboard() = 0;
     virtual AttemptStore& attempts() = 0;
+    // Committed changes of users' data, as they happen.
+    virtual ChangeFeed& changes() = 0;
     // Whether the database answers now: what a load balancer asks before sending requests.
     virtual bool isReachable() = 0;
 
