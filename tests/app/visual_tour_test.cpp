@@ -120,6 +120,15 @@ void call(QuickWindowFixture& ui, const char* object, const char* method, std::o
         qFatal("%s has no method %s", object, method);
 }
 
+// The drop-down list `name` opened, as a click on it opens it.
+void openDropDown(QuickWindowFixture& ui, const char* name)
+{
+    QObject* popup = named(ui, QLatin1String(name))->property("popup").value<QObject*>();
+    if (!popup)
+        qFatal("%s has no list", name);
+    QMetaObject::invokeMethod(popup, "open");
+}
+
 // The list or grid of `view` scrolled to its end; the step that shows ten more starts there.
 void scrollToEnd(QuickWindowFixture& ui, const char* view)
 {
@@ -211,6 +220,10 @@ QList<Scene> projectPageScenes()
     loading.served = [](FakeHttpServer& server) { server.always("GET", "/api/projects", Reply::neverAnswer()); };
     all << loading;
     all << list("project_form_new", [](QuickWindowFixture& ui) { QTest::keyClick(&ui.window, Qt::Key_N, Qt::ControlModifier); });
+    all << list("project_form_type_list", [](QuickWindowFixture& ui) {
+        call(ui, "projectListScreen", "createProject");
+        openDropDown(ui, "projectType");
+    });
     all << list("project_form_unknown_type", [](QuickWindowFixture& ui) {
         call(ui, "projectListScreen", "editProject", kUnknownTypeProjectId);
     });
@@ -539,6 +552,10 @@ QList<Scene> scenes()
                  }};
     all << Scene{"shell_language_dialog", "DashboardScreen {}",
                  [](QuickWindowFixture& ui) { invoke(ui, "languageDialog", "open"); }};
+    all << Scene{"shell_language_list", "DashboardScreen {}", [](QuickWindowFixture& ui) {
+                     invoke(ui, "languageDialog", "open");
+                     openDropDown(ui, "languageCombo");
+                 }};
     all << Scene{"shell_menu", "DashboardScreen {}", [](QuickWindowFixture& ui) { invoke(ui, "navBarMenu", "open"); }};
     all << Scene{"shell_navigation_panel", "DashboardScreen {}",
                  [](QuickWindowFixture& ui) { invoke(ui, "navigationPanel", "open"); }, true};
@@ -548,6 +565,11 @@ QList<Scene> scenes()
                      invoke(ui, "profileModel", "save");
                  }};
     all << Scene{"theme_settings_pushed", "ThemeSettingsScreen { showBackButton: true }", {}};
+    // Tall enough for the auto-lock row at the end of the page.
+    Scene lockDelays{"theme_settings_lock_delay_list", "ThemeSettingsScreen {}",
+                     [](QuickWindowFixture& ui) { openDropDown(ui, "lockDelayCombo"); }};
+    lockDelays.height = 1400;
+    all << lockDelays;
     all << Scene{"translations_route", "TranslationManagementScreen {}", {}};
     all << projectPageScenes();
     all << dashboardScenes();
@@ -604,6 +626,10 @@ public:
         SampleHierarchy::serve(m_server);
         m_ui = std::make_unique<QuickWindowFixture>(size, QString(), m_server.baseUrl());
         QuickWindowFixture& ui = *m_ui;
+        QObject::connect(&ui.engine, &QQmlEngine::warnings, &ui.engine, [this](const QList<QQmlError>& warnings) {
+            for (const QQmlError& warning : warnings)
+                m_warnings << warning.toString();
+        });
         ui.registry.preferences->seed(QStringLiteral("plenora_is_dark_mode"), dark);
         ui.registry.preferences->seed(QStringLiteral("plenora_locale"), language);
         if (shown.stored)
@@ -623,8 +649,12 @@ public:
     }
 
     QQuickWindow& window() { return m_ui->window; }
+    // What the QML engine warned about while the scene was built and prepared: a binding that
+    // failed or a property that could not be assigned shows something other than intended.
+    const QStringList& warnings() const { return m_warnings; }
 
 private:
+    QStringList m_warnings;
     FakeHttpServer m_server;
     std::unique_ptr<QuickWindowFixture> m_ui;
 };
@@ -701,6 +731,7 @@ private slots:
         ShownScene ui(shown, dark, language, size);
         if (QTest::currentTestFailed())
             return;
+        QVERIFY2(ui.warnings().isEmpty(), qPrintable(ui.warnings().join(QLatin1Char('\n'))));
 
         const QImage picture = ui.window().grabWindow();
         QVERIFY(!picture.isNull());
@@ -725,6 +756,7 @@ private slots:
         ShownScene ui(shown, false, QStringLiteral("fr"), shown.narrowOnly ? QSize(700, 900) : QSize(1280, 800));
         if (QTest::currentTestFailed())
             return;
+        QVERIFY2(ui.warnings().isEmpty(), qPrintable(ui.warnings().join(QLatin1Char('\n'))));
         QStringList nameless;
         int focusable = 0;
         collectNameless(ui.window().contentItem(), nameless, focusable);
