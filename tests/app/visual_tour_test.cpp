@@ -48,6 +48,8 @@ struct Scene {
     int settleMs = -1;
     // The properties the page is built with.
     QVariantMap properties = {};
+    // Window sizes besides the usual wide and narrow ones, for a layout that changes with them.
+    QList<QSize> alsoAt = {};
 };
 
 using Reply = FakeHttpServer::Reply;
@@ -344,10 +346,13 @@ QList<Scene> dashboardScenes()
     };
     all << calendar("calendar_no_selection");
     // The 10th holds a completed and a pending task.
-    all << calendar("calendar_selected_day", [](QObject* model) {
+    Scene selectedDay = calendar("calendar_selected_day", [](QObject* model) {
         QMetaObject::invokeMethod(model, "goToToday");
         callWith(model, "moveDays", -5);
     });
+    // Below 900 the day's tasks go under the month, the two sharing the height.
+    selectedDay.alsoAt = {QSize(800, 600), QSize(1024, 768), QSize(1920, 1080)};
+    all << selectedDay;
     all << calendar("calendar_empty_day", [](QObject* model) {
         QMetaObject::invokeMethod(model, "goToToday");
         callWith(model, "moveDays", 1);
@@ -703,6 +708,7 @@ private slots:
         for (int i = 0; i < all.size(); ++i) {
             for (bool dark : {false, true}) {
                 for (const QString& language : {QStringLiteral("fr"), QStringLiteral("en")}) {
+                    QList<QSize> sizes;
                     for (QSize size : {QSize(1280, 800), QSize(700, 900)}) {
                         if (all[i].narrowOnly && size.width() >= 768)
                             continue;
@@ -710,6 +716,9 @@ private slots:
                             size.setHeight(all[i].height);
                         if (all[i].narrowWidth && size.width() < 768)
                             size.setWidth(all[i].narrowWidth);
+                        sizes << size;
+                    }
+                    for (QSize size : sizes + all[i].alsoAt) {
                         const QString row = QStringLiteral("%1_%2_%3_%4x%5")
                                                 .arg(all[i].name, dark ? "dark" : "light", language)
                                                 .arg(size.width())
