@@ -137,6 +137,24 @@ void scrollToEnd(QuickWindowFixture& ui, const char* view)
     QMetaObject::invokeMethod(named(ui, QLatin1String(view)), "positionViewAtEnd");
 }
 
+// Every row of `list` (a paged model, property of the view model `viewModel`) shown and
+// `view` at its very end, where the floating button must leave the last row visible.
+void scrollToLastRow(QuickWindowFixture& ui, const char* viewModel, const char* list, const char* view)
+{
+    QObject* rows = named(ui, QLatin1String(viewModel))->property(list).value<QObject*>();
+    for (int step = 0; step < 10 && (rows->property("more").toBool() || rows->property("loadingMore").toBool()); ++step) {
+        scrollToEnd(ui, view);
+        if (!QTest::qWaitFor([rows] { return !rows->property("loadingMore").toBool(); }, 5000))
+            qFatal("%s did not show more rows", list);
+    }
+    QQuickTest::qWaitForPolish(&ui.window);
+    // As far as a wheel or a drag goes: past the rows by the view's bottom margin.
+    QObject* flickable = named(ui, QLatin1String(view));
+    flickable->setProperty("contentY", flickable->property("originY").toReal() + flickable->property("contentHeight").toReal()
+                                           + flickable->property("bottomMargin").toReal()
+                                           - flickable->property("height").toReal());
+}
+
 // A detail page inside the page frame, pushed as its opener pushes it.
 QVariantMap detailFrame(HierarchyLevel level, qint64 id, const QString& name, const QStringList& breadcrumbs)
 {
@@ -206,6 +224,9 @@ QList<Scene> projectPageScenes()
     });
     step.settleMs = 100;
     all << step;
+    all << list("projects_end", [](QuickWindowFixture& ui) {
+        scrollToLastRow(ui, "projectListModel", "projects", ui.find("projectGrid") ? "projectGrid" : "projectColumn");
+    });
     all << list("projects_no_result", [](QuickWindowFixture& ui) {
         ui.click(ui.find("projectSearch"));
         typeText(&ui.window, QStringLiteral("ZZZ"));
@@ -259,6 +280,8 @@ QList<Scene> projectPageScenes()
         end.height = 1300;
         all << end;
     }
+    all << detail("detail_subaction_end", subActionPage(),
+                  [](QuickWindowFixture& ui) { scrollToLastRow(ui, "itemDetailModel", "rows", "itemRows"); });
     all << detail("detail_project_empty", emptyProjectPage());
     Scene pageFailed = detail("detail_subaction_error", subActionPage());
     pageFailed.served = [](FakeHttpServer& server) {

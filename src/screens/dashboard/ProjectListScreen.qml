@@ -243,6 +243,7 @@ Item {
                 Accessible.role: Accessible.List
                 Accessible.name: I18n.tr.t("projects", "Projets")
                 boundsBehavior: Flickable.DragOverBounds
+                bottomMargin: floatingButton.height + floatingButton.anchors.margins
                 ScrollBar.vertical: ScrollBar {}
                 onContentYChanged: vm.projects.onScroll(contentY - originY, contentHeight - height)
                 delegate: ProjectDelegate {
@@ -275,6 +276,7 @@ Item {
                 Accessible.role: Accessible.List
                 Accessible.name: I18n.tr.t("projects", "Projets")
                 boundsBehavior: Flickable.DragOverBounds
+                bottomMargin: floatingButton.height + floatingButton.anchors.margins
                 ScrollBar.vertical: ScrollBar {}
                 onContentYChanged: vm.projects.onScroll(contentY - originY, contentHeight - height)
                 delegate: ProjectDelegate {
@@ -291,8 +293,9 @@ Item {
         }
     }
 
-    // The floating button.
+    // The floating button; the lists end with room for it, so that it never hides the last card.
     AppButton {
+        id: floatingButton
         objectName: "newProject"
         anchors.right: parent.right
         anchors.bottom: parent.bottom

@@ -146,6 +146,8 @@ Item {
                 Accessible.role: Accessible.List
                 Accessible.name: vm.rowsHeader
                 boundsBehavior: Flickable.DragOverBounds
+                // Room at the end for the floating button, which would otherwise cover the last row.
+                bottomMargin: floatingButton.height + floatingButton.anchors.margins + 16
                 ScrollBar.vertical: ScrollBar {}
                 onContentYChanged: vm.rows.onScroll(contentY - originY, contentHeight - height)
                 header: Label {
@@ -188,6 +190,7 @@ Item {
     }
 
     AppButton {
+        id: floatingButton
         objectName: "newItem"
         anchors.right: parent.right
         anchors.bottom: parent.bottom
