@@ -2,6 +2,27 @@
 
 #include "services/json_members.h"
 
+#include <QJsonArray>
+#include <QStringList>
+
+namespace {
+
+// The messages of one field: a list of texts, or a single text; anything else in them is
+// not a message and is left out.
+QString fieldMessages(const QJsonValue& value)
+{
+    if (value.isString())
+        return value.toString();
+    QStringList messages;
+    for (const QJsonValue& message : value.toArray()) {
+        if (message.isString())
+            messages << message.toString();
+    }
+    return messages.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
 AuthResult AuthResult::error(const QString& message)
 {
     AuthResult result;
@@ -39,5 +60,11 @@ Result<AuthResult> AuthResult::fromJson(const QJsonObject& reply, int httpStatus
         result.user = user.toObject();
     if (token.isString())
         result.token = token.toString();
+    const QJsonObject fields = errors.toObject();
+    for (auto field = fields.begin(); field != fields.end(); ++field) {
+        const QString messages = fieldMessages(field.value());
+        if (!messages.isEmpty())
+            result.fieldErrors.insert(field.key(), messages);
+    }
     return result;
 }

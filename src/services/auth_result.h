@@ -3,6 +3,7 @@
 #include "core/result.h"
 
 #include <QJsonObject>
+#include <QMap>
 #include <QString>
 
 #include <optional>
@@ -17,6 +18,9 @@ struct AuthResult {
     std::optional<QJsonObject> user;
     // `data.token` of the reply: the bearer token for the project API.
     std::optional<QString> token;
+    // `data.errors` of a refused request: the messages of each field the server named (its
+    // own keys, such as "password"), one per line.
+    QMap<QString, QString> fieldErrors;
 
     static AuthResult error(const QString& message);
 

@@ -553,6 +553,23 @@ QList<Scene> scenes()
     all << Scene{"splash", "SplashScreen {}", [](QuickWindowFixture&) { QTest::qWait(1500); }};
     all << Scene{"login_sign_in", "LoginScreen {}", {}};
     all << Scene{"login_register", "LoginScreen {}", [](QuickWindowFixture& ui) { ui.click(ui.find("registerTab")); }};
+    Scene refused{"login_register_refused", "LoginScreen {}", [](QuickWindowFixture& ui) {
+                      ui.click(ui.find("registerTab"));
+                      QObject* form = named(ui, "loginModel");
+                      form->setProperty("email", "ana@example.org");
+                      form->setProperty("username", "Ana");
+                      form->setProperty("password", "secret12");
+                      form->setProperty("confirmation", "secret12");
+                      QMetaObject::invokeMethod(form, "submit");
+                      QTRY_VERIFY(!form->property("fieldErrors").toMap().isEmpty());
+                  }};
+    refused.served = [](FakeHttpServer& server) {
+        server.always("POST", "/api/auth/register",
+                      Reply::json(422, R"({"status":422,"message":"Les données envoyées ne sont pas valides.","data":{"errors":{)"
+                                       R"("email":["Cette adresse e-mail est déjà utilisée."],)"
+                                       R"("password":["Le mot de passe doit contenir au moins 8 caractères."]}}})"));
+    };
+    all << refused;
     all << Scene{"login_error_toast",
                  "Item { LoginScreen { anchors.fill: parent } ToastHost { anchors.fill: parent } }",
                  [](QuickWindowFixture& ui) {

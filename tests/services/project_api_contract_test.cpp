@@ -125,6 +125,21 @@ private slots:
         QVERIFY(!refused->token);
     }
 
+    // A registration the server refuses names its fields; the client reads each message.
+    void aRefusedRegistrationNamesItsFields()
+    {
+        const std::optional<AuthResult> refused = awaitCallback<AuthResult>([&](auto done) {
+            m_auth->registerAccount(QStringLiteral("ana@example.org"), QStringLiteral("Ana"), QStringLiteral("court"),
+                                    QStringLiteral("court"), nullptr, done);
+        });
+        QVERIFY(refused.has_value());
+        QVERIFY(!refused->success);
+        QCOMPARE(refused->message, QStringLiteral("Les données envoyées ne sont pas valides."));
+        QVERIFY2(refused->fieldErrors.value(QStringLiteral("password")).contains(QStringLiteral("8 caractères")),
+                 qPrintable(refused->fieldErrors.value(QStringLiteral("password"))));
+        QVERIFY(!refused->fieldErrors.value(QStringLiteral("email")).isEmpty());
+    }
+
     void aWholeHierarchyIsCreated()
     {
         const ApiResponse project = await([&](auto done) {
