@@ -578,6 +578,12 @@ QList<Scene> scenes()
                  }};
     all << Scene{"login_server_dialog", "LoginScreen {}",
                  [](QuickWindowFixture& ui) { invoke(ui, "serverAddressDialog", "open"); }};
+    all << Scene{"login_server_dialog_invalid", "LoginScreen {}", [](QuickWindowFixture& ui) {
+                     invoke(ui, "serverAddressDialog", "open");
+                     QTRY_VERIFY(ui.find("serverAddressField") && ui.find("serverAddressField")->hasActiveFocus());
+                     typeText(&ui.window, QStringLiteral("pas une adresse"));
+                     QTest::keyClick(&ui.window, Qt::Key_Return);
+                 }};
     const auto lockedSession = [](RegistryFixture& stored) {
         stored.credentials->seed(AccessCodeNotifier::kApiTokenKey, QStringLiteral("tok"));
         stored.preferences->seed(AccessCodeNotifier::kUsernameKey, QStringLiteral("Ana Martin"));

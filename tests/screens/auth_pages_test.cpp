@@ -129,6 +129,26 @@ private slots:
         QCOMPARE(viewModel->confirmation(), QStringLiteral("pa ss"));
     }
 
+    // A malformed address is said once, under the field; an unreachable one in the box, as
+    // its line under the field stays empty.
+    void theServerDialogSaysEachProblemOnce()
+    {
+        QuickPageHarness harness;
+        QVERIFY(harness.show(QStringLiteral("LoginScreen")));
+        QMetaObject::invokeMethod(harness.find<QObject>("serverAddressDialog"), "open");
+        QQuickItem* field = harness.find("serverAddressField");
+        QTRY_VERIFY(field->hasActiveFocus());
+        typeText(harness.view.get(), QStringLiteral("pas une adresse"));
+        harness.press(Qt::Key_Return);
+
+        QQuickItem* fieldError = qobject_cast<QQuickItem*>(QuickPageHarness::findIn(field, QStringLiteral("fieldError")));
+        QTRY_VERIFY(fieldError->isVisible());
+        QVERIFY(fieldError->property("text").toString().startsWith(QStringLiteral("Adresse invalide")));
+        QVERIFY(!harness.find("serverAddressProblem")->isVisible());
+        // The line has room of its own: it ends above the box that follows the field.
+        QTRY_VERIFY(field->height() >= fieldError->y() + fieldError->height());
+    }
+
     void theSubmitButtonIsDisabledWhileBusy()
     {
         QuickPageHarness harness;

@@ -229,6 +229,29 @@ private slots:
         QCOMPARE(page.model.projectCount(), 3);
     }
 
+    // The error card of a failed import says nothing of the earlier export's file; the next
+    // successful import shows it again.
+    void aFailedImportHidesTheEarlierPath()
+    {
+        Page page;
+        page.open();
+        page.exportSucceeds();
+        page.model.importData();
+        page.model.answerConfirmation(true);
+        HeldBackup::answer<void>(page.backup.pendingImport, Error{kChooserDismissed});
+
+        QVERIFY(page.model.messageIsError());
+        QCOMPARE(page.model.savedPath(), QString());
+        page.clipboard.setText(QStringLiteral("before"));
+        page.model.copySavedPath();
+        QCOMPARE(page.clipboard.text(), QStringLiteral("before"));
+
+        page.model.importData();
+        page.model.answerConfirmation(true);
+        HeldBackup::answer<void>(page.backup.pendingImport, {});
+        QCOMPARE(page.model.savedPath(), kPath);
+    }
+
     void theQuestionAndTheOutcomesFollowTheInterfaceLanguage()
     {
         RegistryFixture registry;

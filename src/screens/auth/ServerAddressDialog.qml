@@ -61,9 +61,11 @@ AppDialog {
             onTextEdited: viewModel.address = text
             onAccepted: viewModel.submit()
         }
+        // What the field's own error line does not say already.
         MessageBox {
             objectName: "serverAddressProblem"
-            visible: viewModel.problem !== ServerAddressViewModel.None
+            visible: viewModel.problem === ServerAddressViewModel.Unreachable
+                     || viewModel.problem === ServerAddressViewModel.NotSaved
             tint: viewModel.problem === ServerAddressViewModel.Unreachable ? Theme.statusPending : Theme.failure
             iconName: viewModel.problem === ServerAddressViewModel.Unreachable ? "info" : "error"
             text: dialog.problemTexts[viewModel.problem] || ""

@@ -25,6 +25,8 @@ Page {
         id: data
         objectName: "dataModel"
         onMessageRequested: (text) => copiedMessage.show(text)
+        // The outcome shows at the top of the cards, wherever the page was scrolled to.
+        onOutcomeChanged: if (data.message !== "") scroller.contentY = 0
     }
 
     FloatingMessage {

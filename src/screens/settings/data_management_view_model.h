@@ -65,7 +65,9 @@ public:
     qint64 subtaskCount() const { return m_statistics.value(QStringLiteral("subtasks")); }
     QString message() const { return m_message; }
     bool messageIsError() const { return m_message.contains(QStringLiteral("Erreur")); }
-    QString savedPath() const { return m_savedPath; }
+    // The path of the last export, under a message that is not an error: a failed import's
+    // card says nothing of a file.
+    QString savedPath() const { return messageIsError() ? QString() : m_savedPath; }
     bool noticeShown() const { return m_noticeShown; }
     bool confirming() const { return m_confirming; }
     QString confirmTitle() const;
