@@ -262,9 +262,9 @@ private slots:
         QTRY_COMPARE(registry.context.translationsProvider()->language(), QStringLiteral("en"));
 
         model.importData();
-        QCOMPARE(model.confirmText(), QStringLiteral("Continue"));
         QCOMPARE(model.cancelText(), QStringLiteral("Cancel"));
         // Keys the tables do not hold show their French text in English too.
+        QCOMPARE(model.confirmText(), QStringLiteral("Continuer"));
         QCOMPARE(model.confirmTitle(), QStringLiteral("Importer des données"));
         model.answerConfirmation(true);
         HeldBackup::answer<void>(backup.pendingImport, {});
