@@ -94,10 +94,10 @@ void PageViewModel::runJoinedLoad(QList<Request> requests, ApplyAll apply)
     }
 }
 
-void PageViewModel::runChange(Request request, const QString& successToast)
+void PageViewModel::runChange(Request request, const QString& successToast, WhileChanging whileChanging)
 {
     const LatestRequest::Ticket ticket = m_latest.next();
-    setFlags(true, m_error, true);
+    setFlags(whileChanging == WhileChanging::ShowPlaceholder, m_error, true);
     request(this, guardedBy(this, [this, ticket, successToast](const ApiResponse& response) {
         if (!m_latest.isCurrent(ticket))
             return;

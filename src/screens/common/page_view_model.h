@@ -88,10 +88,14 @@ protected:
     // by itself: `apply` decides what it means. A newer load drops the whole set.
     using ApplyAll = std::function<QString(const QList<ApiResponse>&)>;
     void runJoinedLoad(QList<Request> requests, ApplyAll apply);
+    // What a page shows while a change runs: its loading placeholder, or its content as it was
+    // (busy all the same).
+    enum class WhileChanging { ShowPlaceholder, KeepContent };
     // A change (create, edit, delete, complete, reopen): the placeholder replaces the content
-    // while it runs; success shows `successToast` and reloads; failure shows the server's
-    // message in an error toast and the previous content again.
-    void runChange(Request request, const QString& successToast);
+    // while it runs, unless `whileChanging` keeps it; success shows `successToast` and reloads;
+    // failure shows the server's message in an error toast and the previous content again.
+    void runChange(Request request, const QString& successToast,
+                   WhileChanging whileChanging = WhileChanging::ShowPlaceholder);
     // Asks the user first; `onConfirm` runs only for a "yes".
     void askConfirmation(const QString& title, const QString& message, const QString& confirmText,
                          const QColor& confirmColor, std::function<void()> onConfirm);
