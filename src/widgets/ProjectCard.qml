@@ -144,7 +144,7 @@ AbstractButton {
                     Layout.fillWidth: true
                     implicitHeight: 8
                     radius: 4
-                    color: "#2D3748"
+                    color: Theme.progressTrack
                     Rectangle {
                         objectName: "progressFill"
                         width: parent.width * Math.max(0, Math.min(100, card.progress)) / 100

@@ -184,7 +184,7 @@ Item {
                                         Layout.fillWidth: true
                                         implicitHeight: 12
                                         radius: 6
-                                        color: "#2D3748"
+                                        color: Theme.progressTrack
                                         Rectangle {
                                             objectName: "levelFill"
                                             width: track.width * Math.max(0, Math.min(100, level.modelData.progress)) / 100
