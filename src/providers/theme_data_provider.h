@@ -225,6 +225,11 @@ public:
     qreal inputRadius() const { return m_shown.inputRadius; }
     QString pageTransition() const;
 
+    // Text readable on a background: `colour` of the same hue, darkened (or lightened) until
+    // it reaches 4.5:1 against `against`, the WCAG level for text. Used the other way round
+    // it gives a fill white text can be read on: withContrast(fill, "white").
+    static constexpr double kTextContrast = 4.5;
+    Q_INVOKABLE QColor withContrast(const QColor& colour, const QColor& against) const;
     QColor pageBackground() const { return QColor::fromRgb(m_shown.isDark ? 0x121212 : 0xFAFAFA); }
     QColor popupSurface() const { return m_shown.isDark ? QColor::fromRgb(0x2C2C2E) : surface(); }
     QColor statusCompleted() const { return QColor::fromRgb(0x10B981); }

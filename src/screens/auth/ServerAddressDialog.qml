@@ -64,6 +64,7 @@ AppDialog {
         // What the field's own error line does not say already.
         MessageBox {
             objectName: "serverAddressProblem"
+            backdrop: Theme.popupSurface
             visible: viewModel.problem === ServerAddressViewModel.Unreachable
                      || viewModel.problem === ServerAddressViewModel.NotSaved
             tint: viewModel.problem === ServerAddressViewModel.Unreachable ? Theme.statusPending : Theme.failure
@@ -72,6 +73,7 @@ AppDialog {
         }
         MessageBox {
             objectName: "serverAddressLogoutNotice"
+            backdrop: Theme.popupSurface
             visible: viewModel.signedIn
             tint: Theme.primary
             iconName: "info"
