@@ -324,6 +324,37 @@ private slots:
     }
 
     // The refresh button of the page frame loads the detail page again.
+    // A detail page's empty view can be pulled down to reload; its error view cannot (it has
+    // its "Réessayer" button).
+    void onlyTheEmptyViewIsPulledToRefresh_data()
+    {
+        QTest::addColumn<QVariantMap>("page");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("failing");
+        const QVariantMap emptyProject =
+            ItemDetailViewModel::frameFor(HierarchyLevel::Project, kEmptyProjectId, QStringLiteral("Campagne de rentrée"),
+                                          QColor::fromRgba(0xFF3B82F6), {"Accueil", "Projets", "Campagne de rentrée"});
+        QTest::newRow("empty project") << emptyProject << QStringLiteral("/api/projects/%1").arg(kEmptyProjectId) << false;
+        QTest::newRow("failed project") << projectPage() << QStringLiteral("/api/projects/%1").arg(kProjectId) << true;
+        QTest::newRow("failed sub-action") << subActionPage() << QStringLiteral("/api/sub-actions/%1").arg(kSubActionId)
+                                           << true;
+    }
+
+    void onlyTheEmptyViewIsPulledToRefresh()
+    {
+        QFETCH(QVariantMap, page);
+        QFETCH(QString, path);
+        QFETCH(bool, failing);
+        ProjectPages pages;
+        if (failing)
+            pages.server.on("GET", path, Reply::json(500, R"({"message":"Erreur interne du serveur."})"));
+        QVERIFY(pages.show(kFrame, page));
+        QCOMPARE(pages.pageModel()->property("error").toString().isEmpty(), !failing);
+        QQuickItem* message = pages.ui.find(QStringLiteral("scaffoldMessage"));
+        QVERIFY(message);
+        QCOMPARE(message->property("interactive").toBool(), !failing);
+    }
+
     void theFrameRefreshButtonReloadsTheDetailPage()
     {
         ProjectPages pages;

@@ -130,7 +130,7 @@ Item {
             emptyTitle: vm.emptyTitle
             emptyMessage: vm.emptyMessage
             errorInRed: vm.errorInRed
-            errorPullsToRefresh: vm.level !== ItemDetailViewModel.ProjectLevel
+            errorPullsToRefresh: false
 
             ListView {
                 id: rowList
