@@ -463,7 +463,10 @@ std::function<void(QuickWindowFixture&)> dataPage(std::function<void(QuickWindow
 {
     return [then](QuickWindowFixture& ui) {
         selectPage(5)(ui);
-        awaitPage(ui, "dataModel");
+        QObject* data = named(ui, QStringLiteral("dataModel"));
+        if (!QTest::qWaitFor([data] { return data->property("countsRead").toBool(); }, 5000))
+            qFatal("the data page did not read its counts");
+        QQuickTest::qWaitForPolish(&ui.window);
         if (then)
             then(ui);
     };
@@ -512,6 +515,13 @@ QList<Scene> localDataScenes()
     failed.stored = localStore({QStringLiteral("DROP TABLE Project"), QStringLiteral("DROP TABLE Task")});
     all << failed;
 
+    // The counts read 0 while the store is busy, under the notice.
+    Scene countsPending{"data_counts_pending", "DashboardScreen {}", [](QuickWindowFixture& ui) {
+                            holdDatabase(ui, 2000);
+                            selectPage(5)(ui);
+                        }};
+    countsPending.stored = localStore(localProjects(7));
+    all << countsPending;
     Scene notice{"data_notice", "DashboardScreen {}", dataPage()};
     notice.stored = localStore(localProjects(7));
     all << notice;

@@ -82,15 +82,18 @@ private slots:
     {
         Page page;
         QVERIFY(page.model.noticeShown());
-        QVERIFY(page.model.loading());
+        // The counts show 0 meanwhile, not a placeholder.
+        QVERIFY(!page.model.loading());
+        QCOMPARE(page.model.projectCount(), 0);
+        QVERIFY(!page.model.countsRead());
         page.model.start();
         QCOMPARE(page.backup.statisticsReads, 1);
-        QVERIFY(page.model.loading());
+        QVERIFY(!page.model.countsRead());
 
         // A table the service left out counts 0.
         HeldBackup::answer<DataBackup::Statistics>(page.backup.pendingStatistics,
                                                    DataBackup::Statistics{{"projects", 2}, {"tasks", 40}});
-        QVERIFY(!page.model.loading());
+        QVERIFY(page.model.countsRead());
         QCOMPARE(page.model.projectCount(), 2);
         QCOMPARE(page.model.sectionCount(), 0);
         QCOMPARE(page.model.taskCount(), 40);
@@ -110,7 +113,7 @@ private slots:
         Page page;
         page.model.start();
         HeldBackup::answer<DataBackup::Statistics>(page.backup.pendingStatistics, Error{QStringLiteral("disk I/O error")});
-        QVERIFY(!page.model.loading());
+        QVERIFY(page.model.countsRead());
         QCOMPARE(page.model.projectCount(), 0);
         QCOMPARE(page.model.message(), QString());
     }

@@ -69,7 +69,6 @@ Page {
                 id: scaffold
                 anchors.fill: parent
                 page: data
-                skeletonKind: SkeletonType.List
                 // Under the notice the page is only a picture: dimmed, deaf to the pointer,
                 // out of the Tab order.
                 opacity: data.noticeShown ? 0.3 : 1
