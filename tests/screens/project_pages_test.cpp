@@ -214,7 +214,7 @@ private slots:
         QTRY_VERIFY(pages.dialogOpen("confirmDialog"));
         QCOMPARE(pages.ui.object("confirmDialog")->property("title").toString(), QStringLiteral("Terminer la tâche"));
         QCOMPARE(pages.ui.find("confirmMessage")->property("text").toString(),
-                 QStringLiteral("Voulez-vous marquer \"Valider les maquettes avec le client\" comme exécutée\u00a0?"));
+                 QStringLiteral("Voulez-vous marquer \"Valider les maquettes avec le client\" comme exécutée ?"));
         pages.clickWhenShown("confirmCancel");
         QTRY_VERIFY(!pages.dialogOpen("confirmDialog"));
         QTest::qWait(100);
