@@ -105,7 +105,7 @@ Dialog {
         contentHeight: fieldColumn.implicitHeight
         clip: true
         boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar {}
+        ScrollBar.vertical: AppScrollBar {}
 
         ColumnLayout {
             id: fieldColumn

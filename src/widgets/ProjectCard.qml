@@ -75,6 +75,7 @@ AbstractButton {
             IconButton {
                 objectName: "cardEdit"
                 text: "Modifier"
+                accessibleName: "Modifier « " + card.name + " »"
                 iconName: "edit"
                 iconSize: 18
                 iconColor: Theme.primary
@@ -83,6 +84,7 @@ AbstractButton {
             IconButton {
                 objectName: "cardDelete"
                 text: "Supprimer"
+                accessibleName: "Supprimer « " + card.name + " »"
                 iconName: "delete"
                 iconSize: 18
                 iconColor: Theme.danger

@@ -720,24 +720,38 @@ private:
     std::unique_ptr<QuickWindowFixture> m_ui;
 };
 
-// Adds to `nameless` every visible item under `item` that takes the keyboard focus but whose
-// accessibility interface has no name, described by its type and objectName. The items are
-// found through the item tree: without an assistive technology running (as under the
-// offscreen platform) Qt Quick leaves controls without an explicit Accessible name out of
-// the accessibility tree, the very controls this looks for.
-void collectNameless(QQuickItem* item, QStringList& nameless, int& focusable)
+// What a screen reader would trip over in the accessibility tree under `node`, as it walks
+// it: a control (a node offered as focusable, or one whose role a user acts on: a button, a
+// scroll bar, an entry of a list, a cell) without a name, described by its role and the
+// objectName of its item.
+// A password field is named by its description: Qt Quick gives a password edit no name at
+// all, whatever it is set to, and screen readers read the description instead.
+void collectStumbles(QAccessibleInterface* node, QStringList& stumbles, int& focusable, int depth = 0)
 {
-    if (!item->isVisible())
+    if (!node || !node->isValid() || node->state().invisible || depth > 200)
         return;
-    if (item->activeFocusOnTab()) {
+    const auto describe = [node](const char* problem) {
+        return QStringLiteral("%1 %2 \"%3\"").arg(QLatin1String(problem)).arg(int(node->role()))
+            .arg(node->object() ? node->object()->objectName() : QString());
+    };
+    const QAccessible::State state = node->state();
+    // Qt Quick 6.4 offers every text as focusable, whatever it is set to: only controls count.
+    static const QList<QAccessible::Role> kTexts = {QAccessible::StaticText, QAccessible::Heading,
+                                                    QAccessible::AlertMessage};
+    static const QList<QAccessible::Role> kControls = {
+        QAccessible::PushButton, QAccessible::CheckBox,   QAccessible::RadioButton, QAccessible::ComboBox,
+        QAccessible::EditableText, QAccessible::ScrollBar, QAccessible::Slider,    QAccessible::SpinBox,
+        QAccessible::PageTab,    QAccessible::MenuItem,   QAccessible::ListItem,    QAccessible::Cell};
+    if ((state.focusable && !kTexts.contains(node->role())) || kControls.contains(node->role())) {
         ++focusable;
-        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(item);
-        if (!accessible || accessible->text(QAccessible::Name).trimmed().isEmpty())
-            nameless << QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(item->metaObject()->className()),
-                                                       item->objectName());
+        QString name = node->text(QAccessible::Name).trimmed();
+        if (name.isEmpty() && state.passwordEdit)
+            name = node->text(QAccessible::Description).trimmed();
+        if (name.isEmpty())
+            stumbles << describe("unnamed");
     }
-    for (QQuickItem* child : item->childItems())
-        collectNameless(child, nameless, focusable);
+    for (int i = 0; i < node->childCount(); ++i)
+        collectStumbles(node->child(i), stumbles, focusable, depth + 1);
 }
 
 } // namespace
@@ -824,7 +838,7 @@ private slots:
         QVERIFY2(ui.warnings().isEmpty(), qPrintable(ui.warnings().join(QLatin1Char('\n'))));
         QStringList nameless;
         int focusable = 0;
-        collectNameless(ui.window().contentItem(), nameless, focusable);
+        collectStumbles(QAccessible::queryAccessibleInterface(&ui.window()), nameless, focusable);
         // Every scene but the splash screen has controls: none found would mean the walk
         // missed the page.
         QVERIFY(focusable > 0 || shown.name == u"splash");
@@ -840,6 +854,8 @@ int main(int argc, char* argv[])
     // The software renderer draws the same pictures on every machine, with or without a GPU.
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QGuiApplication app(argc, argv);
+    // As when a screen reader runs: Qt Quick then gives its items their roles and states.
+    QAccessible::setActive(true);
     // The offscreen platform's pointer rests at (10, 10), where it hovers the narrow pages'
     // back button and shows its tooltip in every picture: keep it away from the windows.
     QCursor::setPos(-1000, -1000);

@@ -7,6 +7,7 @@
 #include "support/type_text.h"
 
 #include <QAbstractItemModel>
+#include <QAccessible>
 #include <QElapsedTimer>
 #include <QTest>
 #include <QtQuickTest/quicktest.h>
@@ -353,6 +354,34 @@ private slots:
         QQuickItem* message = pages.ui.find(QStringLiteral("scaffoldMessage"));
         QVERIFY(message);
         QCOMPARE(message->property("interactive").toBool(), !failing);
+    }
+
+    // A row's buttons name the item they act on, and a done row's toggle says it reopens.
+    void rowButtonsNameTheirItem_data()
+    {
+        QTest::addColumn<qint64>("task");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("complete") << kOverdueTaskId << "tileToggle" << "Terminer « Valider les maquettes avec le client »";
+        QTest::newRow("reopen") << kCompletedTaskId << "tileToggle" << "Réouvrir « Rédiger le cahier des charges »";
+        QTest::newRow("edit") << kOverdueTaskId << "tileEdit" << "Modifier « Valider les maquettes avec le client »";
+        QTest::newRow("delete") << kCompletedTaskId << "tileDelete" << "Supprimer « Rédiger le cahier des charges »";
+    }
+
+    void rowButtonsNameTheirItem()
+    {
+        QFETCH(qint64, task);
+        QFETCH(QString, button);
+        QFETCH(QString, name);
+        ProjectPages pages;
+        QVERIFY(pages.show(kFrame, subActionPage()));
+        QQuickItem* row = pages.row(task);
+        QVERIFY(row);
+        QQuickItem* found = QuickWindowFixture::find(row, button);
+        QVERIFY(found);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(found);
+        QVERIFY(accessible);
+        QCOMPARE(accessible->text(QAccessible::Name), name);
     }
 
     void theFrameRefreshButtonReloadsTheDetailPage()

@@ -51,7 +51,7 @@ Item {
             interactive: contentHeight > height
             boundsBehavior: Flickable.StopAtBounds
             clip: true
-            ScrollBar.vertical: ScrollBar { Accessible.name: "Défilement" }
+            ScrollBar.vertical: AppScrollBar {}
 
             GridLayout {
                 id: layout
@@ -182,9 +182,13 @@ Item {
                                 required property string accessibleName
                                 width: monthGrid.cellWidth
                                 height: monthGrid.cellHeight
+                                // An empty cell is no day: a screen reader skips it. A day offers
+                                // its press, which selects it as a click does.
                                 Accessible.role: Accessible.Cell
                                 Accessible.name: accessibleName
                                 Accessible.selected: isSelected
+                                Accessible.ignored: !hasDay
+                                Accessible.onPressAction: vm.choose(cell.index)
 
                                 Rectangle {
                                     visible: cell.hasDay
@@ -363,7 +367,7 @@ Item {
                                 Keys.onReturnPressed: if (currentItem) currentItem.toggleRequested()
                                 Keys.onEnterPressed: if (currentItem) currentItem.toggleRequested()
                                 Keys.onSpacePressed: if (currentItem) currentItem.toggleRequested()
-                                ScrollBar.vertical: ScrollBar {}
+                                ScrollBar.vertical: AppScrollBar {}
                                 delegate: StatusListTile {
                                     required property var model
                                     objectName: "dayTask"

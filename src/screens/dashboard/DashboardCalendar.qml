@@ -121,6 +121,8 @@ Rectangle {
                     Accessible.role: Accessible.Cell
                     Accessible.name: accessibleName
                     Accessible.selected: isSelected
+                    // A screen reader's press selects the day as a click does.
+                    Accessible.onPressAction: root.calendar.choose(cell.index)
 
                     SoftShadow {
                         visible: cell.isSelected

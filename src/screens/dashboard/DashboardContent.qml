@@ -42,7 +42,7 @@ Item {
             contentHeight: content.implicitHeight + 32
             clip: true
             boundsBehavior: Flickable.DragOverBounds
-            ScrollBar.vertical: ScrollBar {}
+            ScrollBar.vertical: AppScrollBar {}
 
             ColumnLayout {
                 id: content

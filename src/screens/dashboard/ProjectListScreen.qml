@@ -244,7 +244,7 @@ Item {
                 Accessible.name: I18n.tr.t("projects", "Projets")
                 boundsBehavior: Flickable.DragOverBounds
                 bottomMargin: floatingButton.height + floatingButton.anchors.margins
-                ScrollBar.vertical: ScrollBar {}
+                ScrollBar.vertical: AppScrollBar {}
                 onContentYChanged: vm.projects.onScroll(contentY - originY, contentHeight - height)
                 delegate: ProjectDelegate {
                     width: grid.cellWidth
@@ -277,7 +277,7 @@ Item {
                 Accessible.name: I18n.tr.t("projects", "Projets")
                 boundsBehavior: Flickable.DragOverBounds
                 bottomMargin: floatingButton.height + floatingButton.anchors.margins
-                ScrollBar.vertical: ScrollBar {}
+                ScrollBar.vertical: AppScrollBar {}
                 onContentYChanged: vm.projects.onScroll(contentY - originY, contentHeight - height)
                 delegate: ProjectDelegate {
                     width: column.width

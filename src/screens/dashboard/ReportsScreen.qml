@@ -31,7 +31,7 @@ Page {
         contentHeight: Math.max(height + 1, column.implicitHeight + 48)
         boundsBehavior: Flickable.DragOverBounds
         clip: true
-        ScrollBar.vertical: ScrollBar {}
+        ScrollBar.vertical: AppScrollBar {}
 
         ColumnLayout {
             id: column

@@ -148,7 +148,7 @@ Item {
                 boundsBehavior: Flickable.DragOverBounds
                 // Room at the end for the floating button, which would otherwise cover the last row.
                 bottomMargin: floatingButton.height + floatingButton.anchors.margins + 16
-                ScrollBar.vertical: ScrollBar {}
+                ScrollBar.vertical: AppScrollBar {}
                 onContentYChanged: vm.rows.onScroll(contentY - originY, contentHeight - height)
                 header: Label {
                     width: rowList.width

@@ -94,7 +94,7 @@ Page {
                     contentHeight: cards.implicitHeight + 48
                     boundsBehavior: Flickable.StopAtBounds
                     clip: true
-                    ScrollBar.vertical: ScrollBar {}
+                    ScrollBar.vertical: AppScrollBar {}
 
                     ColumnLayout {
                         id: cards
