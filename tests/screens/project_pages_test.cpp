@@ -384,6 +384,22 @@ private slots:
         QCOMPARE(accessible->text(QAccessible::Name), name);
     }
 
+    // A dialog closed gives the keyboard back to the control that opened it.
+    void aClosedDialogGivesTheFocusBack()
+    {
+        ProjectPages pages;
+        QVERIFY(pages.show(kProjectList));
+        QQuickItem* opener = pages.ui.find(QStringLiteral("newProject"));
+        opener->forceActiveFocus(Qt::TabFocusReason);
+        pages.press(Qt::Key_Space);
+        QTRY_VERIFY(pages.dialogOpen("projectFormDialog"));
+        QTRY_VERIFY(pages.ui.find("projectName")->hasActiveFocus());
+
+        pages.press(Qt::Key_Escape);
+        QTRY_VERIFY(!pages.dialogOpen("projectFormDialog"));
+        QTRY_VERIFY(opener->hasActiveFocus());
+    }
+
     void theFrameRefreshButtonReloadsTheDetailPage()
     {
         ProjectPages pages;

@@ -97,8 +97,10 @@ Item {
             implicitHeight: 56
             radius: 16
             color: Theme.cardColor
-            border.width: 1
-            border.color: Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, 0.08)
+            // The search field draws no frame of its own: the bar shows where the keyboard is.
+            border.width: searchField.activeFocus ? 2 : 1
+            border.color: searchField.activeFocus ? Theme.primary
+                                                  : Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, 0.08)
 
             RowLayout {
                 anchors.fill: parent
