@@ -107,9 +107,19 @@ private slots:
         QVERIFY(!page.viewModel.busy());
         QCOMPARE(page.toasts.kind(), ToastService::Kind::Error);
         QCOMPARE(page.toasts.message(), message);
-        QTest::qWait(20);
-        QVERIFY(page.server.requests().isEmpty());
         QCOMPARE(page.viewModel.password(), password);
+
+        // A valid form sent afterwards: once it is answered, a request for the refused one
+        // would have arrived too.
+        page.server.on("POST", registerMode ? "/api/auth/register" : "/api/auth/login",
+                       Reply::json(401, R"({"message":"Refusé"})"));
+        page.fill(QStringLiteral("valid@example.org"), QStringLiteral("valid-secret"));
+        page.viewModel.setUsername(QStringLiteral("Ana"));
+        page.viewModel.setConfirmation(QStringLiteral("valid-secret"));
+        page.viewModel.submit();
+        QVERIFY(page.server.waitForAnswers(1));
+        QCOMPARE(page.server.requests().size(), 1);
+        QCOMPARE(page.server.requests().at(0).jsonBody().value("email").toString(), QStringLiteral("valid@example.org"));
     }
 
     void loginStoresTheSessionAndOpensTheShell_data()
@@ -275,7 +285,7 @@ private slots:
         viewModel->submit();
         QVERIFY(server.waitForRequests(1));
         viewModel.reset();
-        QTest::qWait(300);
+        QVERIFY(server.waitForAnswers(1));
         QVERIFY(!registry.context.toastService()->visible());
         QVERIFY(!registry.preferences->contains(AccessCodeNotifier::kCodeHashKey));
         QCOMPARE(registry.context.navigator()->pages(), QStringList{"SplashScreen"});
