@@ -112,7 +112,7 @@ int DatePickerModel::selectedIndex() const
 
 QString DatePickerModel::selectedTitle() const
 {
-    return FrenchDates::capitalized(FrenchDates::format(selectedDate(), u"EEEE d MMMM yyyy"));
+    return FrenchDates::capitalized(FrenchDates::format(selectedDate(), u"dddd d MMMM yyyy"));
 }
 
 QString DatePickerModel::monthTitle() const
