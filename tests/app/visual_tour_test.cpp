@@ -685,7 +685,7 @@ private slots:
         QTest::addColumn<QString>("language");
         QTest::addColumn<QSize>("size");
         const QList<Scene> all = scenes();
-        int row = 0;
+        int rowNumber = 0;
         for (int i = 0; i < all.size(); ++i) {
             for (bool dark : {false, true}) {
                 for (const QString& language : {QStringLiteral("fr"), QStringLiteral("en")}) {
@@ -696,12 +696,12 @@ private slots:
                             size.setHeight(all[i].height);
                         if (all[i].narrowWidth && size.width() < 768)
                             size.setWidth(all[i].narrowWidth);
-                        const QString tag = QStringLiteral("%1_%2_%3_%4x%5")
+                        const QString row = QStringLiteral("%1_%2_%3_%4x%5")
                                                 .arg(all[i].name, dark ? "dark" : "light", language)
                                                 .arg(size.width())
                                                 .arg(size.height());
-                        if (inShare(row++))
-                            QTest::newRow(qPrintable(tag)) << i << dark << language << size;
+                        if (inShare(rowNumber++))
+                            QTest::newRow(qPrintable(row)) << i << dark << language << size;
                     }
                 }
             }
