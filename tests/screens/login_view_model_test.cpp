@@ -107,19 +107,14 @@ private slots:
         QVERIFY(!page.viewModel.busy());
         QCOMPARE(page.toasts.kind(), ToastService::Kind::Error);
         QCOMPARE(page.toasts.message(), message);
-        QCOMPARE(page.viewModel.password(), password);
-
-        // A valid form sent afterwards: once it is answered, a request for the refused one
-        // would have arrived too.
-        page.server.on("POST", registerMode ? "/api/auth/register" : "/api/auth/login",
-                       Reply::json(401, R"({"message":"Refusé"})"));
-        page.fill(QStringLiteral("valid@example.org"), QStringLiteral("valid-secret"));
-        page.viewModel.setUsername(QStringLiteral("Ana"));
-        page.viewModel.setConfirmation(QStringLiteral("valid-secret"));
-        page.viewModel.submit();
+        // A request sent afterwards: once it is answered, a request for the refused form would
+        // have arrived too (and failed the test as unscripted).
+        page.server.on("GET", "/after", Reply::json(200, "{}"));
+        page.registry.context.httpExchange()->send({"GET", QUrl(page.server.baseUrl().toString() + "/after"), {}, {}},
+                                                   nullptr, [](const Result<HttpResponse>&) {});
         QVERIFY(page.server.waitForAnswers(1));
         QCOMPARE(page.server.requests().size(), 1);
-        QCOMPARE(page.server.requests().at(0).jsonBody().value("email").toString(), QStringLiteral("valid@example.org"));
+        QCOMPARE(page.viewModel.password(), password);
     }
 
     void loginStoresTheSessionAndOpensTheShell_data()

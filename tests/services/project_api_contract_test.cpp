@@ -98,35 +98,6 @@ private:
     qint64 m_taskIds[3] = {-1, -1, -1}; // due in 3 days, in 10 days, 3 days ago
 
 private slots:
-    void initTestCase()
-    {
-        if (!m_server.available())
-            QSKIP("plenora-server is not built (PLENORA_SERVER_BINARY is not set)");
-        QVERIFY2(m_server.start(), qPrintable(m_server.error()));
-        m_auth = std::make_unique<AuthApiService>(&m_http, m_server.baseUrl());
-        m_api = std::make_unique<ProjectApiService>(&m_http, m_server.baseUrl());
-
-        const std::optional<AuthResult> registered = registerUser(QStringLiteral("ana@example.org"), QStringLiteral("Ana"));
-        QVERIFY(registered.has_value());
-        QVERIFY2(registered->success, qPrintable(registered->message));
-        QVERIFY(registered->token.has_value());
-        QCOMPARE(registered->user->value("name").toString(), QStringLiteral("Ana"));
-
-        std::optional<AuthResult> loggedIn;
-        m_auth->login(QStringLiteral("ana@example.org"), kPassword, nullptr, [&](const AuthResult& r) { loggedIn = r; });
-        QTRY_VERIFY_WITH_TIMEOUT(loggedIn.has_value(), 10000);
-        QVERIFY2(loggedIn->success, qPrintable(loggedIn->message));
-        QVERIFY(loggedIn->token.has_value() && !loggedIn->token->isEmpty());
-        m_api->setApiToken(loggedIn->token);
-
-        std::optional<AuthResult> refused;
-        m_auth->login(QStringLiteral("ana@example.org"), QStringLiteral("mauvais-mot"), nullptr,
-                      [&](const AuthResult& r) { refused = r; });
-        QTRY_VERIFY_WITH_TIMEOUT(refused.has_value(), 10000);
-        QVERIFY(!refused->success);
-        QVERIFY(!refused->token);
-    }
-
     // Every test function starts with a user of its own, signed in, who owns one project: two
     // actions, a sub-action under the first, and three tasks under it.
     void init()
@@ -170,6 +141,35 @@ private slots:
             QVERIFY_SUCCESS(task);
             m_taskIds[i] = idOf(task, "task");
         }
+    }
+
+    void initTestCase()
+    {
+        if (!m_server.available())
+            QSKIP("plenora-server is not built (PLENORA_SERVER_BINARY is not set)");
+        QVERIFY2(m_server.start(), qPrintable(m_server.error()));
+        m_auth = std::make_unique<AuthApiService>(&m_http, m_server.baseUrl());
+        m_api = std::make_unique<ProjectApiService>(&m_http, m_server.baseUrl());
+
+        const std::optional<AuthResult> registered = registerUser(QStringLiteral("ana@example.org"), QStringLiteral("Ana"));
+        QVERIFY(registered.has_value());
+        QVERIFY2(registered->success, qPrintable(registered->message));
+        QVERIFY(registered->token.has_value());
+        QCOMPARE(registered->user->value("name").toString(), QStringLiteral("Ana"));
+
+        std::optional<AuthResult> loggedIn;
+        m_auth->login(QStringLiteral("ana@example.org"), kPassword, nullptr, [&](const AuthResult& r) { loggedIn = r; });
+        QTRY_VERIFY_WITH_TIMEOUT(loggedIn.has_value(), 10000);
+        QVERIFY2(loggedIn->success, qPrintable(loggedIn->message));
+        QVERIFY(loggedIn->token.has_value() && !loggedIn->token->isEmpty());
+        m_api->setApiToken(loggedIn->token);
+
+        std::optional<AuthResult> refused;
+        m_auth->login(QStringLiteral("ana@example.org"), QStringLiteral("mauvais-mot"), nullptr,
+                      [&](const AuthResult& r) { refused = r; });
+        QTRY_VERIFY_WITH_TIMEOUT(refused.has_value(), 10000);
+        QVERIFY(!refused->success);
+        QVERIFY(!refused->token);
     }
 
     void aWholeHierarchyIsCreated()
