@@ -98,51 +98,6 @@ private:
     qint64 m_taskIds[3] = {-1, -1, -1}; // due in 3 days, in 10 days, 3 days ago
 
 private slots:
-    // Every test function starts with a user of its own, signed in, who owns one project: two
-    // actions, a sub-action under the first, and three tasks under it.
-    void init()
-    {
-        m_email = QStringLiteral("user%1@example.org").arg(++m_users);
-        const std::optional<AuthResult> registered = registerUser(m_email, QStringLiteral("Ana"));
-        QVERIFY(registered && registered->success && registered->token);
-        m_api->setApiToken(registered->token);
-
-        const ApiResponse project = await([&](auto done) {
-            m_api->createProject({.name = QStringLiteral("Refonte du site"), .type = QStringLiteral("web"),
-                                  .description = QStringLiteral("Site vitrine"), .color = QStringLiteral("#3B82F6"),
-                                  .estimatedEndDate = m_today.addDays(60)},
-                                 nullptr, done);
-        });
-        QVERIFY_SUCCESS(project);
-        m_projectId = idOf(project, "project");
-        QVERIFY(m_projectId > 0);
-
-        for (int i = 0; i < 2; ++i) {
-            const ApiResponse action = await([&](auto done) {
-                m_api->createAction(m_projectId, {.name = QStringLiteral("Action %1").arg(i + 1), .color = "#10B981"},
-                                    nullptr, done);
-            });
-            QVERIFY_SUCCESS(action);
-            m_actionIds[i] = idOf(action, "action");
-        }
-        const ApiResponse subAction = await([&](auto done) {
-            m_api->createSubAction(m_actionIds[0], {.name = QStringLiteral("Maquettes"), .description = "Écrans"},
-                                   nullptr, done);
-        });
-        QVERIFY_SUCCESS(subAction);
-        m_subActionId = idOf(subAction, "sub_action");
-        const int dueIn[3] = {3, 10, -3};
-        for (int i = 0; i < 3; ++i) {
-            const ApiResponse task = await([&](auto done) {
-                m_api->createTask(m_subActionId, {.name = QStringLiteral("Tâche %1").arg(i + 1),
-                                                  .dueDate = m_today.addDays(dueIn[i])},
-                                  nullptr, done);
-            });
-            QVERIFY_SUCCESS(task);
-            m_taskIds[i] = idOf(task, "task");
-        }
-    }
-
     void initTestCase()
     {
         if (!m_server.available())
@@ -395,6 +350,51 @@ private slots:
         QVERIFY(locked && !locked->success && !locked->token);
         QCOMPARE(locked->message,
                  QStringLiteral("Trop de tentatives de connexion échouées. Réessayez dans 15 minutes."));
+    }
+
+    // Every test function starts with a user of its own, signed in, who owns one project: two
+    // actions, a sub-action under the first, and three tasks under it.
+    void init()
+    {
+        m_email = QStringLiteral("user%1@example.org").arg(++m_users);
+        const std::optional<AuthResult> registered = registerUser(m_email, QStringLiteral("Ana"));
+        QVERIFY(registered && registered->success && registered->token);
+        m_api->setApiToken(registered->token);
+
+        const ApiResponse project = await([&](auto done) {
+            m_api->createProject({.name = QStringLiteral("Refonte du site"), .type = QStringLiteral("web"),
+                                  .description = QStringLiteral("Site vitrine"), .color = QStringLiteral("#3B82F6"),
+                                  .estimatedEndDate = m_today.addDays(60)},
+                                 nullptr, done);
+        });
+        QVERIFY_SUCCESS(project);
+        m_projectId = idOf(project, "project");
+        QVERIFY(m_projectId > 0);
+
+        for (int i = 0; i < 2; ++i) {
+            const ApiResponse action = await([&](auto done) {
+                m_api->createAction(m_projectId, {.name = QStringLiteral("Action %1").arg(i + 1), .color = "#10B981"},
+                                    nullptr, done);
+            });
+            QVERIFY_SUCCESS(action);
+            m_actionIds[i] = idOf(action, "action");
+        }
+        const ApiResponse subAction = await([&](auto done) {
+            m_api->createSubAction(m_actionIds[0], {.name = QStringLiteral("Maquettes"), .description = "Écrans"},
+                                   nullptr, done);
+        });
+        QVERIFY_SUCCESS(subAction);
+        m_subActionId = idOf(subAction, "sub_action");
+        const int dueIn[3] = {3, 10, -3};
+        for (int i = 0; i < 3; ++i) {
+            const ApiResponse task = await([&](auto done) {
+                m_api->createTask(m_subActionId, {.name = QStringLiteral("Tâche %1").arg(i + 1),
+                                                  .dueDate = m_today.addDays(dueIn[i])},
+                                  nullptr, done);
+            });
+            QVERIFY_SUCCESS(task);
+            m_taskIds[i] = idOf(task, "task");
+        }
     }
 };
 
