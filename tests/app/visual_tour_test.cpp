@@ -395,7 +395,7 @@ void holdDatabase(QuickWindowFixture& ui, int ms)
         qFatal("the local store did not open");
     opened.value()->connection().run<bool>(
         nullptr,
-        [ms](SqliteConnection&) -> Result<bool> {
+        [ms](LocalSqliteConnection&) -> Result<bool> {
             QThread::msleep(ms);
             return true;
         },
