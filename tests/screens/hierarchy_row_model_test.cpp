@@ -1,7 +1,6 @@
 #include "screens/projects/hierarchy_row_model.h"
-#include "support/manual_one_shot_timer.h"
+#include "support/paged_model_fixture.h"
 
-#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -30,28 +29,7 @@ QList<HierarchyItem> tasks(qint64 first, qint64 last)
     return items;
 }
 
-// The rows of a detail page under QAbstractItemModelTester, which checks every signal the
-// model sends against what its views read; the load-more step is fired by hand.
-struct Fixture {
-    Fixture()
-    {
-        auto timer = std::make_unique<ManualOneShotTimer>();
-        step = timer.get();
-        model.setLoadMoreTimer(std::move(timer));
-    }
-
-    QList<qint64> shownIds() const
-    {
-        QList<qint64> ids;
-        for (int row = 0; row < model.rowCount(); ++row)
-            ids.append(model.index(row).data(HierarchyRowModel::IdRole).toLongLong());
-        return ids;
-    }
-
-    HierarchyRowModel model;
-    QAbstractItemModelTester tester{&model, QAbstractItemModelTester::FailureReportingMode::QtTest};
-    ManualOneShotTimer* step = nullptr;
-};
+using Fixture = PagedModelFixture<HierarchyRowModel>;
 
 QList<qint64> range(qint64 first, qint64 last)
 {
