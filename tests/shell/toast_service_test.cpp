@@ -1,5 +1,5 @@
 #include "support/manual_one_shot_timer.h"
-#include "widgets/toast_service.h"
+#include "shell/toast_service.h"
 
 #include <QSignalSpy>
 #include <QTest>

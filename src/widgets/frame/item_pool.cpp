@@ -1,4 +1,4 @@
-#include "widgets/item_pool.h"
+#include "widgets/frame/item_pool.h"
 
 #include <QQmlContext>
 #include <QQmlEngine>

@@ -1,4 +1,4 @@
-#include "widgets/card_face.h"
+#include "widgets/frame/card_face.h"
 
 #include <QHash>
 #include <QLinearGradient>

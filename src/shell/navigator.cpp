@@ -1,4 +1,4 @@
-#include "app/navigator.h"
+#include "shell/navigator.h"
 
 Navigator::Navigator(const QString& initialPage, QObject* parent) : QObject(parent)
 {

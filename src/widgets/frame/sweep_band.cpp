@@ -1,4 +1,4 @@
-#include "widgets/sweep_band.h"
+#include "widgets/frame/sweep_band.h"
 
 #include <QHash>
 #include <QMutex>

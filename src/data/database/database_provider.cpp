@@ -1,4 +1,4 @@
-#include "providers/database_provider.h"
+#include "data/database/database_provider.h"
 
 #include "data/database/app_database.h"
 #include "data/database/schema.h"

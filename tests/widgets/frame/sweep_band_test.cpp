@@ -1,5 +1,5 @@
 #include "support/quick_window_fixture.h"
-#include "widgets/sweep_band.h"
+#include "widgets/frame/sweep_band.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "app/sliced_incubation_controller.h"
+#include "widgets/frame/sliced_incubation_controller.h"
 
 SlicedIncubationController::SlicedIncubationController(QObject* parent)
     : QObject(parent)

@@ -1,4 +1,4 @@
-#include "app/shell_pages.h"
+#include "shell/shell_pages.h"
 
 #include <QVariantMap>
 

@@ -1,4 +1,4 @@
-#include "widgets/toast_service.h"
+#include "shell/toast_service.h"
 
 #include "core/system_one_shot_timer.h"
 

@@ -1,5 +1,5 @@
-#include "app/sliced_incubation_controller.h"
-#include "widgets/item_pool.h"
+#include "widgets/frame/sliced_incubation_controller.h"
+#include "widgets/frame/item_pool.h"
 
 #include <QPointer>
 #include <QQmlComponent>

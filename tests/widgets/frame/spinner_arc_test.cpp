@@ -1,5 +1,5 @@
 #include "support/quick_window_fixture.h"
-#include "widgets/spinner_arc.h"
+#include "widgets/frame/spinner_arc.h"
 
 #include <QGuiApplication>
 #include <QTest>

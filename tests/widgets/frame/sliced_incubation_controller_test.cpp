@@ -1,4 +1,4 @@
-#include "app/sliced_incubation_controller.h"
+#include "widgets/frame/sliced_incubation_controller.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>

@@ -1,4 +1,4 @@
-#include "widgets/spinner_arc.h"
+#include "widgets/frame/spinner_arc.h"
 
 #include <QEasingCurve>
 #include <QPainter>

@@ -1,5 +1,5 @@
 #include "support/quick_window_fixture.h"
-#include "widgets/card_face.h"
+#include "widgets/frame/card_face.h"
 
 #include <QGuiApplication>
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "widgets/progress_arc.h"
+#include "widgets/frame/progress_arc.h"
 
 #include <QGuiApplication>
 #include <QImage>
