@@ -24,6 +24,8 @@ packages=(
   xvfb xauth
   # Qt Quick's own file dialog; a private Secret Service for the credential-store test
   qml6-module-qt-labs-folderlistmodel dbus gnome-keyring
+  # Qt's own texts (file chooser, standard dialogs) in the interface language
+  qt6-translations-l10n
 )
 
 missing=()
