@@ -16,8 +16,8 @@ packages=(
   libpq-dev postgresql
   # load benchmark of plenora-server (bench/server_load.sh), two instances behind haproxy
   wrk curl haproxy
-  # icon sizes of the package (packaging/CMakeLists.txt)
-  netpbm
+  # icon sizes of the package (packaging/CMakeLists.txt); the package test's checkers
+  netpbm lintian man-db
   fonts-dejavu-core fonts-roboto
   # flags of the language choices
   fonts-noto-color-emoji
