@@ -333,7 +333,7 @@ Page {
                                     font.pixelSize: 11
                                     horizontalAlignment: Text.AlignHCenter
                                     verticalAlignment: Text.AlignTop
-                                    wrapMode: Text.Wrap
+                                    wrapMode: Text.WordWrap
                                     maximumLineCount: 2
                                     elide: Text.ElideRight
                                     FontMetrics {
