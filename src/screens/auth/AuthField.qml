@@ -71,7 +71,9 @@ TextField {
     Text {
         x: field.leftPadding
         y: field.topPadding
+        width: field.width - field.leftPadding - field.rightPadding
         height: field.height - field.topPadding - field.bottomPadding
+        horizontalAlignment: field.horizontalAlignment
         verticalAlignment: Text.AlignVCenter
         visible: field.activeFocus && field.length === 0 && field.preeditText.length === 0
         text: field.hint
