@@ -125,21 +125,18 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(refused.has_value(), 10000);
         QVERIFY(!refused->success);
         QVERIFY(!refused->token);
-    }
 
-    // A registration the server refuses names its fields; the client reads each message.
-    void aRefusedRegistrationNamesItsFields()
-    {
-        const std::optional<AuthResult> refused = awaitCallback<AuthResult>([&](auto done) {
+        // A registration the server refuses names its fields; the client reads each message.
+        const std::optional<AuthResult> refusedRegistration = awaitCallback<AuthResult>([&](auto done) {
             m_auth->registerAccount(QStringLiteral("ana@example.org"), QStringLiteral("Ana"), QStringLiteral("court"),
                                     QStringLiteral("court"), nullptr, done);
         });
-        QVERIFY(refused.has_value());
-        QVERIFY(!refused->success);
-        QCOMPARE(refused->message, QStringLiteral("Les données envoyées ne sont pas valides."));
-        QVERIFY2(refused->fieldErrors.value(QStringLiteral("password")).contains(QStringLiteral("8 caractères")),
-                 qPrintable(refused->fieldErrors.value(QStringLiteral("password"))));
-        QVERIFY(!refused->fieldErrors.value(QStringLiteral("email")).isEmpty());
+        QVERIFY(refusedRegistration.has_value());
+        QVERIFY(!refusedRegistration->success);
+        QCOMPARE(refusedRegistration->message, QStringLiteral("Les données envoyées ne sont pas valides."));
+        QVERIFY2(refusedRegistration->fieldErrors.value(QStringLiteral("password")).contains(QStringLiteral("8 caractères")),
+                 qPrintable(refusedRegistration->fieldErrors.value(QStringLiteral("password"))));
+        QVERIFY(!refusedRegistration->fieldErrors.value(QStringLiteral("email")).isEmpty());
     }
 
     void aWholeHierarchyIsCreated()
