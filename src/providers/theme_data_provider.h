@@ -230,6 +230,7 @@ public:
     // it gives a fill white text can be read on: withContrast(fill, "white").
     static constexpr double kTextContrast = 4.5;
     Q_INVOKABLE QColor withContrast(const QColor& colour, const QColor& against) const;
+
     QColor pageBackground() const { return QColor::fromRgb(m_shown.isDark ? 0x121212 : 0xFAFAFA); }
     QColor popupSurface() const { return m_shown.isDark ? QColor::fromRgb(0x2C2C2E) : surface(); }
     QColor statusCompleted() const { return QColor::fromRgb(0x10B981); }
