@@ -44,8 +44,8 @@ private slots:
         QCOMPARE(request.header("Accept"), QByteArray("application/json"));
         QVERIFY(!request.hasHeader("Authorization"));
         QCOMPARE(request.jsonKeysInOrder(), (QStringList{"email", "password"}));
-        QCOMPARE(request.jsonBody().value("email").toString(), QStringLiteral("ana@example.org"));
-        QCOMPARE(request.jsonBody().value("password").toString(), QStringLiteral(" pass wörd "));
+        QCOMPARE(request.jsonText("email"), QStringLiteral("ana@example.org"));
+        QCOMPARE(request.jsonText("password"), QStringLiteral(" pass wörd "));
         FAKE_HTTP_VERIFY(server);
     }
 
@@ -69,8 +69,8 @@ private slots:
         QVERIFY(!outcome->value().userName);
         const FakeHttpServer::Request& request = server.requests().at(0);
         QCOMPARE(request.jsonKeysInOrder(), (QStringList{"name", "email", "password", "password_confirmation"}));
-        QCOMPARE(request.jsonBody().value("name").toString(), QStringLiteral("Ana"));
-        QCOMPARE(request.jsonBody().value("password_confirmation").toString(), QStringLiteral("abcd"));
+        QCOMPARE(request.jsonText("name"), QStringLiteral("Ana"));
+        QCOMPARE(request.jsonText("password_confirmation"), QStringLiteral("abcd"));
         FAKE_HTTP_VERIFY(server);
     }
 
