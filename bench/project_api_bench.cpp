@@ -1,9 +1,8 @@
-// Decoding a getProjects reply of 10,000 projects, each with three actions, in the shape the
-// server sends (goal: under 100 ms). "decode" is what the client does once the body is in:
-// charset check, JSON parse, envelope checks. "decode_and_read" adds what a list page then
-// reads of every project into its records; "decode_and_read_leading" is the home page, which
-// reads the first four. "decode_latin1" is the slower path of a body whose Content-Type
-// names no charset. Each includes releasing the parsed document, as the readers do.
+// Reading a getProjects reply of 10,000 projects, each with three actions, in the shape the
+// server sends (goal: under 100 ms): what the client does once the body is in, charset check,
+// JSON parse, envelope checks and the records. "read" is the project list, which reads every
+// project; "read_leading" is the home page, which reads the first four; "read_latin1" is the
+// slower path of a body whose Content-Type names no charset.
 #include "services/project_api_replies.h"
 
 #include <benchmark/benchmark.h>
@@ -65,32 +64,26 @@ void timeReading(benchmark::State& state, const HttpResponse& response, Read rea
     state.counters["body_MB"] = response.body.size() / 1e6;
 }
 
-void decode(benchmark::State& state)
-{
-    timeReading(state, replyWith("application/json"), readAcknowledgement);
-}
-
-void decodeAndRead(benchmark::State& state)
+void readList(benchmark::State& state)
 {
     timeReading(state, replyWith("application/json"), readProjectListReply);
 }
 
-void decodeAndReadLeading(benchmark::State& state)
+void readLeading(benchmark::State& state)
 {
     timeReading(state, replyWith("application/json"),
                 [](const Result<HttpResponse>& exchanged) { return readLeadingProjectsReply(exchanged, 4); });
 }
 
-void decodeLatin1(benchmark::State& state)
+void readLatin1(benchmark::State& state)
 {
-    timeReading(state, replyWith("application/json; charset=iso-8859-1"), readAcknowledgement);
+    timeReading(state, replyWith("application/json; charset=iso-8859-1"), readProjectListReply);
 }
 
 } // namespace
 
-BENCHMARK(decode)->Name("getProjects_10000/decode")->Unit(benchmark::kMillisecond);
-BENCHMARK(decodeAndRead)->Name("getProjects_10000/decode_and_read")->Unit(benchmark::kMillisecond);
-BENCHMARK(decodeAndReadLeading)->Name("getProjects_10000/decode_and_read_leading")->Unit(benchmark::kMillisecond);
-BENCHMARK(decodeLatin1)->Name("getProjects_10000/decode_latin1")->Unit(benchmark::kMillisecond);
+BENCHMARK(readList)->Name("getProjects_10000/read")->Unit(benchmark::kMillisecond);
+BENCHMARK(readLeading)->Name("getProjects_10000/read_leading")->Unit(benchmark::kMillisecond);
+BENCHMARK(readLatin1)->Name("getProjects_10000/read_latin1")->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

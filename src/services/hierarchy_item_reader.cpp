@@ -74,37 +74,6 @@ HierarchyItem readHierarchyItem(const Json& json, HierarchyLevel level, bool wit
     return item;
 }
 
-QList<HierarchyItem> readProjectList(const Json* data)
-{
-    QList<HierarchyItem> projects;
-    const Json* array = presentMember(data, "projects");
-    if (!array || !array->is_array())
-        return projects;
-    projects.reserve(static_cast<qsizetype>(array->size()));
-    for (const Json& item : *array)
-        projects.append(readHierarchyItem(item, HierarchyLevel::Project, false));
-    return projects;
-}
-
-Result<QList<HierarchyItem>> readLeadingProjects(const Json* data, int count)
-{
-    using Read = Result<QList<HierarchyItem>>;
-    QList<HierarchyItem> projects;
-    const Json* array = presentMember(data, "projects");
-    if (!array)
-        return projects;
-    if (!array->is_array())
-        return Read::failure(wrongTypeMessage("projects", "un tableau"));
-    const std::size_t shown = std::min<std::size_t>(static_cast<std::size_t>(std::max(count, 0)), array->size());
-    for (std::size_t i = 0; i < shown; ++i) {
-        const Json& item = (*array)[i];
-        if (!item.is_object())
-            return Read::failure(wrongTypeMessage("projects", "un tableau d'objets"));
-        projects.append(readHierarchyItem(item, HierarchyLevel::Project, false));
-    }
-    return projects;
-}
-
 std::optional<HierarchyItem> readHierarchyReply(const Json* data, HierarchyLevel level)
 {
     const Json* item = presentMember(data, itemKey(level));

@@ -21,27 +21,44 @@ QString parseFailureDescription(const char* what)
 
 } // namespace
 
+Result<QByteArray> jsonText(const HttpResponse& response)
+{
+    Result<QByteArray> utf8 = response.utf8();
+    if (!utf8)
+        return utf8;
+    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    if (std::all_of(utf8.value().cbegin(), utf8.value().cend(), isSpace))
+        return Error{QStringLiteral("réponse illisible: corps vide")};
+    return utf8;
+}
+
+QString jsonParseFailure(const Json::exception& failure)
+{
+    if (const auto* syntax = dynamic_cast<const Json::parse_error*>(&failure))
+        return QStringLiteral("réponse illisible: JSON invalide à la position %1 (%2)")
+            .arg(syntax->byte)
+            .arg(parseFailureDescription(syntax->what()));
+    // A number beyond the range of a double.
+    return QStringLiteral("réponse illisible: JSON invalide (%1)").arg(parseFailureDescription(failure.what()));
+}
+
+QString notAnObjectMessage()
+{
+    return QStringLiteral("réponse illisible: le JSON n'est pas un objet");
+}
+
 Result<Json> parseJsonObject(const HttpResponse& response)
 {
-    const Result<QByteArray> utf8 = response.utf8();
-    if (!utf8)
-        return Error{utf8.error()};
-    const QByteArray& text = utf8.value();
-    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    if (std::all_of(text.cbegin(), text.cend(), isSpace))
-        return Error{QStringLiteral("réponse illisible: corps vide")};
+    const Result<QByteArray> text = jsonText(response);
+    if (!text)
+        return Error{text.error()};
     Json document;
     try {
-        document = Json::parse(text.cbegin(), text.cend());
-    } catch (const Json::parse_error& failure) {
-        return Error{QStringLiteral("réponse illisible: JSON invalide à la position %1 (%2)")
-                         .arg(failure.byte)
-                         .arg(parseFailureDescription(failure.what()))};
+        document = Json::parse(text.value().cbegin(), text.value().cend());
     } catch (const Json::exception& failure) {
-        // A number beyond the range of a double.
-        return Error{QStringLiteral("réponse illisible: JSON invalide (%1)").arg(parseFailureDescription(failure.what()))};
+        return Error{jsonParseFailure(failure)};
     }
     if (!document.is_object())
-        return Error{QStringLiteral("réponse illisible: le JSON n'est pas un objet")};
+        return Error{notAnObjectMessage()};
     return document;
 }

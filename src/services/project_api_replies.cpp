@@ -4,6 +4,7 @@
 #include "services/dashboard_figures_reader.h"
 #include "services/hierarchy_item_reader.h"
 #include "services/json_body.h"
+#include "services/project_list_parser.h"
 
 namespace {
 
@@ -25,8 +26,22 @@ std::optional<QString> envelopeFault(const Json& reply)
     return std::nullopt;
 }
 
-// The common path of every reply: `readData` gets the envelope's `data` (nullptr when there
-// is none) of an accepted call and returns a Result of the record.
+// The checks of every reply once its body is parsed into `reply`, its top-level object:
+// `readData` gets the envelope's `data` (nullptr when there is none) of an accepted call and
+// returns a Result of the record.
+template <typename T, typename ReadData>
+ApiResult<T> readEnvelope(const Json& reply, int statusCode, ReadData readData)
+{
+    if (const std::optional<QString> fault = envelopeFault(reply))
+        return Error{kConnectionFailure + *fault};
+    if (statusCode < 200 || statusCode > 299)
+        return Error{optionalText(reply, "message").value_or(QString())};
+    Result<T> read = readData(presentMember(reply, "data"));
+    if (!read)
+        return ApiResult<T>::unreadable(kLoadFailure + read.error());
+    return ApiResult<T>(std::move(read));
+}
+
 template <typename T, typename ReadData>
 ApiResult<T> readReply(const Result<HttpResponse>& exchanged, ReadData readData)
 {
@@ -35,15 +50,32 @@ ApiResult<T> readReply(const Result<HttpResponse>& exchanged, ReadData readData)
     const Result<Json> reply = parseJsonObject(exchanged.value());
     if (!reply)
         return Error{kConnectionFailure + reply.error()};
-    if (const std::optional<QString> fault = envelopeFault(reply.value()))
-        return Error{kConnectionFailure + *fault};
-    const int statusCode = exchanged.value().statusCode;
-    if (statusCode < 200 || statusCode > 299)
-        return Error{optionalText(reply.value(), "message").value_or(QString())};
-    Result<T> read = readData(presentMember(reply.value(), "data"));
-    if (!read)
-        return ApiResult<T>::unreadable(kLoadFailure + read.error());
-    return ApiResult<T>(std::move(read));
+    return readEnvelope<T>(reply.value(), exchanged.value().statusCode, readData);
+}
+
+// The projects of a getProjects reply: every one (an absent or malformed `projects` reads as
+// none), or the first `limit`, which must be objects in an array.
+ApiResult<QList<HierarchyItem>> readProjects(const Result<HttpResponse>& exchanged, std::optional<int> limit)
+{
+    using Read = Result<QList<HierarchyItem>>;
+    if (!exchanged)
+        return Error{kConnectionFailure + exchanged.error()};
+    const Result<ParsedProjectList> parsed = parseProjectList(exchanged.value(), limit);
+    if (!parsed)
+        return Error{kConnectionFailure + parsed.error()};
+    return readEnvelope<QList<HierarchyItem>>(
+        parsed.value().reply, exchanged.value().statusCode, [&](const Json* data) -> Read {
+            const Json* projects = presentMember(data, "projects");
+            if (!limit)
+                return projects && projects->is_array() ? parsed.value().projects : QList<HierarchyItem>();
+            if (!projects)
+                return QList<HierarchyItem>();
+            if (!projects->is_array())
+                return Read::failure(wrongTypeMessage("projects", "un tableau"));
+            if (parsed.value().holdsANonObject)
+                return Read::failure(wrongTypeMessage("projects", "un tableau d'objets"));
+            return parsed.value().projects;
+        });
 }
 
 } // namespace
@@ -55,14 +87,12 @@ ApiResult<void> readAcknowledgement(const Result<HttpResponse>& exchanged)
 
 ApiResult<QList<HierarchyItem>> readProjectListReply(const Result<HttpResponse>& exchanged)
 {
-    return readReply<QList<HierarchyItem>>(
-        exchanged, [](const Json* data) { return Result<QList<HierarchyItem>>(readProjectList(data)); });
+    return readProjects(exchanged, std::nullopt);
 }
 
 ApiResult<QList<HierarchyItem>> readLeadingProjectsReply(const Result<HttpResponse>& exchanged, int count)
 {
-    return readReply<QList<HierarchyItem>>(exchanged,
-                                           [count](const Json* data) { return readLeadingProjects(data, count); });
+    return readProjects(exchanged, std::max(count, 0));
 }
 
 ApiResult<std::optional<HierarchyItem>> readHierarchyItemReply(const Result<HttpResponse>& exchanged,

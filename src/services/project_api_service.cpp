@@ -12,6 +12,12 @@ namespace {
 
 using Body = Json;
 
+const QString kGet = QStringLiteral("GET");
+const QString kPost = QStringLiteral("POST");
+const QString kPut = QStringLiteral("PUT");
+const QString kDelete = QStringLiteral("DELETE");
+const QByteArray kEmptyObject = QByteArrayLiteral("{}");
+
 void put(Body& body, const char* key, const QString& value)
 {
     body[key] = value.toStdString();
@@ -51,12 +57,6 @@ Body itemChangesBody(const ItemChanges& changes)
     putIfGiven(body, "color", changes.color);
     return body;
 }
-
-const QString kGet = QStringLiteral("GET");
-const QString kPost = QStringLiteral("POST");
-const QString kPut = QStringLiteral("PUT");
-const QString kDelete = QStringLiteral("DELETE");
-const QByteArray kEmptyObject = QByteArrayLiteral("{}");
 
 ProjectApiService::ReplyReader<std::optional<HierarchyItem>> itemReader(HierarchyLevel level)
 {
