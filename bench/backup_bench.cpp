@@ -15,7 +15,7 @@
 #include "platform/memory_preference_store.h"
 #include "platform/scripted_file_chooser.h"
 #include "providers/dashboard_stats_provider.h"
-#include "providers/database_provider.h"
+#include "data/database/database_provider.h"
 #include "providers/project_provider.h"
 #include "providers/project_stats_provider.h"
 #include "providers/settings_provider.h"

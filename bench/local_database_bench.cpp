@@ -6,7 +6,7 @@
 #include "data/database/sqlite_connection.h"
 #include "platform/memory_preference_store.h"
 #include "providers/dashboard_stats_provider.h"
-#include "providers/database_provider.h"
+#include "data/database/database_provider.h"
 #include "providers/project_stats_provider.h"
 
 #include <QCoreApplication>

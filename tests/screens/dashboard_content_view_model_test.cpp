@@ -1,10 +1,10 @@
-#include "app/navigator.h"
+#include "shell/navigator.h"
 #include "platform/clock.h"
 #include "screens/dashboard/dashboard_content_view_model.h"
 #include "services/http_exchange.h"
 #include "services/project_api_service.h"
 #include "support/fake_http_server.h"
-#include "widgets/toast_service.h"
+#include "shell/toast_service.h"
 
 #include <QSignalSpy>
 #include <QTest>

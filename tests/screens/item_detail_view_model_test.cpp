@@ -1,4 +1,4 @@
-#include "app/navigator.h"
+#include "shell/navigator.h"
 #include "platform/clock.h"
 #include "screens/projects/item_detail_view_model.h"
 #include "screens/projects/item_form_view_model.h"
@@ -6,7 +6,7 @@
 #include "services/project_api_service.h"
 #include "support/fake_http_server.h"
 #include "support/manual_one_shot_timer.h"
-#include "widgets/toast_service.h"
+#include "shell/toast_service.h"
 
 #include <QSignalSpy>
 #include <QTest>

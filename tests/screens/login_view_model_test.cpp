@@ -1,11 +1,11 @@
-#include "app/navigator.h"
+#include "shell/navigator.h"
 #include "core/access_code_digest.h"
 #include "providers/access_code_notifier.h"
 #include "screens/auth/login_view_model.h"
 #include "services/http_exchange.h"
 #include "support/fake_http_server.h"
 #include "support/registry_fixture.h"
-#include "widgets/toast_service.h"
+#include "shell/toast_service.h"
 
 #include <QSignalSpy>
 #include <QTcpServer>

@@ -3,7 +3,7 @@
 #include "services/http_exchange.h"
 #include "services/project_api_service.h"
 #include "support/fake_http_server.h"
-#include "widgets/toast_service.h"
+#include "shell/toast_service.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -1,7 +1,7 @@
 // The project pages in a window, against the real plenora-server: a user builds a project
 // down to its tasks with the keyboard, completes an action, reopens a task and deletes the
 // project. A relay in front of the server counts what the pages send.
-#include "app/navigator.h"
+#include "shell/navigator.h"
 #include "providers/access_code_notifier.h"
 #include "screens/dashboard/project_list_view_model.h"
 #include "screens/projects/item_detail_view_model.h"

@@ -1,4 +1,4 @@
-#include "app/navigator.h"
+#include "shell/navigator.h"
 #include "core/french_dates.h"
 #include "widgets/date_picker_model.h"
 #include "support/quick_window_fixture.h"
