@@ -13,12 +13,13 @@ class ProjectListBuilder {
 public:
     explicit ProjectListBuilder(std::optional<int> limit) : m_limit(limit) {}
 
-    bool null() { return scalar(Json(nullptr)); }
-    bool boolean(bool value) { return scalar(Json(value)); }
-    bool number_integer(Json::number_integer_t value) { return scalar(Json(value)); }
-    bool number_unsigned(Json::number_unsigned_t value) { return scalar(Json(value)); }
-    bool number_float(Json::number_float_t value, const std::string&) { return scalar(Json(value)); }
-    bool string(std::string& value) { return scalar(Json(std::move(value))); }
+    // A skipped value is not even made into a JSON value (a string would be copied).
+    bool null() { return m_skipping > 0 || scalar(Json(nullptr)); }
+    bool boolean(bool value) { return m_skipping > 0 || scalar(Json(value)); }
+    bool number_integer(Json::number_integer_t value) { return m_skipping > 0 || scalar(Json(value)); }
+    bool number_unsigned(Json::number_unsigned_t value) { return m_skipping > 0 || scalar(Json(value)); }
+    bool number_float(Json::number_float_t value, const std::string&) { return m_skipping > 0 || scalar(Json(value)); }
+    bool string(std::string& value) { return m_skipping > 0 || scalar(Json(std::move(value))); }
     // Never in JSON text.
     bool binary(Json::binary_t&) { return true; }
     bool start_object(std::size_t) { return open(Json::object()); }
@@ -79,8 +80,6 @@ private:
 
     bool scalar(Json value)
     {
-        if (m_skipping > 0)
-            return true;
         if (atElement()) {
             if (countElement())
                 readElement(value);
