@@ -118,6 +118,8 @@ private:
     std::unique_ptr<AuthApiService> m_auth;
     std::unique_ptr<ProjectApiService> m_api;
     QDate m_today = QDate::currentDate();
+    int m_users = 0;
+    QString m_email; // the user of the running test function
     qint64 m_projectId = -1;
     qint64 m_actionIds[2] = {-1, -1};
     qint64 m_subActionId = -1;
@@ -154,40 +156,6 @@ private slots:
 
     void aWholeHierarchyIsCreated()
     {
-        QVERIFY_SUCCESS(awaitDone([&](auto done) {
-            m_api->createProject({.name = QStringLiteral("Refonte du site"), .type = QStringLiteral("web"),
-                                  .description = QStringLiteral("Site vitrine"), .color = QStringLiteral("#3B82F6"),
-                                  .estimatedEndDate = m_today.addDays(60)},
-                                 nullptr, done);
-        }));
-        m_projectId = idNamed(projects(*m_api), QStringLiteral("Refonte du site"));
-        QVERIFY(m_projectId > 0);
-
-        for (int i = 0; i < 2; ++i) {
-            QVERIFY_SUCCESS(awaitDone([&](auto done) {
-                m_api->createAction(m_projectId, {.name = QStringLiteral("Action %1").arg(i + 1), .color = "#10B981"},
-                                    nullptr, done);
-            }));
-            m_actionIds[i] = idNamed(project().children, QStringLiteral("Action %1").arg(i + 1));
-            QVERIFY(m_actionIds[i] > 0);
-        }
-        QVERIFY_SUCCESS(awaitDone([&](auto done) {
-            m_api->createSubAction(m_actionIds[0], {.name = QStringLiteral("Maquettes"), .description = "Écrans"},
-                                   nullptr, done);
-        }));
-        m_subActionId = idNamed(action(m_actionIds[0]).children, QStringLiteral("Maquettes"));
-        QVERIFY(m_subActionId > 0);
-        const int dueIn[3] = {3, 10, -3};
-        for (int i = 0; i < 3; ++i) {
-            QVERIFY_SUCCESS(awaitDone([&](auto done) {
-                m_api->createTask(m_subActionId, {.name = QStringLiteral("Tâche %1").arg(i + 1),
-                                                  .dueDate = m_today.addDays(dueIn[i])},
-                                  nullptr, done);
-            }));
-            m_taskIds[i] = idNamed(subAction().children, QStringLiteral("Tâche %1").arg(i + 1));
-            QVERIFY(m_taskIds[i] > 0);
-        }
-
         const Items listed = projects(*m_api);
         const HierarchyItem* created = withId(listed, m_projectId);
         QVERIFY(created);
@@ -269,6 +237,10 @@ private slots:
 
     void theDashboardAndTheCalendarFollow()
     {
+        QVERIFY_SUCCESS(awaitDone([&](auto done) { m_api->completeTask(m_taskIds[0], nullptr, done); }));
+        QVERIFY_SUCCESS(awaitDone([&](auto done) {
+            m_api->updateProject(m_projectId, {.name = QStringLiteral("Refonte 2025")}, nullptr, done);
+        }));
         const auto stats = await<std::optional<DashboardFigures>>([&](auto done) { m_api->getDashboardStats(nullptr, done); });
         QVERIFY_SUCCESS(stats);
         QVERIFY(stats.value());
@@ -303,7 +275,7 @@ private slots:
 
     void aSecondUserSeesNoneOfIt()
     {
-        const std::optional<Result<SignIn>> other = registerUser(QStringLiteral("bob@example.org"), QStringLiteral("Bob"));
+        const std::optional<Result<SignIn>> other = registerUser(QStringLiteral("bob-") + m_email, QStringLiteral("Bob"));
         QVERIFY(other && other->ok() && other->value().token);
         ProjectApiService bob(&m_http, m_server.baseUrl());
         bob.setApiToken(other->value().token);
@@ -358,7 +330,7 @@ private slots:
     void logoutRevokesOnlyItsToken()
     {
         std::optional<Result<SignIn>> loggedIn;
-        m_auth->login(QStringLiteral("ana@example.org"), kPassword, nullptr, [&](const Result<SignIn>& r) { loggedIn = r; });
+        m_auth->login(m_email, kPassword, nullptr, [&](const Result<SignIn>& r) { loggedIn = r; });
         QTRY_VERIFY_WITH_TIMEOUT(loggedIn.has_value(), 10000);
         QVERIFY_SUCCESS(*loggedIn);
         ProjectApiService other(&m_http, m_server.baseUrl());
@@ -375,20 +347,64 @@ private slots:
         QVERIFY_SUCCESS(await<Items>([&](auto done) { m_api->getProjects(nullptr, done); }));
     }
 
-    // Last: it locks Ana's sign-in for a quarter of an hour.
+    // It locks this user's sign-in for a quarter of an hour.
     void repeatedWrongPasswordsGetTheServersWaitMessage()
     {
-        // The successful sign-in of the test above cleared Ana's earlier failure.
         for (int attempt = 1; attempt <= 5; ++attempt) {
             const auto refused = awaitCallback<Result<SignIn>>([&](auto done) {
-                m_auth->login(QStringLiteral("ana@example.org"), QStringLiteral("mauvais-mot"), nullptr, done);
+                m_auth->login(m_email, QStringLiteral("mauvais-mot"), nullptr, done);
             });
             QVERIFY(refused && !refused->ok());
         }
         const auto locked = awaitCallback<Result<SignIn>>(
-            [&](auto done) { m_auth->login(QStringLiteral("ana@example.org"), kPassword, nullptr, done); });
+            [&](auto done) { m_auth->login(m_email, kPassword, nullptr, done); });
         QVERIFY(locked && !locked->ok());
         QCOMPARE(locked->error(), QStringLiteral("Trop de tentatives de connexion échouées. Réessayez dans 15 minutes."));
+    }
+
+    // Every test function starts with a user of its own, signed in, who owns one project: two
+    // actions, a sub-action under the first, and three tasks under it. The calls that create
+    // them complete with nothing read; each new item's id is found by its name.
+    void init()
+    {
+        m_email = QStringLiteral("user%1@example.org").arg(++m_users);
+        const std::optional<Result<SignIn>> registered = registerUser(m_email, QStringLiteral("Ana"));
+        QVERIFY(registered && registered->ok() && registered->value().token);
+        m_api->setApiToken(registered->value().token);
+
+        QVERIFY_SUCCESS(awaitDone([&](auto done) {
+            m_api->createProject({.name = QStringLiteral("Refonte du site"), .type = QStringLiteral("web"),
+                                  .description = QStringLiteral("Site vitrine"), .color = QStringLiteral("#3B82F6"),
+                                  .estimatedEndDate = m_today.addDays(60)},
+                                 nullptr, done);
+        }));
+        m_projectId = idNamed(projects(*m_api), QStringLiteral("Refonte du site"));
+        QVERIFY(m_projectId > 0);
+
+        for (int i = 0; i < 2; ++i) {
+            QVERIFY_SUCCESS(awaitDone([&](auto done) {
+                m_api->createAction(m_projectId, {.name = QStringLiteral("Action %1").arg(i + 1), .color = "#10B981"},
+                                    nullptr, done);
+            }));
+            m_actionIds[i] = idNamed(project().children, QStringLiteral("Action %1").arg(i + 1));
+            QVERIFY(m_actionIds[i] > 0);
+        }
+        QVERIFY_SUCCESS(awaitDone([&](auto done) {
+            m_api->createSubAction(m_actionIds[0], {.name = QStringLiteral("Maquettes"), .description = "Écrans"},
+                                   nullptr, done);
+        }));
+        m_subActionId = idNamed(action(m_actionIds[0]).children, QStringLiteral("Maquettes"));
+        QVERIFY(m_subActionId > 0);
+        const int dueIn[3] = {3, 10, -3};
+        for (int i = 0; i < 3; ++i) {
+            QVERIFY_SUCCESS(awaitDone([&](auto done) {
+                m_api->createTask(m_subActionId, {.name = QStringLiteral("Tâche %1").arg(i + 1),
+                                                  .dueDate = m_today.addDays(dueIn[i])},
+                                  nullptr, done);
+            }));
+            m_taskIds[i] = idNamed(subAction().children, QStringLiteral("Tâche %1").arg(i + 1));
+            QVERIFY(m_taskIds[i] > 0);
+        }
     }
 };
 
