@@ -1,0 +1,171 @@
+#include "pg_change_listener.h"
+
+#include <libpq-fe.h>
+
+#include <algorithm>
+#include <charconv>
+#include <memory>
+
+#ifdef _WIN32
+#include <winsock2.h>
+#else
+#include <poll.h>
+#endif
+
+namespace plenora::server {
+
+namespace {
+
+// How long one wait for notices lasts, so that a stop is seen that soon.
+constexpr std::chrono::milliseconds noticeWait{200};
+// How long the listener waits before trying the database again.
+constexpr std::chrono::milliseconds reconnectDelay{500};
+// Users whose last revision is kept; past this, the memory is cleared, and a user's next
+// revision is published even if it was published already.
+constexpr std::size_t rememberedUsers = 100000;
+
+struct ResultDeleter {
+    void operator()(PGresult* result) const { PQclear(result); }
+};
+using Result = std::unique_ptr<PGresult, ResultDeleter>;
+
+std::int64_t integerOf(const char* text)
+{
+    std::int64_t value = 0;
+    std::from_chars(text, text + std::char_traits<char>::length(text), value);
+    return value;
+}
+
+} // namespace
+
+PgChangeListener::PgChangeListener(ChangeFeed& changes, std::string uri, const char* revisionColumn,
+                                   const char* channel)
+    : m_changes(changes)
+    , m_uri(std::move(uri))
+    , m_revisionQuery(std::string("SELECT users.id, ") + revisionColumn
+                      + " FROM users WHERE users.id = ANY($1::bigint[])")
+    , m_listen(std::string("LISTEN ") + channel)
+    , m_thread([this] { run(); })
+{
+}
+
+PgChangeListener::~PgChangeListener()
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_stopped.notify_all();
+    m_thread.join();
+    disconnect();
+}
+
+void PgChangeListener::run()
+{
+    bool wasConnected = false;
+    std::vector<std::int64_t> users;
+    while (!m_stopping) {
+        if (!m_connection) {
+            if (!connect()) {
+                if (!pause(reconnectDelay))
+                    return;
+                continue;
+            }
+            // Back after an outage: what changed meanwhile was announced to nobody here.
+            if (wasConnected) {
+                users.clear();
+                for (const auto& [userId, revision] : m_published)
+                    users.push_back(userId);
+                if (!publishRevisions(users)) {
+                    disconnect();
+                    continue;
+                }
+            }
+            wasConnected = true;
+        }
+        users.clear();
+        if (!receive(users) || !publishRevisions(users))
+            disconnect();
+    }
+}
+
+bool PgChangeListener::connect()
+{
+    // The URI's own settings come last and so win over these defaults.
+    const char* const keys[] = {"application_name", "client_encoding", "connect_timeout", "dbname", nullptr};
+    const char* const values[] = {"plenora-server listener", "UTF8", "5", m_uri.c_str(), nullptr};
+    m_connection = PQconnectdbParams(keys, values, 1);
+    if (PQstatus(m_connection) == CONNECTION_OK) {
+        PQsetNoticeProcessor(m_connection, [](void*, const char*) {}, nullptr);
+        const Result listening(PQexec(m_connection, m_listen.c_str()));
+        if (PQresultStatus(listening.get()) == PGRES_COMMAND_OK)
+            return true;
+    }
+    disconnect();
+    return false;
+}
+
+void PgChangeListener::disconnect()
+{
+    PQfinish(m_connection);
+    m_connection = nullptr;
+}
+
+bool PgChangeListener::receive(std::vector<std::int64_t>& users)
+{
+    const int socket = PQsocket(m_connection);
+    if (socket < 0)
+        return false;
+#ifdef _WIN32
+    WSAPOLLFD waiting{static_cast<SOCKET>(socket), POLLRDNORM, 0};
+    const int ready = WSAPoll(&waiting, 1, static_cast<INT>(noticeWait.count()));
+#else
+    pollfd waiting{socket, POLLIN, 0};
+    const int ready = ::poll(&waiting, 1, static_cast<int>(noticeWait.count()));
+#endif
+    if (ready < 0)
+        return true;
+    if (ready > 0 && !PQconsumeInput(m_connection))
+        return false;
+    while (PGnotify* notice = PQnotifies(m_connection)) {
+        const std::int64_t userId = integerOf(notice->extra);
+        if (userId > 0 && std::find(users.begin(), users.end(), userId) == users.end())
+            users.push_back(userId);
+        PQfreemem(notice);
+    }
+    return PQstatus(m_connection) == CONNECTION_OK;
+}
+
+bool PgChangeListener::publishRevisions(const std::vector<std::int64_t>& users)
+{
+    if (users.empty())
+        return true;
+    std::string ids = "{";
+    for (const std::int64_t userId : users)
+        ids.append(ids.size() > 1 ? "," : "").append(std::to_string(userId));
+    ids.push_back('}');
+    const char* const values[] = {ids.c_str()};
+    const Result rows(PQexecParams(m_connection, m_revisionQuery.c_str(), 1, nullptr, values, nullptr, nullptr, 0));
+    if (PQresultStatus(rows.get()) != PGRES_TUPLES_OK)
+        return PQstatus(m_connection) == CONNECTION_OK;
+    if (m_published.size() > rememberedUsers)
+        m_published.clear();
+    for (int row = 0; row < PQntuples(rows.get()); ++row) {
+        const std::int64_t userId = integerOf(PQgetvalue(rows.get(), row, 0));
+        const std::int64_t revision = integerOf(PQgetvalue(rows.get(), row, 1));
+        const auto [published, first] = m_published.try_emplace(userId, revision);
+        if (!first && published->second >= revision)
+            continue;
+        published->second = revision;
+        m_changes.publish(userId, revision);
+    }
+    return true;
+}
+
+bool PgChangeListener::pause(std::chrono::milliseconds delay)
+{
+    std::unique_lock lock(m_mutex);
+    return !m_stopped.wait_for(lock, delay, [this] { return m_stopping.load(); });
+}
+
+} // namespace plenora::server
