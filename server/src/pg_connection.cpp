@@ -158,14 +158,17 @@ PGresult* PgConnection::waitForLast()
         sendCommit();
     const std::vector<Sent> sent = std::move(m_sent);
     m_sent.clear();
-    const bool sendsCommit = std::any_of(sent.begin(), sent.end(), [](const Sent& command) { return command.isCommit; });
+    const std::size_t commitIndex = static_cast<std::size_t>(
+        std::find_if(sent.begin(), sent.end(), [](const Sent& command) { return command.isCommit; }) - sent.begin());
     std::optional<PgError> failure;
     bool committed = false;
-    // The connection is gone: when a COMMIT was on its way and nothing before it failed
-    // (which would have stopped it), whether it took effect is not known.
+    // The server refused a statement before the COMMIT, which then never ran.
+    bool refusedBeforeCommit = false;
+    // The connection is gone: when a COMMIT was on its way and the server refused nothing
+    // before it, whether it took effect is not known.
     const auto throwLost = [&] {
         m_prepared.clear();
-        if (sendsCommit && !committed && !failure)
+        if (commitIndex < sent.size() && !committed && !refusedBeforeCommit)
             throw CommitOutcomeUnknown(std::string("connection lost while committing: ")
                                        + PQerrorMessage(m_connection));
         throw failure ? *failure : errorOf(m_connection, nullptr);
@@ -182,8 +185,13 @@ PGresult* PgConnection::waitForLast()
             const bool failed = status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK;
             if (failed && !sent[command].preparing.empty())
                 m_prepared.erase(sent[command].preparing);
-            if (status == PGRES_FATAL_ERROR && !failure && sent[command].failureReported)
-                failure = errorOf(m_connection, raw);
+            if (status == PGRES_FATAL_ERROR) {
+                // libpq's own report of a lost connection carries no SQLSTATE.
+                if (command < commitIndex && PQresultErrorField(raw, PG_DIAG_SQLSTATE))
+                    refusedBeforeCommit = true;
+                if (!failure && sent[command].failureReported)
+                    failure = errorOf(m_connection, raw);
+            }
             if (sent[command].isCommit && status == PGRES_COMMAND_OK)
                 committed = true;
             if (command == wanted)
