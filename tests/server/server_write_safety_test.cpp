@@ -4,12 +4,14 @@
 #include "test_server.h"
 
 #include "access_token.h"
+#include "database_error.h"
 #include "postgres_cluster.h"
 #include "store_location.h"
 
 #include <QTest>
 
 #include <condition_variable>
+#include <thread>
 #include <mutex>
 #include <vector>
 
@@ -258,17 +260,39 @@ private slots:
         const auto token = server.registerUser("Alice", "alice@example.com");
         const nlohmann::json body{{"name", "Quotidien"}};
         QCOMPARE(sendKeyed(server, "POST", "/api/projects", body, token, "jour").status, 201);
+        QCOMPARE(sendKeyed(server, "POST", "/api/projects", body, token, "une-autre").status, 201);
+        QCOMPARE(rowCount(server, "projects"), std::size_t{2});
         server.clock().advance(std::chrono::hours(23));
         QCOMPARE(replayedHeader(sendKeyed(server, "POST", "/api/projects", body, token, "jour")), std::string("true"));
-        QCOMPARE(rowCount(server, "projects"), std::size_t{1});
+        QCOMPARE(rowCount(server, "projects"), std::size_t{2});
         server.clock().advance(std::chrono::hours(2));
         const auto later = sendKeyed(server, "POST", "/api/projects", body, token, "jour");
         QCOMPARE(later.status, 201);
         QCOMPARE(replayedHeader(later), std::string("(none)"));
-        QCOMPARE(rowCount(server, "projects"), std::size_t{2});
+        QCOMPARE(rowCount(server, "projects"), std::size_t{3});
+        // The keys of more than a day ago are deleted (the one just claimed again stays).
+        QCOMPARE(rowCount(server, "idempotency_keys"), std::size_t{1});
         // Even with another body, once the day is over.
         server.clock().advance(std::chrono::hours(25));
         QCOMPARE(sendKeyed(server, "POST", "/api/projects", {{"name", "Autre"}}, token, "jour").status, 201);
+    }
+
+    void requestsWithTheSameKeyAtOnceRunOnce()
+    {
+        TestServer server;
+        const auto token = server.registerUser("Alice", "alice@example.com");
+        const nlohmann::json body{{"name", "En même temps"}};
+        std::vector<ApiReply> replies(6);
+        {
+            std::vector<std::jthread> senders;
+            for (auto& reply : replies)
+                senders.emplace_back([&] { reply = sendKeyed(server, "POST", "/api/projects", body, token, "ensemble"); });
+        }
+        for (const auto& reply : replies) {
+            QCOMPARE(reply.status, 201);
+            QCOMPARE(reply.text, replies.front().text);
+        }
+        QCOMPARE(rowCount(server, "projects"), std::size_t{1});
     }
 
     void aWriteThatFailsKeepsNeitherItsChangesNorItsKey()
@@ -337,6 +361,44 @@ private slots:
             previous = published;
         }
         QCOMPARE(previous, revision());
+    }
+
+    void theFeedOfAnotherInstanceComesBackAfterADatabaseOutage()
+    {
+        if (!TestDatabase::isPostgresql())
+            QSKIP("one SQLite instance announces its own changes only");
+        QTemporaryDir folder;
+        const auto clock = storeClock();
+        const std::string location = TestDatabase::freshLocation(folder);
+        const auto writer = StoreLocation(location).open(clock, 2);
+        const auto otherInstance = StoreLocation(location).open(clock, 2);
+        FeedRecorder feed(otherInstance->changes());
+        const auto user = writer->accounts().createUser(NewUser{"Alice", "alice@example.com", "hash"});
+        QVERIFY(user);
+        const std::string tokenHash = AccessToken::digest("jeton");
+        writer->accounts().addAccessToken(user->id, tokenHash);
+        const auto revision = [&] { return writer->accounts().userByAccessToken(tokenHash, "")->dataRevision; };
+        ProjectFields fields;
+        fields.name = "Avant la panne";
+        writer->projects().create(user->id, fields);
+        QVERIFY(feed.waitFor(user->id, revision()));
+
+        TestDatabase::cluster().stop();
+        TestDatabase::cluster().start();
+        // Whether the other instance listens again before this write or after, it publishes it.
+        fields.name = "Après la panne";
+        bool written = false;
+        // The writer's first use of each connection the restart closed fails, as it would
+        // for a request, which gets a 503.
+        for (int attempt = 0; attempt < 4 && !written; ++attempt) {
+            try {
+                writer->projects().create(user->id, fields);
+                written = true;
+            } catch (const DatabaseError&) {
+            }
+        }
+        QVERIFY(written);
+        QVERIFY(feed.waitFor(user->id, revision()));
     }
 };
 
