@@ -45,8 +45,10 @@ PgChangeListener::PgChangeListener(ChangeFeed& changes, std::string uri, const c
     , m_revisionQuery(std::string("SELECT users.id, ") + revisionColumn
                       + " FROM users WHERE users.id = ANY($1::bigint[])")
     , m_listen(std::string("LISTEN ") + channel)
-    , m_thread([this] { run(); })
 {
+    // Listening before the store is used, so that no change committed after is missed.
+    connect();
+    m_thread = std::thread([this] { run(); });
 }
 
 PgChangeListener::~PgChangeListener()
@@ -62,7 +64,7 @@ PgChangeListener::~PgChangeListener()
 
 void PgChangeListener::run()
 {
-    bool wasConnected = false;
+    bool wasConnected = m_connection != nullptr;
     std::vector<std::int64_t> users;
     while (!m_stopping) {
         if (!m_connection) {

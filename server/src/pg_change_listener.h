@@ -3,6 +3,7 @@
 #include "change_feed.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -28,7 +29,8 @@ namespace plenora::server {
 // that user's next change.
 class PgChangeListener {
 public:
-    // revisionColumn: the revision as a column of a query on `users`.
+    // revisionColumn: the revision as a column of a query on `users`. Listens before it
+    // returns when the database can be reached, else as soon as it can.
     PgChangeListener(ChangeFeed& changes, std::string uri, const char* revisionColumn, const char* channel);
     ~PgChangeListener();
     PgChangeListener(const PgChangeListener&) = delete;
