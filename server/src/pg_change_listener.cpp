@@ -18,6 +18,9 @@ namespace {
 
 // How long one wait for notices lasts, so that a stop is seen that soon.
 constexpr std::chrono::milliseconds noticeWait{200};
+// Revisions are read at most this often: under a stream of writes, one query reads those
+// of every user named meanwhile, instead of one query per commit.
+constexpr std::chrono::milliseconds readInterval{20};
 // How long the listener waits before trying the database again.
 constexpr std::chrono::milliseconds reconnectDelay{500};
 // Users whose last revision is kept; past this, the memory is cleared, and a user's next
@@ -65,7 +68,9 @@ PgChangeListener::~PgChangeListener()
 void PgChangeListener::run()
 {
     bool wasConnected = m_connection != nullptr;
+    // Users named by notices and not read yet.
     std::vector<std::int64_t> users;
+    auto nextRead = std::chrono::steady_clock::now();
     while (!m_stopping) {
         if (!m_connection) {
             if (!connect()) {
@@ -75,19 +80,29 @@ void PgChangeListener::run()
             }
             // Back after an outage: what changed meanwhile was announced to nobody here.
             if (wasConnected) {
-                users.clear();
-                for (const auto& [userId, revision] : m_published)
-                    users.push_back(userId);
-                if (!publishRevisions(users)) {
-                    disconnect();
-                    continue;
+                for (const auto& [userId, revision] : m_published) {
+                    if (std::find(users.begin(), users.end(), userId) == users.end())
+                        users.push_back(userId);
                 }
             }
             wasConnected = true;
         }
-        users.clear();
-        if (!receive(users) || !publishRevisions(users))
+        const auto now = std::chrono::steady_clock::now();
+        const auto wait = users.empty() ? noticeWait
+                                        : std::max(std::chrono::milliseconds(0),
+                                                   std::chrono::duration_cast<std::chrono::milliseconds>(nextRead - now));
+        if (!receive(users, wait)) {
             disconnect();
+            continue;
+        }
+        if (users.empty() || std::chrono::steady_clock::now() < nextRead)
+            continue;
+        if (!publishRevisions(users)) {
+            disconnect();
+            continue;
+        }
+        users.clear();
+        nextRead = std::chrono::steady_clock::now() + readInterval;
     }
 }
 
@@ -113,17 +128,17 @@ void PgChangeListener::disconnect()
     m_connection = nullptr;
 }
 
-bool PgChangeListener::receive(std::vector<std::int64_t>& users)
+bool PgChangeListener::receive(std::vector<std::int64_t>& users, std::chrono::milliseconds wait)
 {
     const int socket = PQsocket(m_connection);
     if (socket < 0)
         return false;
 #ifdef _WIN32
     WSAPOLLFD waiting{static_cast<SOCKET>(socket), POLLRDNORM, 0};
-    const int ready = WSAPoll(&waiting, 1, static_cast<INT>(noticeWait.count()));
+    const int ready = WSAPoll(&waiting, 1, static_cast<INT>(wait.count()));
 #else
     pollfd waiting{socket, POLLIN, 0};
-    const int ready = ::poll(&waiting, 1, static_cast<int>(noticeWait.count()));
+    const int ready = ::poll(&waiting, 1, static_cast<int>(wait.count()));
 #endif
     if (ready < 0)
         return true;

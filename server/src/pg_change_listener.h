@@ -21,7 +21,7 @@ namespace plenora::server {
 // each such user's data revision on the change feed. The revision is read after the notice
 // arrives, so it is the one the user's next request sees: writes of one user from several
 // instances commit in any order, and one that committed first may have counted its change
-// later. Notices that arrive together are read with one query.
+// later. Notices that arrive within a few milliseconds are read with one query.
 //
 // It runs on a thread of its own and opens its connection again after an outage; the users
 // it published before then are read once more, so a change committed while it was away is
@@ -41,8 +41,9 @@ private:
     // Opens the connection and listens; false when the database cannot be reached.
     bool connect();
     void disconnect();
-    // Waits for notices a moment; false when the connection was lost.
-    bool receive(std::vector<std::int64_t>& users);
+    // Waits for notices up to `wait`, adding the users they name; false when the
+    // connection was lost.
+    bool receive(std::vector<std::int64_t>& users, std::chrono::milliseconds wait);
     // Reads the users' revisions and publishes those that moved; false when the connection
     // was lost.
     bool publishRevisions(const std::vector<std::int64_t>& users);
