@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <map>
-#include <mutex>
 #include <string>
 #include <thread>
 
@@ -28,8 +27,8 @@ public:
     int cuts() const { return m_cuts; }
 
 private:
-    // A client's connection and the relay's to the server, with the server's bytes not
-    // yet read as whole messages.
+    // The relay's connection to the server for one client's (the key of m_pairs), with
+    // the server's bytes not yet read as whole messages.
     struct Pair {
         int server = -1;
         std::string fromServer;
@@ -37,7 +36,7 @@ private:
 
     void run();
     void accept();
-    // Relays what `from` sent; false when the pair is to be closed.
+    // Relay what one side sent to the other; false when the pair is to be closed.
     bool relayFromClient(int client, Pair& pair);
     bool relayFromServer(int client, Pair& pair);
 
