@@ -108,9 +108,15 @@ void PgChangeListener::run()
 
 bool PgChangeListener::connect()
 {
-    // The URI's own settings come last and so win over these defaults.
-    const char* const keys[] = {"application_name", "client_encoding", "connect_timeout", "dbname", nullptr};
-    const char* const values[] = {"plenora-server listener", "UTF8", "5", m_uri.c_str(), nullptr};
+    // The URI's own settings come last and so win over these defaults. The connection waits
+    // quietly most of the time: keepalives find a database machine gone without a word within
+    // about half a minute, and data the other end leaves unacknowledged for ten seconds ends
+    // the connection, so that the listener opens a new one instead of waiting for ever.
+    const char* const keys[] = {"application_name", "client_encoding",     "connect_timeout",  "keepalives_idle",
+                                "keepalives_interval", "keepalives_count", "tcp_user_timeout", "dbname",
+                                nullptr};
+    const char* const values[] = {"plenora-server listener", "UTF8", "5", "10", "5", "3", "10000", m_uri.c_str(),
+                                  nullptr};
     m_connection = PQconnectdbParams(keys, values, 1);
     if (PQstatus(m_connection) == CONNECTION_OK) {
         PQsetNoticeProcessor(m_connection, [](void*, const char*) {}, nullptr);
