@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QQmlParserStatus>
+#include <QMap>
 #include <QString>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -10,7 +11,7 @@ class AccessCodeNotifier;
 class AuthApiService;
 class Navigator;
 class ToastService;
-struct AuthResult;
+struct SignIn;
 
 // The login and registration page: two modes on two tabs sharing four fields, the checks
 // before any request, the request to the server, the storing of the session and the move to
@@ -87,13 +88,13 @@ private:
     void logIn(const QString& email, const QString& password);
     void registerAccount(const QString& email, const QString& password);
     // Stores the session of an accepted request and moves on to the main shell.
-    void storeSession(const AuthResult& result, const QString& email, const QString& password,
+    void storeSession(const SignIn& signIn, const QString& email, const QString& password,
                       const QString& username, const QString& successMessage);
     void fail(const QString& message);
     // The toast, and the message under `field` as well.
     void failOnField(const QString& field, const QString& message);
     // The server's messages by field, under the fields they name.
-    void showServerFieldErrors(const AuthResult& result);
+    void showServerFieldErrors(const QMap<QString, QString>& serverFields);
     void setFieldErrors(const QVariantMap& errors);
     void clearFieldError(const QString& field);
     void setBusy(bool busy);
