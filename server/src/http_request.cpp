@@ -7,13 +7,6 @@ namespace plenora::server {
 
 namespace {
 
-bool sameName(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
 int hexValue(char c)
 {
     if (c >= '0' && c <= '9')
@@ -71,30 +64,37 @@ void HttpRequest::setTarget(std::string_view target)
     }
 }
 
+bool HttpRequest::NameOrder::operator()(const std::string& a, const std::string& b) const
+{
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
 void HttpRequest::addHeader(std::string_view name, std::string_view value)
 {
-    m_headers.emplace_back(name, value);
+    headers.emplace(std::string(name), std::string(value));
 }
 
 const std::string& HttpRequest::get_header_value(std::string_view name, std::size_t index) const
 {
     static const std::string none;
-    for (const auto& [fieldName, value] : m_headers) {
-        if (sameName(fieldName, name) && index-- == 0)
-            return value;
+    auto [at, end] = headers.equal_range(std::string(name));
+    for (; at != end; ++at) {
+        if (index-- == 0)
+            return at->second;
     }
     return none;
 }
 
 std::size_t HttpRequest::get_header_value_count(std::string_view name) const
 {
-    return static_cast<std::size_t>(std::count_if(m_headers.begin(), m_headers.end(),
-                                                  [&](const auto& field) { return sameName(field.first, name); }));
+    return headers.count(std::string(name));
 }
 
 bool HttpRequest::has_header(std::string_view name) const
 {
-    return get_header_value_count(name) > 0;
+    return headers.find(std::string(name)) != headers.end();
 }
 
 bool HttpRequest::has_param(std::string_view key) const

@@ -111,6 +111,22 @@ void HttpSession::nextRequest()
 
 void HttpSession::read()
 {
+    // An idle connection holds no buffer: its bytes are read once they are there.
+    if (m_state == State::Idle && m_buffer.size() == 0) {
+        m_buffer.shrink_to_fit();
+        m_socket.async_wait(asio::ip::tcp::socket::wait_read, [self = shared_from_this()](const error_code& error) {
+            if (error)
+                self->close();
+            else if (self->m_state == State::Idle)
+                self->readSome();
+        });
+        return;
+    }
+    readSome();
+}
+
+void HttpSession::readSome()
+{
     m_socket.async_read_some(m_buffer.prepare(readBytes),
                              [self = shared_from_this()](const error_code& error, std::size_t bytes) {
                                  self->onRead(error, bytes);
