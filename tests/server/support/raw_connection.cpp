@@ -98,17 +98,18 @@ std::optional<RawConnection::Reply> RawConnection::readReply(std::chrono::millis
     }
 }
 
-bool RawConnection::readUntil(std::string_view text, std::chrono::milliseconds timeout)
+std::optional<std::string> RawConnection::readThrough(std::string_view text, std::chrono::milliseconds timeout)
 {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     for (;;) {
         const auto found = m_received.find(text);
         if (found != std::string::npos) {
+            std::string taken = m_received.substr(0, found + text.size());
             m_received.erase(0, found + text.size());
-            return true;
+            return taken;
         }
         if (!receiveMore(deadline))
-            return false;
+            return std::nullopt;
     }
 }
 

@@ -28,8 +28,9 @@ public:
     bool send(std::string_view bytes);
     // The next reply with a Content-Length body; nothing when none comes whole in time.
     std::optional<Reply> readReply(std::chrono::milliseconds timeout);
-    // Reads until `text` has come; false when it does not come in time or the connection ends.
-    bool readUntil(std::string_view text, std::chrono::milliseconds timeout);
+    // What comes up to and including `text`; nothing when it does not come in time or the
+    // connection ends first.
+    std::optional<std::string> readThrough(std::string_view text, std::chrono::milliseconds timeout);
     // Whether the server closes the connection within the timeout (what it sends is dropped).
     bool closesWithin(std::chrono::milliseconds timeout);
     // What has come and was not yet taken by a read above.
