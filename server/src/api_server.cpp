@@ -11,6 +11,10 @@
 #include <algorithm>
 #include <thread>
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
 namespace plenora::server {
 
 namespace asio = boost::asio;
@@ -18,10 +22,18 @@ using asio::ip::tcp;
 
 namespace {
 
+// One per processor core the process may run on: taskset and container limits narrow that
+// below the machine's count.
 int ioThreadCount(int asked)
 {
     if (asked > 0)
         return asked;
+#ifdef __linux__
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0)
+        return std::max(1, CPU_COUNT(&allowed));
+#endif
     return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
 }
 

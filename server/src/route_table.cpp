@@ -247,7 +247,6 @@ void RouteTable::writeReply(const HttpRequest& request, HttpResponse& response, 
 void RouteTable::sendBody(HttpResponse& response, int status, std::string body, bool packed)
 {
     response.status = status;
-    response.headers.clear();
     if (packed)
         response.set_header("Content-Encoding", "gzip");
     // Caches between the server and its clients keep the two forms apart.
