@@ -145,7 +145,7 @@ taskset -c "$client_cpus" "$build_dir/bench/event_stream_latency" "${ports[beast
 echo "beast instance memory: $(awk '/VmRSS/ { printf "%.0f MiB", $2 / 1024 }' "/proc/$beast_pid/status")"
 
 echo
-echo "== medians of $repeats runs of ${duration}s (range in brackets); ratios to the beast set-up's"
+echo "== medians of $repeats runs of ${duration}s (range in brackets); beast/this: the beast set-up's requests/s over this one's"
 awk -F'|' '
   function median(list, n,   sorted, i, j, t) {
     for (i = 1; i <= n; i++) sorted[i] = list[i]
@@ -159,7 +159,7 @@ awk -F'|' '
     n = ++count[key]; rps[key, n] = $3; p99[key, n] = $4; failed[key] += $5
   }
   END {
-    printf "%-36s %-8s %26s %30s %10s\n", "load", "set-up", "requests/s", "p99 ms", "failures"
+    printf "%-38s %-8s %24s %-16s %8s %10s\n", "load", "set-up", "requests/s", "", "p99 ms", "failures"
     for (k = 1; k <= keys; k++) {
       key = order[k]; split(key, part, SUBSEP); n = count[key]
       for (i = 1; i <= n; i++) { r[i] = rps[key, i]; q[i] = p99[key, i] }
@@ -167,8 +167,8 @@ awk -F'|' '
       mq = median(q, n); ql = low; qh = high
       medianRps[key] = mr; medianP99[key] = mq
       base = part[1] SUBSEP "beast"
-      ratio = (part[2] != "beast" && (base in medianRps) && mr > 0) ? sprintf(" beast %.2fx", medianRps[base] / mr) : ""
-      printf "%-36s %-8s %8.0f [%6.0f-%6.0f]%s %8.1f [%.1f-%.1f]%s %10d\n", part[1], part[2], mr, rl, rh, "", mq, ql, qh,
-             ratio, failed[key]
+      ratio = (part[2] != "beast" && (base in medianRps) && mr > 0) ? sprintf("beast/this %.2f", medianRps[base] / mr) : ""
+      printf "%-38s %-8s %8.0f [%6.0f-%6.0f] %-16s %8.1f [%.1f-%.1f] %10d\n", part[1], part[2], mr, rl, rh, ratio, mq, ql,
+             qh, failed[key]
     }
   }' "$results"

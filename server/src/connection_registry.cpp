@@ -61,12 +61,6 @@ void ConnectionRegistry::stopAll(std::function<void()> emptied)
         connection->stop();
 }
 
-std::size_t ConnectionRegistry::count() const
-{
-    const std::lock_guard lock(m_mutex);
-    return m_connections.size();
-}
-
 void ConnectionRegistry::release(std::uint64_t id)
 {
     std::function<void()> emptied;

@@ -49,13 +49,12 @@ public:
     // Stops every connection, and those handed a slot later; `emptied` runs (on the thread
     // that gives back the last slot, or at once) once none is left.
     void stopAll(std::function<void()> emptied);
-    std::size_t count() const;
 
 private:
     void release(std::uint64_t id);
 
     const std::size_t m_maximum;
-    mutable std::mutex m_mutex;
+    std::mutex m_mutex;
     std::unordered_map<std::uint64_t, std::weak_ptr<Connection>> m_connections;
     std::uint64_t m_lastId = 0;
     bool m_stopping = false;

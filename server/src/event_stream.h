@@ -47,7 +47,6 @@ public:
     void end();
     void stop() override { end(); }
 
-    std::int64_t userId() const { return m_userId; }
     const std::string& tokenHash() const { return m_tokenHash; }
 
 private:

@@ -92,11 +92,6 @@ std::size_t HttpRequest::get_header_value_count(std::string_view name) const
     return headers.count(std::string(name));
 }
 
-bool HttpRequest::has_header(std::string_view name) const
-{
-    return headers.find(std::string(name)) != headers.end();
-}
-
 bool HttpRequest::has_param(std::string_view key) const
 {
     return std::any_of(m_params.begin(), m_params.end(), [&](const auto& param) { return param.first == key; });

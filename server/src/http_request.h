@@ -38,7 +38,6 @@ public:
     // is no such field.
     const std::string& get_header_value(std::string_view name, std::size_t index = 0) const;
     std::size_t get_header_value_count(std::string_view name) const;
-    bool has_header(std::string_view name) const;
 
     bool has_param(std::string_view key) const;
     // The first value of a query parameter; the empty text when there is none.

@@ -33,8 +33,6 @@ public:
     std::optional<std::string> readThrough(std::string_view text, std::chrono::milliseconds timeout);
     // Whether the server closes the connection within the timeout (what it sends is dropped).
     bool closesWithin(std::chrono::milliseconds timeout);
-    // What has come and was not yet taken by a read above.
-    const std::string& received() const { return m_received; }
 
 private:
     // Waits for bytes up to `deadline`; false at the deadline or the end of the connection.
