@@ -92,6 +92,7 @@ int main(int argc, char* argv[])
         std::this_thread::sleep_for(std::chrono::seconds(1));
         httplib::Client client("127.0.0.1", port);
         client.set_keep_alive(true);
+        client.set_tcp_nodelay(true);
         const httplib::Headers headers{{"Authorization", "Bearer " + token}};
         for (int i = 0; i < writes; ++i) {
             writeStarts[static_cast<std::size_t>(i)] = Clock::now();

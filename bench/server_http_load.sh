@@ -139,9 +139,9 @@ for run in $(seq "$repeats"); do
 done
 
 echo
-echo "== $event_streams event streams on beast while a project is renamed 100 times, 50 ms apart"
+echo "== $event_streams event streams on beast while a project is renamed 50 times, 300 ms apart"
 taskset -c "$client_cpus" "$build_dir/bench/event_stream_latency" "${ports[beast-cached]}" "$token" "$project_id" \
-  "$event_streams" 100 50 || echo "(the event streams could not be measured)"
+  "$event_streams" 50 300 || echo "(the event streams could not be measured)"
 echo "beast instance memory: $(awk '/VmRSS/ { printf "%.0f MiB", $2 / 1024 }' "/proc/$beast_pid/status")"
 
 echo

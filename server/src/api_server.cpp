@@ -46,8 +46,9 @@ ApiServer::ApiServer(Store& store, const ServerClock& clock, PasswordHasher& has
     , m_routes(store.accounts(), m_cache, clock, m_settings.tokenLifetime)
     , m_storeWork(static_cast<std::size_t>(std::max(1, m_settings.workerThreads)))
     , m_events(store.changes(), m_io, m_routes, m_storeWork, m_settings.eventPingInterval)
-    , m_acceptor(m_io)
-    , m_stopTimer(m_io)
+    // Accepting and stopping take turns on one strand.
+    , m_acceptor(asio::make_strand(m_io))
+    , m_stopTimer(m_acceptor.get_executor())
     , m_auth(store.accounts(), store.attempts(), hasher, clock, m_settings.trustedProxies,
              [this](const std::string& tokenHash) { m_events.endStreamsOfToken(tokenHash); })
     , m_hierarchy(store)
@@ -68,6 +69,8 @@ ApiServer::ApiServer(Store& store, const ServerClock& clock, PasswordHasher& has
 
 ApiServer::~ApiServer()
 {
+    // The feed may publish from the store's threads until then, and its news go to m_io.
+    m_events.stop();
     m_storeWork.join();
 }
 
@@ -159,7 +162,7 @@ void ApiServer::turnAway(tcp::socket socket)
 
 void ApiServer::stop()
 {
-    asio::post(m_io, [this] { beginStop(); });
+    asio::post(m_acceptor.get_executor(), [this] { beginStop(); });
 }
 
 void ApiServer::beginStop()

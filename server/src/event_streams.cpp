@@ -20,8 +20,14 @@ void EventStreams::start()
 
 EventStreams::~EventStreams()
 {
+    stop();
+}
+
+void EventStreams::stop()
+{
     if (m_subscription)
         m_feed.unsubscribe(*m_subscription);
+    m_subscription.reset();
 }
 
 void EventStreams::open(boost::asio::ip::tcp::socket socket, ConnectionRegistry::Slot slot, const User& user,

@@ -26,8 +26,9 @@ public:
     EventStreams(const EventStreams&) = delete;
     EventStreams& operator=(const EventStreams&) = delete;
 
-    // Listens to the change feed.
+    // Listens to the change feed, and no longer.
     void start();
+    void stop();
     // Turns a connection whose token opened `user`'s account into a stream of that user.
     void open(boost::asio::ip::tcp::socket socket, ConnectionRegistry::Slot slot, const User& user,
               std::string tokenHash, std::optional<std::int64_t> lastEventId);
