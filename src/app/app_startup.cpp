@@ -2,9 +2,9 @@
 
 #include "app/app_context.h"
 #include "app/inactivity_feed.h"
-#include "app/navigator.h"
+#include "shell/navigator.h"
 #include "app/session_listener.h"
-#include "app/sliced_incubation_controller.h"
+#include "widgets/frame/sliced_incubation_controller.h"
 #include "core/async_provider.h"
 #include "platform/qml_file_chooser.h"
 #include "providers/access_code_notifier.h"
