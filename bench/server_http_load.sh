@@ -5,8 +5,8 @@
 #              default), built in a temporary worktree that is removed on exit;
 #   bare       bench/bare_beast_server: Boost.Beast answering the bytes of plenora-server's
 #              cached reply, with nothing else behind it (cached reads only).
-# Every instance serves a copy of one SQLite file seeded with 100 projects × 5 actions × 5
-# sub-actions × 4 tasks, pinned to the processor cores in PLENORA_BENCH_SERVER_CPUS (0,1), wrk
+# Every instance serves a SQLite file seeded through its own set-up's API with 100 projects ×
+# 5 actions × 5 sub-actions × 4 tasks, pinned to the processor cores in PLENORA_BENCH_SERVER_CPUS (0,1), wrk
 # to those in PLENORA_BENCH_CLIENT_CPUS (2,3). Loads, with the desktop client's Accept-Encoding:
 # cached GET /api/projects at 64, 1000 and 10000 keep-alive connections, the same with
 # --reply-cache 0 (every request reads the database and builds its JSON) at 64, writes
@@ -69,27 +69,42 @@ start() {
   started_port="${url##*:}"
 }
 
-echo "== seeding 100 projects x 5 actions x 5 sub-actions x 4 tasks"
-start seed "${binaries[beast]}" --listen 127.0.0.1:0 --db "$work_dir/seed.db"
-seed_port="$started_port"
-token="$("$build_dir/server/plenora-server-seed" "$seed_port" 100 5 5 4)"
-seed_url="http://127.0.0.1:$seed_port"
-ids="$work_dir/ids"
-actions=$(curl -s -H "Authorization: Bearer $token" "$seed_url/api/projects" \
-  | grep -oE '\{"id":[0-9]+,"project_id"' | grep -oE '[0-9]+' | sed "s|^|$seed_url/api/actions/|")
-curl -s -H "Authorization: Bearer $token" $actions | grep -oE '\{"id":[0-9]+,"(sub_)?action_id"' \
-  | sed -E 's/\{"id":([0-9]+),"sub_action_id"/task \1/; s/\{"id":([0-9]+),"action_id"/sub_action \1/' \
-  | sed "s/^/$token /" >"$ids"
-project_id=$(curl -s -H "Authorization: Bearer $token" "$seed_url/api/projects" | grep -oE '"projects":\[\{"id":[0-9]+' | grep -oE '[0-9]+$')
-curl -s -H "Authorization: Bearer $token" -H "Accept-Encoding: $accept_encoding" -o "$work_dir/projects.gz" "$seed_url/api/projects"
-kill "${pids[-1]}"; wait "${pids[-1]}" 2>/dev/null || true
-echo "$(grep -c ' task ' "$ids") tasks; cached reply of GET /api/projects: $(wc -c <"$work_dir/projects.gz") bytes in gzip"
+# Seeds a database with a set-up's own binary, so that each reads a file of its own schema:
+# sets the set-up's token and ids file (bench/server_writes.lua), and keeps the seeded
+# account's first project and cached project list for the event streams and the bare server.
+declare -A tokens
+project_id=""
+seed() {
+  local setup="$1" ids="$work_dir/ids-$1"
+  start "seed-$setup" "${binaries[$setup]}" --listen 127.0.0.1:0 --db "$work_dir/$setup.db"
+  local url="http://127.0.0.1:$started_port" token
+  token="$("$build_dir/server/plenora-server-seed" "$started_port" 100 5 5 4)"
+  tokens[$setup]="$token"
+  local actions
+  actions=$(curl -s -H "Authorization: Bearer $token" "$url/api/projects" \
+    | grep -oE '\{"id":[0-9]+,"project_id"' | grep -oE '[0-9]+' | sed "s|^|$url/api/actions/|")
+  curl -s -H "Authorization: Bearer $token" $actions | grep -oE '\{"id":[0-9]+,"(sub_)?action_id"' \
+    | sed -E 's/\{"id":([0-9]+),"sub_action_id"/task \1/; s/\{"id":([0-9]+),"action_id"/sub_action \1/' \
+    | sed "s/^/$token /" >"$ids"
+  if [ "$setup" = beast ]; then
+    project_id=$(curl -s -H "Authorization: Bearer $token" "$url/api/projects" | grep -oE '"projects":\[\{"id":[0-9]+' | grep -oE '[0-9]+$')
+    curl -s -H "Authorization: Bearer $token" -H "Accept-Encoding: $accept_encoding" -o "$work_dir/projects.gz" "$url/api/projects"
+  fi
+  kill "${pids[-1]}"; wait "${pids[-1]}" 2>/dev/null || true
+  echo "$setup: $(grep -c ' task ' "$ids") tasks seeded"
+}
+
+echo "== seeding 100 projects x 5 actions x 5 sub-actions x 4 tasks for each set-up"
+seed beast
+seed httplib
+tokens[bare]="${tokens[beast]}"
+echo "cached reply of GET /api/projects: $(wc -c <"$work_dir/projects.gz") bytes in gzip"
 
 declare -A ports
 beast_pid=""
 for setup in beast httplib; do
   for cache in cached uncached; do
-    cp "$work_dir/seed.db" "$work_dir/$setup-$cache.db"
+    cp "$work_dir/$setup.db" "$work_dir/$setup-$cache.db"
     options=()
     [ "$cache" = uncached ] && options=(--reply-cache 0)
     start "$setup-$cache" "${binaries[$setup]}" --listen 127.0.0.1:0 --db "$work_dir/$setup-$cache.db" "${options[@]}"
@@ -107,7 +122,7 @@ results="$work_dir/results"
 measure() {
   local load="$1" setup="$2" url="$3" connections="$4" script="${5:-}" script_argument="${6:-}"
   local output="$work_dir/wrk.out" command=(wrk -t2 -c"$connections" -d"${duration}s" --timeout 10s --latency
-    -H "Authorization: Bearer $token" -H "Accept-Encoding: $accept_encoding")
+    -H "Authorization: Bearer ${tokens[$setup]}" -H "Accept-Encoding: $accept_encoding")
   if [ -n "$script" ]; then
     command+=(-s "$script" "$url" -- "$script_argument")
   else
@@ -134,13 +149,14 @@ for run in $(seq "$repeats"); do
   done
   for setup in beast httplib; do
     measure "uncached GET /api/projects, 64 conn." "$setup" "http://127.0.0.1:${ports[$setup-uncached]}/api/projects" 64
-    measure "writes, 64 conn." "$setup" "http://127.0.0.1:${ports[$setup-cached]}" 64 "$root/bench/server_writes.lua" "$ids"
+    measure "writes, 64 conn." "$setup" "http://127.0.0.1:${ports[$setup-cached]}" 64 "$root/bench/server_writes.lua" \
+      "$work_dir/ids-$setup"
   done
 done
 
 echo
 echo "== $event_streams event streams on beast while a project is renamed 50 times, 300 ms apart"
-taskset -c "$client_cpus" "$build_dir/bench/event_stream_latency" "${ports[beast-cached]}" "$token" "$project_id" \
+taskset -c "$client_cpus" "$build_dir/bench/event_stream_latency" "${ports[beast-cached]}" "${tokens[beast]}" "$project_id" \
   "$event_streams" 50 300 || echo "(the event streams could not be measured)"
 echo "beast instance memory: $(awk '/VmRSS/ { printf "%.0f MiB", $2 / 1024 }' "/proc/$beast_pid/status")"
 
