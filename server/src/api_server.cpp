@@ -37,6 +37,8 @@ int ioThreadCount(int asked)
     return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
 }
 
+constexpr std::chrono::milliseconds acceptRetryDelay{50};
+
 } // namespace
 
 ApiServer::ApiServer(Store& store, const ServerClock& clock, PasswordHasher& hasher, Settings settings)
@@ -48,6 +50,7 @@ ApiServer::ApiServer(Store& store, const ServerClock& clock, PasswordHasher& has
     , m_events(store.changes(), m_io, m_routes, m_storeWork, m_settings.eventPingInterval)
     // Accepting and stopping take turns on one strand.
     , m_acceptor(asio::make_strand(m_io))
+    , m_acceptRetry(m_acceptor.get_executor())
     , m_stopTimer(m_acceptor.get_executor())
     , m_auth(store.accounts(), store.attempts(), hasher, clock, m_settings.trustedProxies,
              [this](const std::string& tokenHash) { m_events.endStreamsOfToken(tokenHash); })
@@ -125,10 +128,18 @@ void ApiServer::accept()
     m_acceptor.async_accept(asio::make_strand(m_io), [this](const boost::system::error_code& error, tcp::socket socket) {
         if (m_stopping || !m_acceptor.is_open())
             return;
-        if (!error)
+        if (!error) {
             onAccepted(std::move(socket));
-        // Out of file descriptors or the like: the next accept may succeed once some close.
-        accept();
+            accept();
+            return;
+        }
+        // Out of file descriptors or the like: accepting again at once would only spin until
+        // some connections close.
+        m_acceptRetry.expires_after(acceptRetryDelay);
+        m_acceptRetry.async_wait([this](const boost::system::error_code& waitError) {
+            if (!waitError && !m_stopping)
+                accept();
+        });
     });
 }
 
@@ -172,6 +183,7 @@ void ApiServer::beginStop()
     m_stopping = true;
     boost::system::error_code ignored;
     m_acceptor.close(ignored);
+    m_acceptRetry.cancel();
     m_stopTimer.expires_after(HttpLimits::stopGrace);
     m_stopTimer.async_wait([this](const boost::system::error_code& error) {
         if (!error)

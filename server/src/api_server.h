@@ -83,6 +83,7 @@ private:
     EventStreams m_events;
     boost::asio::io_context m_io;
     boost::asio::ip::tcp::acceptor m_acceptor;
+    boost::asio::steady_timer m_acceptRetry;
     boost::asio::steady_timer m_stopTimer;
     AuthRoutes m_auth;
     HierarchyRoutes m_hierarchy;
