@@ -45,7 +45,7 @@ ApiServer::ApiServer(Store& store, const ServerClock& clock, PasswordHasher& has
     : m_settings(std::move(settings))
     , m_connections(static_cast<std::size_t>(std::max(1, m_settings.maximumConnections)))
     , m_cache(m_settings.replyCacheBytes)
-    , m_routes(store.accounts(), m_cache, clock, m_settings.tokenLifetime)
+    , m_routes(store.accounts(), store.idempotency(), m_cache, clock, m_settings.tokenLifetime)
     , m_storeWork(static_cast<std::size_t>(std::max(1, m_settings.workerThreads)))
     , m_events(store.changes(), m_io, m_routes, m_storeWork, m_settings.eventPingInterval)
     // Accepting and stopping take turns on one strand.

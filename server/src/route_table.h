@@ -4,6 +4,7 @@
 #include "api_error.h"
 #include "http_request.h"
 #include "http_response.h"
+#include "idempotent_writes.h"
 #include "known_tokens.h"
 #include "reply_cache.h"
 #include "server_clock.h"
@@ -27,6 +28,8 @@ struct Reply {
     int status = 200;
     std::string message;
     nlohmann::ordered_json data = nullptr;
+    // The reply kept from the first request with the same idempotency key (IdempotentWrites).
+    bool replayed = false;
 };
 
 // The routes of the service, each with the same frame: the bearer token is checked (except
@@ -52,14 +55,20 @@ public:
     using CacheKey = std::function<std::string()>;
 
     // A token older than tokenLifetime is refused like an unknown one; zero days: never.
-    RouteTable(AccountStore& accounts, ReplyCache& cache, const ServerClock& clock, std::chrono::days tokenLifetime)
-        : m_accounts(accounts), m_cache(cache), m_clock(clock), m_tokenLifetime(tokenLifetime)
+    RouteTable(AccountStore& accounts, IdempotencyStore& idempotency, ReplyCache& cache, const ServerClock& clock,
+               std::chrono::days tokenLifetime)
+        : m_accounts(accounts)
+        , m_idempotentWrites(idempotency)
+        , m_cache(cache)
+        , m_clock(clock)
+        , m_tokenLifetime(tokenLifetime)
     {
     }
 
     void get(const std::string& pattern, UserHandler handler);
     // A read whose successful replies are served again while the user's data is unchanged.
     void cachedGet(const std::string& pattern, CacheKey cacheKey, UserHandler handler);
+    // Writes, each safe to send again with an Idempotency-Key header (IdempotentWrites).
     void post(const std::string& pattern, UserHandler handler);
     void put(const std::string& pattern, UserHandler handler);
     void remove(const std::string& pattern, UserHandler handler);
@@ -94,6 +103,8 @@ private:
     void add(std::string method, const std::string& pattern, bool needsToken, bool readsBody, Handler handler);
     Handler withUser(UserHandler handler);
     static Handler withoutUser(PublicHandler handler);
+    // The write handler run once per idempotency key.
+    UserHandler keyed(UserHandler handler);
     // The token's user, from the database (a query of its own); throws the 401 otherwise.
     User authenticate(const HttpRequest& request);
     // Runs the handler for the request's user, checking the token within its transactions
@@ -113,6 +124,7 @@ private:
 
     std::vector<Route> m_routes;
     AccountStore& m_accounts;
+    IdempotentWrites m_idempotentWrites;
     ReplyCache& m_cache;
     const ServerClock& m_clock;
     const std::chrono::days m_tokenLifetime;
