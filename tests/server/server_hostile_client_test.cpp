@@ -12,6 +12,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <thread>
 #include <vector>
 
@@ -45,6 +46,34 @@ std::string compressedZeros(bool gzipFormat, std::size_t zeroBytes)
     } while (left > 0);
     deflateEnd(&stream);
     return packed;
+}
+
+std::string compressed(bool gzipFormat, const std::string& text)
+{
+    z_stream stream{};
+    deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, gzipFormat ? 16 + 15 : 15, 9, Z_DEFAULT_STRATEGY);
+    std::string packed(deflateBound(&stream, static_cast<uLong>(text.size())), '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+    stream.avail_in = static_cast<uInt>(text.size());
+    stream.next_out = reinterpret_cast<Bytef*>(packed.data());
+    stream.avail_out = static_cast<uInt>(packed.size());
+    deflate(&stream, Z_FINISH);
+    packed.resize(stream.total_out);
+    deflateEnd(&stream);
+    return packed;
+}
+
+// `body` in chunks of at most 1000 bytes.
+std::string chunked(const std::string& body)
+{
+    std::string framed;
+    for (std::size_t at = 0; at < body.size(); at += 1000) {
+        const std::string piece = body.substr(at, 1000);
+        char size[16];
+        std::snprintf(size, sizeof size, "%zx\r\n", piece.size());
+        framed += size + piece + "\r\n";
+    }
+    return framed + "0\r\n\r\n";
 }
 
 std::string head(const std::string& method, const std::string& path, const std::string& fields = {})
@@ -184,6 +213,67 @@ private slots:
         QCOMPARE(projectCount(server.port(), token), 1);
     }
 
+    void encodedBodiesWithinTheLimitAreTaken_data()
+    {
+        QTest::addColumn<QString>("coding");
+        QTest::addColumn<bool>("chunks");
+        QTest::newRow("gzip") << "gzip" << false;
+        QTest::newRow("x-gzip, chunked") << "x-gzip" << true;
+        QTest::newRow("deflate") << "deflate" << false;
+        QTest::newRow("deflate, chunked") << "deflate" << true;
+        QTest::newRow("identity, chunked") << "identity" << true;
+    }
+
+    void encodedBodiesWithinTheLimitAreTaken()
+    {
+        QFETCH(QString, coding);
+        QFETCH(bool, chunks);
+        ServerProcess server;
+        QVERIFY(server.port() > 0);
+        const std::string token = registerUser(server.port());
+        // Most of the limit once decoded, a small part of it as sent.
+        const std::string description(900 * 1024, 'd');
+        const std::string text = json{{"name", "Compressé"}, {"description", description}}.dump();
+        const std::string body = coding == "identity" ? text : compressed(coding != "deflate", text);
+        const std::string framing = chunks ? "Transfer-Encoding: chunked\r\n"
+                                           : "Content-Length: " + std::to_string(body.size()) + "\r\n";
+        RawConnection connection(server.port());
+        QVERIFY(connection.send(head("POST", "/api/projects",
+                                     "Authorization: Bearer " + token + "\r\nContent-Type: application/json\r\n"
+                                         + "Content-Encoding: " + coding.toStdString() + "\r\n" + framing)
+                                + (chunks ? chunked(body) : body)));
+        const auto reply = connection.readReply(10s);
+        QVERIFY(reply);
+        QCOMPARE(reply->status, 201);
+        QCOMPARE(json::parse(reply->body)["data"]["project"]["description"].get<std::string>().size(),
+                 description.size());
+    }
+
+    void malformedRequestsAreRefusedWithTheirStatus_data()
+    {
+        QTest::addColumn<QByteArray>("request");
+        QTest::addColumn<int>("status");
+        const std::string login = "POST /api/auth/login HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 2\r\n";
+        QTest::newRow("address of 9 KiB") << QByteArray::fromStdString(head("GET", "/api/" + std::string(9 * 1024, 'a')))
+                                          << 414;
+        QTest::newRow("Brotli body") << QByteArray::fromStdString(login + "Content-Encoding: br\r\n\r\n{}") << 415;
+        QTest::newRow("two codings") << QByteArray::fromStdString(login + "Content-Encoding: gzip, gzip\r\n\r\n{}")
+                                     << 415;
+        QTest::newRow("corrupt gzip") << QByteArray::fromStdString(login + "Content-Encoding: gzip\r\n\r\n{}") << 400;
+        QTest::newRow("not HTTP") << QByteArray("HELLO\r\n\r\n") << 400;
+    }
+
+    void malformedRequestsAreRefusedWithTheirStatus()
+    {
+        QFETCH(QByteArray, request);
+        QFETCH(int, status);
+        ServerProcess server;
+        QVERIFY(server.port() > 0);
+        RawConnection connection(server.port());
+        connection.send(request.toStdString());
+        verifyRefusal(connection.readReply(5s), status);
+    }
+
     void aBodyWithoutTokenIsNotRead()
     {
         ServerProcess server;
@@ -216,6 +306,22 @@ private slots:
             QVERIFY(trickler.closesWithin(20s));
         qInfo("tricklers cut off after %lld ms", static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                                      std::chrono::steady_clock::now() - start).count()));
+    }
+
+    void aStalledBodyIsCutOff()
+    {
+        ServerProcess server;
+        QVERIFY(server.port() > 0);
+        const std::string token = registerUser(server.port());
+        RawConnection stalled(server.port());
+        stalled.send(head("POST", "/api/projects", "Authorization: Bearer " + token + "\r\nContent-Length: 100000\r\n")
+                     + "{\"name\":");
+        // Far below the slowest rate taken: cut once the first seconds of grace are over.
+        const auto start = std::chrono::steady_clock::now();
+        QVERIFY(stalled.closesWithin(20s));
+        qInfo("stalled body cut after %lld ms", static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                     std::chrono::steady_clock::now() - start).count()));
+        QCOMPARE(projectCount(server.port(), token), 0);
     }
 
     void tenThousandIdleConnectionsDelayNoOne()
