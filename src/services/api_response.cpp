@@ -2,10 +2,11 @@
 
 #include "services/json_members.h"
 
-ApiResponse ApiResponse::error(const QString& message)
+ApiResponse ApiResponse::error(const QString& message, bool unreachable)
 {
     ApiResponse response;
     response.message = message;
+    response.unreachable = unreachable;
     return response;
 }
 

@@ -16,8 +16,10 @@ struct ApiResponse {
     QString message;
     // The server's `data` object, when it sent one.
     std::optional<QJsonObject> data;
+    // The call failed because the server could not be reached, not because it said no.
+    bool unreachable = false;
 
-    static ApiResponse error(const QString& message);
+    static ApiResponse error(const QString& message, bool unreachable = false);
 
     // The response of a decoded envelope. A `status` that is not an integer, a `message` that
     // is not a string or a `data` that is not an object makes it unreadable: an Error saying

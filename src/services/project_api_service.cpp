@@ -55,7 +55,7 @@ Body itemChangesBody(const ItemChanges& changes)
 ApiResponse responseOf(const Result<HttpResponse>& exchanged)
 {
     if (!exchanged)
-        return ApiResponse::error(kFailurePrefix + exchanged.error());
+        return ApiResponse::error(kFailurePrefix + exchanged.error(), exchanged.isUnreachable());
     const Result<QJsonObject> json = exchanged.value().jsonObject();
     if (!json)
         return ApiResponse::error(kFailurePrefix + json.error());

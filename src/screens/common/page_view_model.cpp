@@ -1,6 +1,7 @@
 #include "screens/common/page_view_model.h"
 
 #include "shell/navigator.h"
+#include "core/french_dates.h"
 #include "core/guarded_callback.h"
 #include "core/service_binder.h"
 #include "shell/toast_service.h"
@@ -48,50 +49,42 @@ void PageViewModel::setEmpty(bool empty)
     emit pageStateChanged();
 }
 
-void PageViewModel::runLoad(Request request, OnSuccess onSuccess)
+LatestRequest::Ticket PageViewModel::beginLoad()
 {
     const LatestRequest::Ticket ticket = m_latest.next();
     setFlags(true, QString(), m_busy);
-    request(this, guardedBy(this, [this, ticket, onSuccess = std::move(onSuccess)](const ApiResponse& response) {
-        if (!m_latest.isCurrent(ticket))
-            return;
-        if (!response.success) {
-            setFlags(false, response.message, false);
-            return;
-        }
-        onSuccess(response);
-        setFlags(false, QString(), false);
-    }));
+    return ticket;
 }
 
-void PageViewModel::runJoinedLoad(QList<Request> requests, ApplyAll apply)
+void PageViewModel::finishLoad(const QString& error, const std::optional<QDateTime>& offlineSince)
 {
-    struct Join {
-        QList<ApiResponse> responses;
-        qsizetype pending = 0;
-    };
-    const LatestRequest::Ticket ticket = m_latest.next();
-    setFlags(true, QString(), m_busy);
-    auto join = std::make_shared<Join>();
-    join->responses.resize(requests.size());
-    join->pending = requests.size();
-    auto finish = [this, ticket, join, apply = std::move(apply)] {
-        if (!m_latest.isCurrent(ticket))
-            return;
-        const QString error = apply(join->responses);
+    // The error view replaces the content, and its banner with it.
+    const std::optional<QDateTime> shown = error.isEmpty() ? offlineSince : std::nullopt;
+    if (shown == m_offlineSince) {
         setFlags(false, error, false);
-    };
-    if (requests.isEmpty()) {
-        finish();
         return;
     }
-    for (qsizetype i = 0; i < requests.size(); ++i) {
-        requests[i](this, guardedBy(this, [join, i, finish](const ApiResponse& response) {
-            join->responses[i] = response;
-            if (--join->pending == 0)
-                finish();
-        }));
-    }
+    m_offlineSince = shown;
+    m_loading = false;
+    m_error = error;
+    m_busy = false;
+    emit pageStateChanged();
+}
+
+void PageViewModel::keepOldest(std::optional<QDateTime>& oldest, const std::optional<QDateTime>& time)
+{
+    if (time && (!oldest || *time < *oldest))
+        oldest = time;
+}
+
+QString PageViewModel::offlineDay() const
+{
+    return m_offlineSince ? FrenchDates::format(m_offlineSince->toLocalTime().date(), u"d MMMM yyyy") : QString();
+}
+
+QString PageViewModel::offlineTime() const
+{
+    return m_offlineSince ? m_offlineSince->toLocalTime().time().toString(QStringLiteral("HH:mm")) : QString();
 }
 
 void PageViewModel::runChange(Request request, const QString& successToast)

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "core/guarded_callback.h"
 #include "core/latest_request.h"
 #include "services/api_response.h"
+#include "services/server_read.h"
 
 #include <QColor>
 #include <QObject>
@@ -12,6 +14,10 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
+#include <memory>
+#include <optional>
+#include <tuple>
+#include <utility>
 
 class Navigator;
 class ToastService;
@@ -21,7 +27,9 @@ class ToastService;
 // once QML has set the page's inputs, and runs every request through run(): a result that
 // arrives after the page is gone, or after a newer request of the page started, is dropped.
 // A failed load shows the error view; a failed change shows an error toast and brings the
-// previous content back. It also holds the one confirmation the page may be asking for.
+// previous content back. Content read from the local replica because the server could not
+// be reached shows under the offline banner, dated with when it was received. It also holds
+// the one confirmation the page may be asking for.
 class PageViewModel : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
@@ -31,6 +39,11 @@ class PageViewModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString error READ error NOTIFY pageStateChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY pageStateChanged)
     Q_PROPERTY(bool empty READ empty NOTIFY pageStateChanged)
+    // The content comes from the replica: the day and time it was received, in French
+    // ("2 janvier 2027", "11:02"); both empty while the content is the server's.
+    Q_PROPERTY(bool offline READ offline NOTIFY pageStateChanged)
+    Q_PROPERTY(QString offlineDay READ offlineDay NOTIFY pageStateChanged)
+    Q_PROPERTY(QString offlineTime READ offlineTime NOTIFY pageStateChanged)
     Q_PROPERTY(bool confirming READ confirming NOTIFY confirmationChanged)
     Q_PROPERTY(QString confirmTitle READ confirmTitle NOTIFY confirmationChanged)
     Q_PROPERTY(QString confirmMessage READ confirmMessage NOTIFY confirmationChanged)
@@ -41,7 +54,10 @@ public:
     // A request of the server client: it completes once with the response, and the completion
     // is dropped when `context` is gone.
     using Request = std::function<void(QObject* context, std::function<void(const ApiResponse&)> done)>;
-    using OnSuccess = std::function<void(const ApiResponse&)>;
+    // A read of server data: it completes once with its records (from the server or the
+    // replica), and the completion is dropped when `context` is gone.
+    template <typename T>
+    using Read = std::function<void(QObject* context, ServerReadCompletion<T> done)>;
 
     explicit PageViewModel(QObject* parent = nullptr);
 
@@ -49,6 +65,9 @@ public:
     QString error() const { return m_error; }
     bool busy() const { return m_busy; }
     bool empty() const { return m_empty; }
+    bool offline() const { return m_offlineSince.has_value(); }
+    QString offlineDay() const;
+    QString offlineTime() const;
 
     bool confirming() const { return static_cast<bool>(m_onConfirm); }
     QString confirmTitle() const { return m_confirmTitle; }
@@ -80,14 +99,55 @@ protected:
     void setToastService(ToastService* toasts) { m_toasts = toasts; }
     bool started() const { return m_started; }
 
-    // A load: the placeholder shows while it runs; a failure shows the error view.
-    void runLoad(Request request, OnSuccess onSuccess);
-    // Several requests started together and joined: once every one has completed, `apply`
-    // receives their responses in request order, in one update, and returns an error text
-    // for the error view ("" when the page could read them). A failed response is no error
-    // by itself: `apply` decides what it means. A newer load drops the whole set.
-    using ApplyAll = std::function<QString(const QList<ApiResponse>&)>;
-    void runJoinedLoad(QList<Request> requests, ApplyAll apply);
+    // A load: the placeholder shows while it runs; a failure shows the error view with its
+    // message; `onSuccess` receives the records.
+    template <typename T>
+    void runLoad(Read<T> read, std::function<void(const T&)> onSuccess)
+    {
+        const LatestRequest::Ticket ticket = beginLoad();
+        read(this, guardedBy(this, [this, ticket, onSuccess = std::move(onSuccess)](const ServerRead<T>& result) {
+            if (!m_latest.isCurrent(ticket))
+                return;
+            if (result)
+                onSuccess(result.value());
+            finishLoad(result ? QString() : result.error(), result.replicaTime());
+        }));
+    }
+    // Several reads started together and joined: once every one has completed, `apply`
+    // receives their results in request order, in one update, and returns an error text
+    // for the error view ("" when the page could read them). A failed read is no error by
+    // itself: `apply` decides what it means. A newer load drops the whole set. The banner
+    // dates the content with the oldest of the replica's parts.
+    template <typename... Ts>
+    void runJoinedLoad(Read<Ts>... reads, std::function<QString(const ServerRead<Ts>&...)> apply)
+    {
+        static_assert(sizeof...(Ts) > 0);
+        struct Join {
+            std::tuple<std::optional<ServerRead<Ts>>...> results;
+            std::size_t pending = sizeof...(Ts);
+        };
+        const LatestRequest::Ticket ticket = beginLoad();
+        auto join = std::make_shared<Join>();
+        auto finish = [this, ticket, join, apply = std::move(apply)] {
+            if (!m_latest.isCurrent(ticket))
+                return;
+            std::optional<QDateTime> oldest;
+            std::apply([&oldest](const auto&... results) { (keepOldest(oldest, results->replicaTime()), ...); },
+                       join->results);
+            const QString error = std::apply([&apply](const auto&... results) { return apply(*results...); },
+                                             join->results);
+            finishLoad(error, oldest);
+        };
+        std::tuple<Read<Ts>...> calls(std::move(reads)...);
+        [&]<std::size_t... I>(std::index_sequence<I...>) {
+            (std::get<I>(calls)(this, guardedBy(this, [join, finish](const auto& result) {
+                 std::get<I>(join->results).emplace(result);
+                 if (--join->pending == 0)
+                     finish();
+             })),
+             ...);
+        }(std::index_sequence_for<Ts...>{});
+    }
     // A change (create, edit, delete, complete, reopen): the placeholder replaces the content
     // while it runs; success shows `successToast` and reloads; failure shows the server's
     // message in an error toast and the previous content again.
@@ -104,6 +164,11 @@ protected:
 
 private:
     void setFlags(bool loading, const QString& error, bool busy);
+    LatestRequest::Ticket beginLoad();
+    // The end of a load: the error view's text ("" for the content), and when the content
+    // shown was received when it comes from the replica.
+    void finishLoad(const QString& error, const std::optional<QDateTime>& offlineSince);
+    static void keepOldest(std::optional<QDateTime>& oldest, const std::optional<QDateTime>& time);
 
     ToastService* m_toasts = nullptr;
     LatestRequest m_latest;
@@ -112,6 +177,7 @@ private:
     QString m_error;
     bool m_busy = false;
     bool m_empty = false;
+    std::optional<QDateTime> m_offlineSince;
     std::function<void()> m_onConfirm;
     QString m_confirmTitle;
     QString m_confirmMessage;

@@ -11,6 +11,7 @@
 #include <optional>
 
 class Clock;
+class HierarchyRepository;
 class Navigator;
 class ProjectApiService;
 class ToastService;
@@ -34,6 +35,7 @@ public:
 
     struct Services {
         ProjectApiService* api = nullptr;
+        HierarchyRepository* repository = nullptr;
         ToastService* toasts = nullptr;
         Navigator* navigator = nullptr;
         const Clock* clock = nullptr;
@@ -62,7 +64,8 @@ protected:
     void load() override;
 
 private:
-    QString apply(const QList<ApiResponse>& responses);
+    QString apply(const ServerRead<std::optional<DashboardFigures>>& stats, const ServerRead<QList<CalendarTask>>& upcoming,
+                  const ServerRead<QList<HierarchyItem>>& projects);
 
     Services m_services;
     std::optional<DashboardFigures> m_figures;

@@ -3,6 +3,7 @@
 #include "core/one_shot_timer.h"
 #include "platform/clock.h"
 #include "screens/projects/item_form_view_model.h"
+#include "services/hierarchy_repository.h"
 #include "services/project_api_service.h"
 
 namespace {
@@ -16,7 +17,6 @@ using ItemCall = void (ProjectApiService::*)(qint64, QObject*, ProjectApiService
 
 // Everything in which the three levels differ, by the level of the page.
 struct ItemDetailViewModel::LevelTexts {
-    ItemCall load;
     ItemCall remove;
     ItemCall complete;
     ItemCall uncomplete;
@@ -41,7 +41,6 @@ struct ItemDetailViewModel::LevelTexts {
 const ItemDetailViewModel::LevelTexts& ItemDetailViewModel::texts() const
 {
     static const LevelTexts project{
-        &ProjectApiService::getProject,
         &ProjectApiService::deleteAction,
         &ProjectApiService::completeAction,
         &ProjectApiService::uncompleteAction,
@@ -65,7 +64,6 @@ const ItemDetailViewModel::LevelTexts& ItemDetailViewModel::texts() const
         QStringLiteral("Action"),
     };
     static const LevelTexts action{
-        &ProjectApiService::getAction,
         &ProjectApiService::deleteSubAction,
         &ProjectApiService::completeSubAction,
         &ProjectApiService::uncompleteSubAction,
@@ -88,7 +86,6 @@ const ItemDetailViewModel::LevelTexts& ItemDetailViewModel::texts() const
         QStringLiteral("Sous-action"),
     };
     static const LevelTexts subAction{
-        &ProjectApiService::getSubAction,
         &ProjectApiService::deleteTask,
         &ProjectApiService::completeTask,
         &ProjectApiService::uncompleteTask,
@@ -208,18 +205,19 @@ QString ItemDetailViewModel::newItemText() const { return texts().newItem; }
 
 void ItemDetailViewModel::load()
 {
-    ProjectApiService* api = m_services.api;
-    const ItemCall call = texts().load;
+    const HierarchyLevel level = m_level;
     const qint64 id = m_itemId;
-    runLoad([api, call, id](QObject* context, auto done) { (api->*call)(id, context, std::move(done)); },
-            [this](const ApiResponse& response) {
-                const std::optional<HierarchyItem> item = readHierarchyReply(response.data, m_level);
-                m_itemLoaded = item.has_value();
-                m_itemProgress = item ? item->progress : 0;
-                m_rows->setRows(item ? item->children : QList<HierarchyItem>(), m_pageColor, now());
-                setEmpty(m_rows->filteredCount() == 0);
-                emit itemChanged();
-            });
+    runLoad<std::optional<HierarchyItem>>(
+        [repository = m_services.repository, level, id](QObject* context, auto done) {
+            repository->getItem(level, id, context, std::move(done));
+        },
+        [this](const std::optional<HierarchyItem>& item) {
+            m_itemLoaded = item.has_value();
+            m_itemProgress = item ? item->progress : 0;
+            m_rows->setRows(item ? item->children : QList<HierarchyItem>(), m_pageColor, now());
+            setEmpty(m_rows->filteredCount() == 0);
+            emit itemChanged();
+        });
 }
 
 void ItemDetailViewModel::prepareForm(ItemFormViewModel* form, qint64 id) const
