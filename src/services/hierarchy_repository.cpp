@@ -19,16 +19,10 @@ namespace {
 
 constexpr int kBusyTimeoutMs = 2000;
 const QString kUpcomingKey = QStringLiteral("upcoming");
-const QString kLoadFailure = QStringLiteral("Erreur de chargement: ");
 
 QString calendarKey(const QDate& start, const QDate& end)
 {
     return QStringLiteral("calendar:%1:%2").arg(start.toString(Qt::ISODate), end.toString(Qt::ISODate));
-}
-
-Error failureOf(const ApiResponse& response)
-{
-    return Error{response.message, response.unreachable};
 }
 
 // A load of the replica whose rows become the records of the read, on the database thread.
@@ -112,31 +106,30 @@ void HierarchyRepository::save(std::function<Result<void>(LocalSqliteConnection&
 }
 
 template <typename T>
-void HierarchyRepository::read(QObject* context, Completion<T> done,
-                               std::function<void(QObject*, std::function<void(const ApiResponse&)>)> call,
-                               std::function<ServerRead<T>(const ApiResponse&)> accept, ReplicaLoad<T> load)
+void HierarchyRepository::read(QObject* context, Completion<T> done, std::function<void(QObject*, Completion<T>)> call,
+                               std::function<void(const T&)> keep, ReplicaLoad<T> load)
 {
     Completion<T> finish = guardedBy(context, std::move(done));
-    call(this, [this, finish = std::move(finish), accept = std::move(accept),
-                load = std::move(load)](const ApiResponse& response) mutable {
-        if (response.success) {
-            finish(accept(response));
+    call(this, [this, finish = std::move(finish), keep = std::move(keep),
+                load = std::move(load)](const ApiResult<T>& result) mutable {
+        if (result) {
+            keep(result.value());
+            finish(result);
             return;
         }
-        const Error failure = failureOf(response);
-        if (!failure.unreachable || !m_replica) {
-            finish(ServerRead<T>(failure));
+        if (!result.isUnreachable() || !m_replica) {
+            finish(result);
             return;
         }
         m_replica->run<std::optional<std::pair<T, qint64>>>(
             this, std::move(load),
-            [failure, finish = std::move(finish)](Result<std::optional<std::pair<T, qint64>>> loaded) {
+            [result, finish = std::move(finish)](Result<std::optional<std::pair<T, qint64>>> loaded) {
                 if (!loaded || !loaded.value()) {
-                    finish(ServerRead<T>(failure));
+                    finish(result);
                     return;
                 }
-                finish(ServerRead<T>::fromReplica(std::move(loaded.value()->first),
-                                                  QDateTime::fromMSecsSinceEpoch(loaded.value()->second)));
+                finish(ApiResult<T>::fromReplica(std::move(loaded.value()->first),
+                                                 QDateTime::fromMSecsSinceEpoch(loaded.value()->second)));
             });
     });
 }
@@ -146,12 +139,10 @@ void HierarchyRepository::getProjects(QObject* context, Completion<QList<Hierarc
     using T = QList<HierarchyItem>;
     read<T>(
         context, std::move(done), [api = m_api](QObject* owner, auto reply) { api->getProjects(owner, std::move(reply)); },
-        [this](const ApiResponse& response) {
-            T projects = readProjectList(response.data);
+        [this](const T& projects) {
             save([projects](LocalSqliteConnection& connection, qint64 savedAtMs) {
                 return ReplicaStore::saveProjectList(connection, toReplica(projects), savedAtMs);
             });
-            return ServerRead<T>(std::move(projects));
         },
         converted<T, QList<ReplicaItem>>(
             [](LocalSqliteConnection& connection) { return ReplicaStore::loadProjectList(connection); },
@@ -162,15 +153,12 @@ void HierarchyRepository::getLeadingProjects(int count, QObject* context, Comple
 {
     using T = QList<HierarchyItem>;
     read<T>(
-        context, std::move(done), [api = m_api](QObject* owner, auto reply) { api->getProjects(owner, std::move(reply)); },
-        [this, count](const ApiResponse& response) {
-            Result<T> projects = readLeadingProjects(response.data, count);
-            if (!projects)
-                return ServerRead<T>::unreadable(kLoadFailure + projects.error());
-            save([projects = projects.value()](LocalSqliteConnection& connection, qint64 savedAtMs) {
+        context, std::move(done),
+        [api = m_api, count](QObject* owner, auto reply) { api->getLeadingProjects(count, owner, std::move(reply)); },
+        [this](const T& projects) {
+            save([projects](LocalSqliteConnection& connection, qint64 savedAtMs) {
                 return ReplicaStore::saveLeadingProjects(connection, toReplica(projects), savedAtMs);
             });
-            return ServerRead<T>(std::move(projects).value());
         },
         converted<T, QList<ReplicaItem>>(
             [count](LocalSqliteConnection& connection) { return ReplicaStore::loadLeadingProjects(connection, count); },
@@ -181,21 +169,19 @@ void HierarchyRepository::getItem(HierarchyLevel level, qint64 id, QObject* cont
                                   Completion<std::optional<HierarchyItem>> done)
 {
     using T = std::optional<HierarchyItem>;
-    using Call = void (ProjectApiService::*)(qint64, QObject*, ProjectApiService::Completion);
+    using Call = void (ProjectApiService::*)(qint64, QObject*, ProjectApiService::Completion<T>);
     const Call call = level == HierarchyLevel::Project  ? &ProjectApiService::getProject
                       : level == HierarchyLevel::Action ? &ProjectApiService::getAction
                                                         : &ProjectApiService::getSubAction;
     read<T>(
         context, std::move(done),
         [api = m_api, call, id](QObject* owner, auto reply) { (api->*call)(id, owner, std::move(reply)); },
-        [this, level](const ApiResponse& response) {
-            T item = readHierarchyReply(response.data, level);
-            if (item) {
-                save([page = toReplicaPage(*item)](LocalSqliteConnection& connection, qint64 savedAtMs) {
-                    return ReplicaStore::saveItemPage(connection, page, savedAtMs);
-                });
-            }
-            return ServerRead<T>(std::move(item));
+        [this](const T& item) {
+            if (!item)
+                return;
+            save([page = toReplicaPage(*item)](LocalSqliteConnection& connection, qint64 savedAtMs) {
+                return ReplicaStore::saveItemPage(connection, page, savedAtMs);
+            });
         },
         converted<T, ReplicaItemPage>(
             [level, id](LocalSqliteConnection& connection) {
@@ -210,16 +196,12 @@ void HierarchyRepository::getDashboardStats(QObject* context, Completion<std::op
     read<T>(
         context, std::move(done),
         [api = m_api](QObject* owner, auto reply) { api->getDashboardStats(owner, std::move(reply)); },
-        [this](const ApiResponse& response) {
-            Result<T> figures = readDashboardFigures(response.data);
+        [this](const T& figures) {
             if (!figures)
-                return ServerRead<T>::unreadable(kLoadFailure + figures.error());
-            if (figures.value()) {
-                save([saved = toReplica(*figures.value())](LocalSqliteConnection& connection, qint64 savedAtMs) {
-                    return ReplicaStore::saveFigures(connection, saved, savedAtMs);
-                });
-            }
-            return ServerRead<T>(figures.value());
+                return;
+            save([saved = toReplica(*figures)](LocalSqliteConnection& connection, qint64 savedAtMs) {
+                return ReplicaStore::saveFigures(connection, saved, savedAtMs);
+            });
         },
         converted<T, ReplicaFigures>(
             [](LocalSqliteConnection& connection) { return ReplicaStore::loadFigures(connection); },
@@ -232,16 +214,10 @@ void HierarchyRepository::getUpcomingTasks(QObject* context, Completion<QList<Ca
     read<T>(
         context, std::move(done),
         [api = m_api](QObject* owner, auto reply) { api->getUpcomingTasks(owner, std::move(reply)); },
-        [this](const ApiResponse& response) {
-            Result<T> tasks =
-                readTaskArray(response.data ? response.data->value(QLatin1StringView("upcoming_tasks")) : QJsonValue(),
-                              "upcoming_tasks");
-            if (!tasks)
-                return ServerRead<T>::unreadable(kLoadFailure + tasks.error());
-            save([rows = toReplica(tasks.value())](LocalSqliteConnection& connection, qint64 savedAtMs) {
+        [this](const T& tasks) {
+            save([rows = toReplica(tasks)](LocalSqliteConnection& connection, qint64 savedAtMs) {
                 return ReplicaStore::saveDatedTasks(connection, kUpcomingKey, rows, savedAtMs);
             });
-            return ServerRead<T>(std::move(tasks).value());
         },
         converted<T, QList<ReplicaDatedTask>>(
             [](LocalSqliteConnection& connection) { return ReplicaStore::loadDatedTasks(connection, kUpcomingKey); },
@@ -257,12 +233,10 @@ void HierarchyRepository::getCalendar(const QDate& startDate, const QDate& endDa
         [api = m_api, startDate, endDate](QObject* owner, auto reply) {
             api->getCalendar(startDate, endDate, owner, std::move(reply));
         },
-        [this, key](const ApiResponse& response) {
-            TasksByDay tasks = readTasksByDate(response.data);
+        [this, key](const TasksByDay& tasks) {
             save([key, rows = toReplica(tasks)](LocalSqliteConnection& connection, qint64 savedAtMs) {
                 return ReplicaStore::saveDatedTasks(connection, key, rows, savedAtMs);
             });
-            return ServerRead<TasksByDay>(std::move(tasks));
         },
         converted<TasksByDay, QList<ReplicaDatedTask>>(
             [key](LocalSqliteConnection& connection) { return ReplicaStore::loadDatedTasks(connection, key); },

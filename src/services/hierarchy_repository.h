@@ -1,10 +1,9 @@
 #pragma once
 
-#include "services/api_response.h"
+#include "services/api_result.h"
 #include "services/calendar_task.h"
 #include "services/dashboard_figures.h"
 #include "services/hierarchy_item.h"
-#include "services/server_read.h"
 
 #include <QDate>
 #include <QList>
@@ -32,7 +31,7 @@ class HierarchyRepository : public QObject {
 
 public:
     template <typename T>
-    using Completion = ServerReadCompletion<T>;
+    using Completion = ApiCompletion<T>;
 
     HierarchyRepository(ProjectApiService* api, const Clock& clock, QString dataDirectory, QObject* parent = nullptr);
     ~HierarchyRepository() override;
@@ -69,13 +68,12 @@ private:
     using ReplicaLoad = std::function<Result<std::optional<std::pair<T, qint64>>>(LocalSqliteConnection&)>;
 
     void save(std::function<Result<void>(LocalSqliteConnection&, qint64 savedAtMs)> write);
-    // One read: `call` asks the server; `accept` reads a successful reply into the records
-    // (and has them saved); a failure that is no answer from the server is completed from the
-    // replica with `load` when it holds the records. The reply is accepted even when the page
-    // is gone by then: the replica still gets it.
+    // One read: `call` asks the server; `keep` has the records of a successful reply saved;
+    // a failure that is no answer from the server is completed from the replica with `load`
+    // when it holds the records. A reply is kept even when the page is gone by then.
     template <typename T>
-    void read(QObject* context, Completion<T> done, std::function<void(QObject*, std::function<void(const ApiResponse&)>)> call,
-              std::function<ServerRead<T>(const ApiResponse&)> accept, ReplicaLoad<T> load);
+    void read(QObject* context, Completion<T> done, std::function<void(QObject*, Completion<T>)> call,
+              std::function<void(const T&)> keep, ReplicaLoad<T> load);
 
     ProjectApiService* m_api;
     const Clock& m_clock;

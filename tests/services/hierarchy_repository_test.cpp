@@ -21,7 +21,7 @@ struct Repository {
         server.on("GET", "/api/projects", Reply::json(200, R"({"data":{"projects":[{"id":1,"name":"Site"}]}})"));
         QSignalSpy written(&repository, &HierarchyRepository::replicaWritten);
         bool answered = false;
-        repository.getProjects(nullptr, [&](const ServerRead<QList<HierarchyItem>>& read) { answered = read.ok(); });
+        repository.getProjects(nullptr, [&](const ApiResult<QList<HierarchyItem>>& read) { answered = read.ok(); });
         return QTest::qWaitFor([&] { return answered && written.count() == 1; }, 10000);
     }
 

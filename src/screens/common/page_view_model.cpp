@@ -1,8 +1,7 @@
 #include "screens/common/page_view_model.h"
 
-#include "shell/navigator.h"
 #include "core/french_dates.h"
-#include "core/guarded_callback.h"
+#include "shell/navigator.h"
 #include "core/service_binder.h"
 #include "shell/toast_service.h"
 
@@ -87,17 +86,17 @@ QString PageViewModel::offlineTime() const
     return m_offlineSince ? m_offlineSince->toLocalTime().time().toString(QStringLiteral("HH:mm")) : QString();
 }
 
-void PageViewModel::runChange(Request request, const QString& successToast)
+void PageViewModel::runChange(Request<void> request, const QString& successToast)
 {
     const LatestRequest::Ticket ticket = m_latest.next();
     setFlags(true, m_error, true);
-    request(this, guardedBy(this, [this, ticket, successToast](const ApiResponse& response) {
+    request(this, guardedBy(this, [this, ticket, successToast](const ApiResult<void>& result) {
         if (!m_latest.isCurrent(ticket))
             return;
-        if (!response.success) {
+        if (!result) {
             setFlags(false, m_error, false);
             if (m_toasts)
-                m_toasts->error(response.message);
+                m_toasts->error(result.error());
             return;
         }
         if (m_toasts)

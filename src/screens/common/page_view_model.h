@@ -2,8 +2,7 @@
 
 #include "core/guarded_callback.h"
 #include "core/latest_request.h"
-#include "services/api_response.h"
-#include "services/server_read.h"
+#include "services/api_result.h"
 
 #include <QColor>
 #include <QObject>
@@ -51,13 +50,10 @@ class PageViewModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QColor confirmColor READ confirmColor NOTIFY confirmationChanged)
 
 public:
-    // A request of the server client: it completes once with the response, and the completion
-    // is dropped when `context` is gone.
-    using Request = std::function<void(QObject* context, std::function<void(const ApiResponse&)> done)>;
-    // A read of server data: it completes once with its records (from the server or the
-    // replica), and the completion is dropped when `context` is gone.
+    // A request of the server client: it completes once with its typed result, and the
+    // completion is dropped when `context` is gone.
     template <typename T>
-    using Read = std::function<void(QObject* context, ServerReadCompletion<T> done)>;
+    using Request = std::function<void(QObject* context, ApiCompletion<T> done)>;
 
     explicit PageViewModel(QObject* parent = nullptr);
 
@@ -100,12 +96,12 @@ protected:
     bool started() const { return m_started; }
 
     // A load: the placeholder shows while it runs; a failure shows the error view with its
-    // message; `onSuccess` receives the records.
+    // message; `onSuccess` receives the value.
     template <typename T>
-    void runLoad(Read<T> read, std::function<void(const T&)> onSuccess)
+    void runLoad(Request<T> request, std::function<void(const T&)> onSuccess)
     {
         const LatestRequest::Ticket ticket = beginLoad();
-        read(this, guardedBy(this, [this, ticket, onSuccess = std::move(onSuccess)](const ServerRead<T>& result) {
+        request(this, guardedBy(this, [this, ticket, onSuccess = std::move(onSuccess)](const ApiResult<T>& result) {
             if (!m_latest.isCurrent(ticket))
                 return;
             if (result)
@@ -113,17 +109,16 @@ protected:
             finishLoad(result ? QString() : result.error(), result.replicaTime());
         }));
     }
-    // Several reads started together and joined: once every one has completed, `apply`
+    // Several requests started together and joined: once every one has completed, `apply`
     // receives their results in request order, in one update, and returns an error text
-    // for the error view ("" when the page could read them). A failed read is no error by
-    // itself: `apply` decides what it means. A newer load drops the whole set. The banner
-    // dates the content with the oldest of the replica's parts.
+    // for the error view ("" when the page could read them). A failed result is no error
+    // by itself: `apply` decides what it means. A newer load drops the whole set.
     template <typename... Ts>
-    void runJoinedLoad(Read<Ts>... reads, std::function<QString(const ServerRead<Ts>&...)> apply)
+    void runJoinedLoad(Request<Ts>... requests, std::function<QString(const ApiResult<Ts>&...)> apply)
     {
         static_assert(sizeof...(Ts) > 0);
         struct Join {
-            std::tuple<std::optional<ServerRead<Ts>>...> results;
+            std::tuple<std::optional<ApiResult<Ts>>...> results;
             std::size_t pending = sizeof...(Ts);
         };
         const LatestRequest::Ticket ticket = beginLoad();
@@ -134,11 +129,10 @@ protected:
             std::optional<QDateTime> oldest;
             std::apply([&oldest](const auto&... results) { (keepOldest(oldest, results->replicaTime()), ...); },
                        join->results);
-            const QString error = std::apply([&apply](const auto&... results) { return apply(*results...); },
-                                             join->results);
-            finishLoad(error, oldest);
+            finishLoad(std::apply([&apply](const auto&... results) { return apply(*results...); }, join->results),
+                       oldest);
         };
-        std::tuple<Read<Ts>...> calls(std::move(reads)...);
+        std::tuple<Request<Ts>...> calls(std::move(requests)...);
         [&]<std::size_t... I>(std::index_sequence<I...>) {
             (std::get<I>(calls)(this, guardedBy(this, [join, finish](const auto& result) {
                  std::get<I>(join->results).emplace(result);
@@ -151,7 +145,7 @@ protected:
     // A change (create, edit, delete, complete, reopen): the placeholder replaces the content
     // while it runs; success shows `successToast` and reloads; failure shows the server's
     // message in an error toast and the previous content again.
-    void runChange(Request request, const QString& successToast);
+    void runChange(Request<void> request, const QString& successToast);
     // Asks the user first; `onConfirm` runs only for a "yes".
     void askConfirmation(const QString& title, const QString& message, const QString& confirmText,
                          const QColor& confirmColor, std::function<void()> onConfirm);
@@ -164,9 +158,9 @@ protected:
 
 private:
     void setFlags(bool loading, const QString& error, bool busy);
+    // The flags of a load that starts (placeholder) and of one that ends, with the text of
+    // its error view ("" for the content).
     LatestRequest::Ticket beginLoad();
-    // The end of a load: the error view's text ("" for the content), and when the content
-    // shown was received when it comes from the replica.
     void finishLoad(const QString& error, const std::optional<QDateTime>& offlineSince);
     static void keepOldest(std::optional<QDateTime>& oldest, const std::optional<QDateTime>& time);
 

@@ -59,9 +59,9 @@ void DashboardContentViewModel::load()
         });
 }
 
-QString DashboardContentViewModel::apply(const ServerRead<std::optional<DashboardFigures>>& stats,
-                                         const ServerRead<QList<CalendarTask>>& upcoming,
-                                         const ServerRead<QList<HierarchyItem>>& projects)
+QString DashboardContentViewModel::apply(const ApiResult<std::optional<DashboardFigures>>& stats,
+                                         const ApiResult<QList<CalendarTask>>& upcoming,
+                                         const ApiResult<QList<HierarchyItem>>& projects)
 {
     // A reply that cannot be read shows the error view and changes nothing: the previous
     // content stays as it was behind it. A failed call only leaves its own part as it was.

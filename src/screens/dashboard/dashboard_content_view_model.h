@@ -3,6 +3,7 @@
 #include "screens/common/page_view_model.h"
 #include "screens/dashboard/dashboard_calendar_model.h"
 #include "screens/projects/project_form_view_model.h"
+#include "services/calendar_task.h"
 #include "services/dashboard_figures.h"
 #include "services/hierarchy_item.h"
 
@@ -64,8 +65,8 @@ protected:
     void load() override;
 
 private:
-    QString apply(const ServerRead<std::optional<DashboardFigures>>& stats, const ServerRead<QList<CalendarTask>>& upcoming,
-                  const ServerRead<QList<HierarchyItem>>& projects);
+    QString apply(const ApiResult<std::optional<DashboardFigures>>& stats, const ApiResult<QList<CalendarTask>>& upcoming,
+                  const ApiResult<QList<HierarchyItem>>& projects);
 
     Services m_services;
     std::optional<DashboardFigures> m_figures;

@@ -11,15 +11,15 @@ namespace {
 const QColor kCompleteColor = QColor::fromRgba(0xFF10B981);
 const QColor kDeleteColor = QColor::fromRgba(0xFFEF4444);
 
-using ItemCall = void (ProjectApiService::*)(qint64, QObject*, ProjectApiService::Completion);
+using ItemChange = void (ProjectApiService::*)(qint64, QObject*, ProjectApiService::Completion<void>);
 
 } // namespace
 
 // Everything in which the three levels differ, by the level of the page.
 struct ItemDetailViewModel::LevelTexts {
-    ItemCall remove;
-    ItemCall complete;
-    ItemCall uncomplete;
+    ItemChange remove;
+    ItemChange complete;
+    ItemChange uncomplete;
     QString countUnit;       // after the number of rows in the band
     QString rowsHeader;
     QString emptyTitle;
@@ -239,7 +239,7 @@ void ItemDetailViewModel::saveForm(ItemFormViewModel* form, qint64 id)
     ProjectApiService* api = m_services.api;
     const qint64 parent = m_itemId;
     const LevelTexts& text = texts();
-    Request request;
+    Request<void> request;
     if (rowLevel() == HierarchyLevel::Task) {
         if (id == 0) {
             NewTask task{result.name, result.description, result.dueDate, result.color};
@@ -279,7 +279,7 @@ void ItemDetailViewModel::toggleComplete(qint64 id)
     ProjectApiService* api = m_services.api;
     const LevelTexts& text = texts();
     if (row->isCompleted()) {
-        const ItemCall call = text.uncomplete;
+        const ItemChange call = text.uncomplete;
         runChange([api, call, id](QObject* context, auto done) { (api->*call)(id, context, std::move(done)); }, text.reopened);
         return;
     }
