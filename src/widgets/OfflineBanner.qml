@@ -16,7 +16,8 @@ Rectangle {
     readonly property string message: I18n.tr.t("offline_banner", "Hors ligne — données du %1 à %2")
                                           .arg(banner.day).arg(banner.time)
 
-    implicitHeight: row.implicitHeight + 16
+    implicitHeight: row.implicitHeight + 12
+    radius: 12
     color: Theme.tertiaryContainer
     Accessible.role: Accessible.AlertMessage
     Accessible.name: message

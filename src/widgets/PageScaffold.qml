@@ -40,6 +40,8 @@ Item {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: parent.top
+        anchors.leftMargin: 16
+        anchors.rightMargin: 16
         visible: scaffold.showsOfflineBanner
         height: visible ? implicitHeight : 0
         day: scaffold.page ? scaffold.page.offlineDay : ""
@@ -62,7 +64,7 @@ Item {
         id: messageFlick
         objectName: "scaffoldMessage"
         anchors.fill: parent
-        anchors.topMargin: offlineBanner.height
+        anchors.topMargin: offlineBanner.visible ? offlineBanner.height + 8 : 0
         visible: scaffold.view === "error" || scaffold.view === "empty"
         interactive: scaffold.view === "empty" || scaffold.errorPullsToRefresh
         contentHeight: Math.max(height, messageColumn.implicitHeight + 48)
@@ -122,7 +124,7 @@ Item {
     Item {
         id: contentHolder
         anchors.fill: parent
-        anchors.topMargin: offlineBanner.height
+        anchors.topMargin: offlineBanner.visible ? offlineBanner.height + 8 : 0
         visible: scaffold.view === "content"
     }
 }
