@@ -72,6 +72,9 @@ void HierarchyRepository::openAccount(const QString& email)
     if (path == m_path && m_replica)
         return;
     m_path = path;
+    // The previous connection finishes its jobs (a deletion of this very file among them)
+    // before the new one opens.
+    m_replica.reset();
     m_replica = std::make_unique<DatabaseConnection>(path, kBusyTimeoutMs);
     m_replica->open(
         [path](LocalSqliteConnection& connection) -> Result<void> {

@@ -53,8 +53,12 @@ private slots:
         const QString lea = replica.repository.replicaPath();
         QCOMPARE(QFileInfo(lea).fileName(), HierarchyRepository::fileNameFor(QStringLiteral("lea@example.org")));
         QVERIFY(!lea.contains(QStringLiteral("lea"), Qt::CaseInsensitive));
-        QCOMPARE(QFileInfo(lea).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
-                 QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        for (const QString& file : {lea, lea + "-wal", lea + "-shm"}) {
+            QVERIFY2(QFileInfo::exists(file) || file != lea, qPrintable(file));
+            if (QFileInfo::exists(file))
+                QCOMPARE(QFileInfo(file).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+                         QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        }
 
         replica.repository.openAccount(QStringLiteral("marc@example.org"));
         QVERIFY(replica.loadsProjects());
@@ -69,9 +73,13 @@ private slots:
         for (const QString& suffix : {"-wal", "-shm", "-journal"})
             QVERIFY(!QFileInfo::exists(marc + suffix));
 
-        // Nothing is kept for a removed account until one is opened again.
+        // Nothing is kept for a removed account until one is opened again; then it starts anew.
         QVERIFY(replica.loadsProjects());
         QVERIFY(!QFileInfo::exists(marc));
+        replica.repository.openAccount(QStringLiteral("marc@example.org"));
+        QVERIFY(replica.loadsProjects());
+        QCOMPARE(replica.repository.replicaPath(), marc);
+        QVERIFY(QFileInfo::exists(marc));
     }
 };
 
