@@ -19,6 +19,7 @@ class AppDatabase;
 class AuthApiService;
 class DatabaseConnections;
 class DataService;
+class ChangeFeed;
 class HttpExchange;
 class LocaleNotifier;
 class Navigator;
@@ -79,6 +80,8 @@ public:
     AuthApiService* authApiService();
     // The single project client; its token follows the session.
     ProjectApiService* projectApiService();
+    // The server's change feed, open while the project client holds a token.
+    ChangeFeed* changeFeed();
 
     // Session and navigation
     AccessCodeNotifier* accessCodeProvider();
@@ -126,6 +129,7 @@ private:
     HttpExchange* m_httpExchange = nullptr;
     AuthApiService* m_authApiService = nullptr;
     ProjectApiService* m_projectApiService = nullptr;
+    ChangeFeed* m_changeFeed = nullptr;
 
     // Session and navigation
     std::unique_ptr<AccessCodeNotifier> m_accessCode;

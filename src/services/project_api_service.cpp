@@ -1,6 +1,7 @@
 #include "services/project_api_service.h"
 
 #include "core/guarded_callback.h"
+#include "services/change_feed.h"
 #include "services/http_exchange.h"
 #include "services/json_members.h"
 #include "services/project_api_replies.h"
@@ -88,6 +89,12 @@ void ProjectApiService::setApiToken(std::optional<QString> token)
 {
     m_apiToken = std::move(token);
     m_holdingForToken = false;
+    if (m_changeFeed) {
+        if (m_apiToken && !m_apiToken->isEmpty())
+            m_changeFeed->start(*m_apiToken);
+        else
+            m_changeFeed->stop();
+    }
     const QList<std::function<void()>> held = std::exchange(m_heldRequests, {});
     for (const std::function<void()>& send : held)
         send();
@@ -122,9 +129,17 @@ void ProjectApiService::_send(const QString& method, const QString& path, const 
     // Guarded by this client rather than by the caller: a refused token ends the session even
     // when the page that asked is gone.
     const bool watchForRefusal = endsSession && m_apiToken.has_value();
+    // Logging out changes no data.
+    const bool write = endsSession && method != kGet;
+    const quint64 ownWrite = write && m_changeFeed ? m_changeFeed->beginOwnWrite() : 0;
     m_http->send(request, this,
-                 [this, watchForRefusal, finish = guardedBy(context, std::move(received))](
+                 [this, watchForRefusal, ownWrite, feed = m_changeFeed, finish = guardedBy(context, std::move(received))](
                      Result<HttpResponse> exchanged) mutable {
+                     if (ownWrite != 0 && feed) {
+                         const bool applied = exchanged && exchanged.value().statusCode >= 200
+                                              && exchanged.value().statusCode < 300;
+                         feed->endOwnWrite(ownWrite, applied);
+                     }
                      finish(exchanged);
                      if (watchForRefusal && exchanged && exchanged.value().statusCode == 401)
                          emit sessionRejected();

@@ -2,6 +2,7 @@
 
 #include "services/api_result.h"
 #include "services/calendar_task.h"
+#include "services/change_feed.h"
 #include "services/dashboard_figures.h"
 #include "services/hierarchy_item.h"
 #include "services/http_response.h"
@@ -10,6 +11,7 @@
 #include <QDate>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 
@@ -83,11 +85,16 @@ public:
 
     ProjectApiService(HttpExchange* http, QUrl serverBaseUrl, QObject* parent = nullptr);
 
+    // `feed` follows the token (open while one is set) and hears of every write sent from now
+    // on, so that it knows this device's own changes when their events arrive.
+    void setChangeFeed(ChangeFeed* feed) { m_changeFeed = feed; }
+
     // Requests sent from now on go to this server.
     void setServerBaseUrl(const QUrl& serverBaseUrl) { m_serverBaseUrl = serverBaseUrl; }
 
     const std::optional<QString>& apiToken() const { return m_apiToken; }
     // Sets (or clears) the token; requests held for it go out now, in the order they came.
+    // The change feed opens with a token and closes without one.
     void setApiToken(std::optional<QString> token);
     // The token is being read: requests wait for the next setApiToken instead of going out
     // without it.
@@ -164,6 +171,7 @@ private:
     }
 
     HttpExchange* m_http;
+    QPointer<ChangeFeed> m_changeFeed;
     QUrl m_serverBaseUrl;
     std::optional<QString> m_apiToken;
     bool m_holdingForToken = false;

@@ -1,5 +1,6 @@
 #include "screens/common/page_view_model.h"
 
+#include "services/change_feed.h"
 #include "shell/navigator.h"
 #include "core/service_binder.h"
 #include "shell/toast_service.h"
@@ -29,6 +30,33 @@ void PageViewModel::reload()
     load();
 }
 
+void PageViewModel::reloadInPlace()
+{
+    if (!m_started)
+        return;
+    if (m_requestRunning) {
+        m_changedMeanwhile = true;
+        return;
+    }
+    m_nextLoadInPlace = true;
+    load();
+    m_nextLoadInPlace = false;
+}
+
+void PageViewModel::followChanges(ChangeFeed* feed)
+{
+    disconnect(m_feedConnection);
+    if (feed)
+        m_feedConnection = connect(feed, &ChangeFeed::changedElsewhere, this, &PageViewModel::reloadInPlace);
+}
+
+void PageViewModel::requestEnded()
+{
+    m_requestRunning = false;
+    if (std::exchange(m_changedMeanwhile, false))
+        reloadInPlace();
+}
+
 void PageViewModel::setFlags(bool loading, const QString& error, bool busy)
 {
     if (loading == m_loading && error == m_error && busy == m_busy)
@@ -50,18 +78,29 @@ void PageViewModel::setEmpty(bool empty)
 LatestRequest::Ticket PageViewModel::beginLoad()
 {
     const LatestRequest::Ticket ticket = m_latest.next();
-    setFlags(true, QString(), m_busy);
+    m_requestRunning = true;
+    // This load reads every change made until now.
+    m_changedMeanwhile = false;
+    m_loadInPlace = m_nextLoadInPlace;
+    if (!m_loadInPlace)
+        setFlags(true, QString(), m_busy);
     return ticket;
 }
 
 void PageViewModel::finishLoad(const QString& error)
 {
-    setFlags(false, error, false);
+    // In place, a failure leaves the content on screen as it was.
+    if (!m_loadInPlace || error.isEmpty())
+        setFlags(false, error, false);
+    m_loadInPlace = false;
+    requestEnded();
 }
 
 void PageViewModel::runChange(Request<void> request, const QString& successToast)
 {
     const LatestRequest::Ticket ticket = m_latest.next();
+    m_requestRunning = true;
+    m_loadInPlace = false;
     setFlags(true, m_error, true);
     request(this, guardedBy(this, [this, ticket, successToast](const ApiResult<void>& result) {
         if (!m_latest.isCurrent(ticket))
@@ -70,6 +109,7 @@ void PageViewModel::runChange(Request<void> request, const QString& successToast
             setFlags(false, m_error, false);
             if (m_toasts)
                 m_toasts->error(result.error());
+            requestEnded();
             return;
         }
         if (m_toasts)

@@ -18,6 +18,7 @@
 #include <tuple>
 #include <utility>
 
+class ChangeFeed;
 class Navigator;
 class ToastService;
 
@@ -27,6 +28,8 @@ class ToastService;
 // arrives after the page is gone, or after a newer request of the page started, is dropped.
 // A failed load shows the error view; a failed change shows an error toast and brings the
 // previous content back. It also holds the one confirmation the page may be asking for.
+// When the account's data changes on another device, the page loads again in place: no
+// placeholder, the content stays until the new one replaces it, a failure keeps it.
 class PageViewModel : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
@@ -64,6 +67,12 @@ public:
     // Loads the page's data again (the "Réessayer" button, the refresh buttons, F5, pulling
     // the list down).
     Q_INVOKABLE void reload();
+    // Loads the page's data again without showing the placeholder. A change that arrives while
+    // a request of the page runs is loaded once that request ends, unless a load that started
+    // after it covers it already.
+    void reloadInPlace();
+    // Reloads in place whenever `feed` reports a change made elsewhere.
+    void followChanges(ChangeFeed* feed);
     // The answer of the confirmation dialog; closing it any other way is a "no".
     Q_INVOKABLE void answerConfirmation(bool confirmed);
 
@@ -84,6 +93,8 @@ protected:
     // a toast service report failures nowhere but their error view.
     void setToastService(ToastService* toasts) { m_toasts = toasts; }
     bool started() const { return m_started; }
+    // The load whose result is being applied runs in place: the page keeps what the user chose.
+    bool loadingInPlace() const { return m_loadInPlace; }
 
     // A load: the placeholder shows while it runs; a failure shows the error view with its
     // message; `onSuccess` receives the value.
@@ -149,9 +160,18 @@ private:
     LatestRequest::Ticket beginLoad();
     void finishLoad(const QString& error);
 
+    void requestEnded();
+
     ToastService* m_toasts = nullptr;
     LatestRequest m_latest;
+    QMetaObject::Connection m_feedConnection;
     bool m_started = false;
+    // A load or a change of the page is running.
+    bool m_requestRunning = false;
+    bool m_nextLoadInPlace = false;
+    bool m_loadInPlace = false;
+    // Data changed elsewhere after the running request started.
+    bool m_changedMeanwhile = false;
     bool m_loading = true;
     QString m_error;
     bool m_busy = false;

@@ -74,8 +74,12 @@ QString DashboardContentViewModel::apply(const ApiResult<std::optional<Dashboard
         m_upcoming = upcoming.value();
     if (projects)
         m_projects = projects.value();
-    // The calendar is drawn anew after every load: today's month, today selected.
-    m_calendar->restart(m_upcoming, m_services.clock ? m_services.clock->today() : QDate::currentDate());
+    // The calendar is drawn anew after every load (today's month, today selected), except in
+    // place, where the user's month and day stay.
+    if (loadingInPlace())
+        m_calendar->updateTasks(m_upcoming);
+    else
+        m_calendar->restart(m_upcoming, m_services.clock ? m_services.clock->today() : QDate::currentDate());
     emit contentChanged();
     return QString();
 }
