@@ -497,6 +497,7 @@ private slots:
 
         FakeHttpServer server;
         server.on("GET", "/api/projects", Reply::json(200, "{}"));
+        server.on("GET", "/api/events", Reply::eventStream());
         RegistryFixture registry({.serverBaseUrl = server.baseUrl()});
         AppContext& context = registry.context;
         ProjectApiService* api = context.projectApiService();
@@ -506,13 +507,16 @@ private slots:
         bool done = false;
         context.projectApiService()->getProjects(nullptr, [&](const auto& r) { done = r.ok(); });
         QTRY_VERIFY(done);
-        QCOMPARE(server.requests().at(0).header("Authorization"), QByteArray("Bearer t"));
+        QVERIFY(server.waitForOpenStreams(1));
+        for (const FakeHttpServer::Request& request : server.requests())
+            QCOMPARE(request.header("Authorization"), QByteArray("Bearer t"));
         FAKE_HTTP_VERIFY(server);
 
         // Both clients follow a change of the server address.
         FakeHttpServer other;
         other.on("GET", "/api/projects", Reply::json(200, "{}"));
         other.on("POST", "/api/auth/login", Reply::json(401, R"({"status":401,"message":"Non"})"));
+        other.on("GET", "/api/events", Reply::eventStream());
         QVERIFY(context.serverAddressProvider()->setAddress(other.baseUrl()).ok());
         done = false;
         api->getProjects(nullptr, [&](const auto& r) { done = r.ok(); });
@@ -521,7 +525,9 @@ private slots:
         context.authApiService()->login(QStringLiteral("a@b.c"), QStringLiteral("pass"), nullptr,
                                         [&](const Result<SignIn>& r) { refusal = r.error(); });
         QTRY_COMPARE(refusal, QStringLiteral("Non"));
-        QCOMPARE(server.requests().size(), 1);
+        QVERIFY(other.waitForOpenStreams(1));
+        QTRY_COMPARE(server.openStreamCount(), 0);
+        QCOMPARE(server.requests().size(), 2);
         FAKE_HTTP_VERIFY(other);
     }
 };

@@ -66,9 +66,7 @@ void PagedListModel::rebuild(bool dataChanged)
     const int filteredBefore = filteredCount();
     m_order = std::move(order);
     const int filtered = filteredCount();
-    // New data keeps the pages the user has loaded (a reload in place keeps the list where it
-    // was scrolled to); new criteria start again from the first page.
-    const int shown = dataChanged ? std::max(kPageSize, m_shownCount) : kPageSize;
+    const int shown = dataChanged && m_newRecordsKeepPages ? std::max(kPageSize, m_shownCount) : kPageSize;
     // The footer depends on the filtered count too: a first load of twelve rows changes
     // nothing else of the paging (ten shown, more to come).
     setPaging(shown, filtered > shown, false, filtered != filteredBefore);

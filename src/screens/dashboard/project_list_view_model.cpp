@@ -48,6 +48,7 @@ void ProjectListViewModel::load()
     runLoad<QList<HierarchyItem>>(
         [api = m_services.api](QObject* context, auto done) { api->getProjects(context, std::move(done)); },
         [this](const QList<HierarchyItem>& projects) {
+            m_projects->setNewRecordsKeepPages(loadingInPlace());
             m_projects->setProjects(projects);
             updateEmpty();
         });

@@ -218,6 +218,7 @@ void ItemDetailViewModel::load()
         [this](const std::optional<HierarchyItem>& item) {
             m_itemLoaded = item.has_value();
             m_itemProgress = item ? item->progress : 0;
+            m_rows->setNewRecordsKeepPages(loadingInPlace());
             m_rows->setRows(item ? item->children : QList<HierarchyItem>(), m_pageColor, now());
             setEmpty(m_rows->filteredCount() == 0);
             emit itemChanged();
