@@ -10,7 +10,7 @@ namespace plenora::server {
 struct ServerOptions {
     std::string host = "127.0.0.1";
     int port = 8080;
-    // A SQLite file path or a PostgreSQL URI (StoreLocation).
+    // A SQLite file path, a PostgreSQL URI or a libpq key/value string (StoreLocation).
     std::string databaseLocation;
     // Memory for replies served again while the data is unchanged; 0 turns that off.
     int replyCacheMebibytes = 64;
@@ -18,6 +18,8 @@ struct ServerOptions {
     int tokenDays = 0;
     // Connections held open to the database, each serving one request at a time.
     int databaseConnections = 8;
+    // Client connections open at once (ApiServer::Settings).
+    int maximumConnections = 10000;
     // Load balancers trusted to name the client in X-Forwarded-For (ApiServer::Settings).
     std::vector<std::string> trustedProxies;
     bool showHelp = false;

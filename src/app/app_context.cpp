@@ -21,6 +21,7 @@
 #include "services/change_feed.h"
 #include "services/data_service.h"
 #include "services/http_exchange.h"
+#include "services/hierarchy_repository.h"
 #include "services/http_server_probe.h"
 #include "services/project_api_service.h"
 #include "services/translation_service.h"
@@ -129,7 +130,8 @@ ProjectApiService* AppContext::projectApiService()
                     feed->setServerBaseUrl(server->address());
                 });
         connect(m_changeFeed, &ChangeFeed::sessionRejected, m_projectApiService, &ProjectApiService::sessionRejected);
-        new ApiTokenFeed(*accessCodeProvider(), *m_projectApiService, this);
+        m_hierarchyRepository = new HierarchyRepository(m_projectApiService, clock(), m_adapters.dataDir, this);
+        new ApiTokenFeed(*accessCodeProvider(), *m_projectApiService, m_hierarchyRepository, this);
         new RejectedSessionHandler(*m_projectApiService, *accessCodeProvider(), *toastService(),
                                    translationsProvider(), this);
     }
@@ -140,6 +142,12 @@ ChangeFeed* AppContext::changeFeed()
 {
     projectApiService();
     return m_changeFeed;
+}
+
+HierarchyRepository* AppContext::hierarchyRepository()
+{
+    projectApiService();
+    return m_hierarchyRepository;
 }
 
 // Session and navigation

@@ -20,6 +20,7 @@ class AuthApiService;
 class DatabaseConnections;
 class DataService;
 class ChangeFeed;
+class HierarchyRepository;
 class HttpExchange;
 class LocaleNotifier;
 class Navigator;
@@ -82,6 +83,9 @@ public:
     ProjectApiService* projectApiService();
     // The server's change feed, open while the project client holds a token.
     ChangeFeed* changeFeed();
+    // Where pages read server data: through the project client, backed by the signed-in
+    // account's replica, which follows the session (kept while locked, deleted at logout).
+    HierarchyRepository* hierarchyRepository();
 
     // Session and navigation
     AccessCodeNotifier* accessCodeProvider();
@@ -130,6 +134,7 @@ private:
     AuthApiService* m_authApiService = nullptr;
     ProjectApiService* m_projectApiService = nullptr;
     ChangeFeed* m_changeFeed = nullptr;
+    HierarchyRepository* m_hierarchyRepository = nullptr;
 
     // Session and navigation
     std::unique_ptr<AccessCodeNotifier> m_accessCode;

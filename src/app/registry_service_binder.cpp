@@ -133,6 +133,7 @@ void RegistryServiceBinder::bind(QObject& viewModel)
     if (auto* projects = qobject_cast<ProjectListViewModel*>(&viewModel)) {
         projects->setServices({
             .api = registry.projectApiService(),
+            .repository = registry.hierarchyRepository(),
             .toasts = registry.toastService(),
             .navigator = registry.navigator(),
         });
@@ -141,6 +142,7 @@ void RegistryServiceBinder::bind(QObject& viewModel)
     if (auto* home = qobject_cast<DashboardContentViewModel*>(&viewModel)) {
         home->setServices({
             .api = registry.projectApiService(),
+            .repository = registry.hierarchyRepository(),
             .toasts = registry.toastService(),
             .navigator = registry.navigator(),
             .clock = &registry.clock(),
@@ -150,6 +152,7 @@ void RegistryServiceBinder::bind(QObject& viewModel)
     if (auto* calendar = qobject_cast<ProjectCalendarViewModel*>(&viewModel)) {
         calendar->setServices({
             .api = registry.projectApiService(),
+            .repository = registry.hierarchyRepository(),
             .toasts = registry.toastService(),
             .clock = &registry.clock(),
         });
@@ -158,6 +161,7 @@ void RegistryServiceBinder::bind(QObject& viewModel)
     if (auto* detail = qobject_cast<ItemDetailViewModel*>(&viewModel)) {
         detail->setServices({
             .api = registry.projectApiService(),
+            .repository = registry.hierarchyRepository(),
             .toasts = registry.toastService(),
             .navigator = registry.navigator(),
             .clock = &registry.clock(),

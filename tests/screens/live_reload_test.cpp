@@ -2,6 +2,7 @@
 #include "screens/dashboard/dashboard_content_view_model.h"
 #include "screens/dashboard/project_list_view_model.h"
 #include "services/change_feed.h"
+#include "services/hierarchy_repository.h"
 #include "services/http_exchange.h"
 #include "services/project_api_service.h"
 #include "shell/navigator.h"
@@ -64,6 +65,8 @@ struct Device {
     ToastService toasts;
     Navigator navigator{QStringLiteral("DashboardScreen")};
     ManualClock clock{QDateTime(QDate(2025, 6, 15), QTime(10, 0))};
+    // No account open: nothing is kept in a replica.
+    HierarchyRepository repository{&api, clock, QString()};
 };
 
 } // namespace
@@ -86,7 +89,8 @@ private slots:
         device.server.on("GET", projects, Reply::json(200, projectList({{3, "Nouveau"}, {1, "Site web"}})));
         device.server.on("GET", projects, Reply::json(200, projectList({{3, "Renommé"}, {1, "Site web"}})));
         ProjectListViewModel page;
-        page.setServices({&device.api, &device.toasts, &device.navigator, {}});
+        page.setServices({.api = &device.api, .repository = &device.repository, .toasts = &device.toasts,
+                          .navigator = &device.navigator});
         page.followChanges(&device.feed);
         QVERIFY(device.streamOpen());
         page.start();
@@ -141,7 +145,8 @@ private slots:
             device.server.on("GET", "/api/dashboard/upcoming", Reply::json(200, tasks));
             device.server.on("GET", "/api/projects", Reply::json(200, projectList({{1, "Site web"}})));
         }
-        DashboardContentViewModel page({&device.api, &device.toasts, &device.navigator, &device.clock});
+        DashboardContentViewModel page({.api = &device.api, .repository = &device.repository, .toasts = &device.toasts,
+                                        .navigator = &device.navigator, .clock = &device.clock});
         page.followChanges(&device.feed);
         QVERIFY(device.streamOpen());
         page.start();
