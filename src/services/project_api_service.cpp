@@ -64,6 +64,11 @@ ProjectApiService::ReplyReader<std::optional<HierarchyItem>> itemReader(Hierarch
     return [level](const Result<HttpResponse>& exchanged) { return readHierarchyItemReply(exchanged, level); };
 }
 
+ProjectApiService::ReplyReader<HierarchyItem> createdReader(HierarchyLevel level)
+{
+    return [level](const Result<HttpResponse>& exchanged) { return readCreatedItemReply(exchanged, level); };
+}
+
 QByteArray jsonText(const Body& body)
 {
     return QByteArray::fromStdString(body.dump(-1, ' ', false, Body::error_handler_t::replace));
@@ -166,7 +171,7 @@ void ProjectApiService::getProject(qint64 id, QObject* context, Completion<std::
                                            itemReader(HierarchyLevel::Project), context, std::move(done));
 }
 
-void ProjectApiService::createProject(const NewProject& project, QObject* context, Completion<void> done)
+void ProjectApiService::createProject(const NewProject& project, QObject* context, Completion<HierarchyItem> done)
 {
     Body body = Body::object();
     put(body, "name", project.name);
@@ -174,8 +179,8 @@ void ProjectApiService::createProject(const NewProject& project, QObject* contex
     putIfGiven(body, "description", project.description);
     putIfGiven(body, "color", project.color);
     putIfGiven(body, "estimated_end_date", project.estimatedEndDate);
-    _request<void>(kPost, QStringLiteral("/projects"), jsonText(body), {}, readAcknowledgement, context,
-                   std::move(done));
+    _request<HierarchyItem>(kPost, QStringLiteral("/projects"), jsonText(body), {}, createdReader(HierarchyLevel::Project),
+                            context, std::move(done));
 }
 
 void ProjectApiService::updateProject(qint64 id, const ProjectChanges& changes, QObject* context, Completion<void> done)
@@ -200,10 +205,11 @@ void ProjectApiService::getAction(qint64 id, QObject* context, Completion<std::o
                                            itemReader(HierarchyLevel::Action), context, std::move(done));
 }
 
-void ProjectApiService::createAction(qint64 projectId, const NewItem& action, QObject* context, Completion<void> done)
+void ProjectApiService::createAction(qint64 projectId, const NewItem& action, QObject* context,
+                                     Completion<HierarchyItem> done)
 {
-    _request<void>(kPost, idPath("projects", projectId, "/actions"), jsonText(newItemBody(action)), {},
-                   readAcknowledgement, context, std::move(done));
+    _request<HierarchyItem>(kPost, idPath("projects", projectId, "/actions"), jsonText(newItemBody(action)), {},
+                            createdReader(HierarchyLevel::Action), context, std::move(done));
 }
 
 void ProjectApiService::updateAction(qint64 id, const ItemChanges& changes, QObject* context, Completion<void> done)
@@ -236,10 +242,10 @@ void ProjectApiService::getSubAction(qint64 id, QObject* context, Completion<std
 }
 
 void ProjectApiService::createSubAction(qint64 actionId, const NewItem& subAction, QObject* context,
-                                        Completion<void> done)
+                                        Completion<HierarchyItem> done)
 {
-    _request<void>(kPost, idPath("actions", actionId, "/sub-actions"), jsonText(newItemBody(subAction)), {},
-                   readAcknowledgement, context, std::move(done));
+    _request<HierarchyItem>(kPost, idPath("actions", actionId, "/sub-actions"), jsonText(newItemBody(subAction)), {},
+                            createdReader(HierarchyLevel::SubAction), context, std::move(done));
 }
 
 void ProjectApiService::updateSubAction(qint64 id, const ItemChanges& changes, QObject* context, Completion<void> done)
@@ -266,15 +272,16 @@ void ProjectApiService::uncompleteSubAction(qint64 id, QObject* context, Complet
                    std::move(done));
 }
 
-void ProjectApiService::createTask(qint64 subActionId, const NewTask& task, QObject* context, Completion<void> done)
+void ProjectApiService::createTask(qint64 subActionId, const NewTask& task, QObject* context,
+                                   Completion<HierarchyItem> done)
 {
     Body body = Body::object();
     put(body, "name", task.name);
     putIfGiven(body, "description", task.description);
     putIfGiven(body, "due_date", task.dueDate);
     putIfGiven(body, "color", task.color);
-    _request<void>(kPost, idPath("sub-actions", subActionId, "/tasks"), jsonText(body), {}, readAcknowledgement,
-                   context, std::move(done));
+    _request<HierarchyItem>(kPost, idPath("sub-actions", subActionId, "/tasks"), jsonText(body), {},
+                            createdReader(HierarchyLevel::Task), context, std::move(done));
 }
 
 void ProjectApiService::updateTask(qint64 id, const TaskChanges& changes, QObject* context, Completion<void> done)

@@ -106,13 +106,13 @@ public:
     void getProjects(QObject* context, Completion<QList<HierarchyItem>> done);
     void getLeadingProjects(int count, QObject* context, Completion<QList<HierarchyItem>> done);
     void getProject(qint64 id, QObject* context, Completion<std::optional<HierarchyItem>> done);
-    void createProject(const NewProject& project, QObject* context, Completion<void> done);
+    void createProject(const NewProject& project, QObject* context, Completion<HierarchyItem> done);
     void updateProject(qint64 id, const ProjectChanges& changes, QObject* context, Completion<void> done);
     void deleteProject(qint64 id, QObject* context, Completion<void> done);
 
     // Actions: one action with its sub-actions, each with its tasks counted.
     void getAction(qint64 id, QObject* context, Completion<std::optional<HierarchyItem>> done);
-    void createAction(qint64 projectId, const NewItem& action, QObject* context, Completion<void> done);
+    void createAction(qint64 projectId, const NewItem& action, QObject* context, Completion<HierarchyItem> done);
     void updateAction(qint64 id, const ItemChanges& changes, QObject* context, Completion<void> done);
     void deleteAction(qint64 id, QObject* context, Completion<void> done);
     void completeAction(qint64 id, QObject* context, Completion<void> done);
@@ -120,14 +120,14 @@ public:
 
     // Sub-actions: one sub-action with its tasks.
     void getSubAction(qint64 id, QObject* context, Completion<std::optional<HierarchyItem>> done);
-    void createSubAction(qint64 actionId, const NewItem& subAction, QObject* context, Completion<void> done);
+    void createSubAction(qint64 actionId, const NewItem& subAction, QObject* context, Completion<HierarchyItem> done);
     void updateSubAction(qint64 id, const ItemChanges& changes, QObject* context, Completion<void> done);
     void deleteSubAction(qint64 id, QObject* context, Completion<void> done);
     void completeSubAction(qint64 id, QObject* context, Completion<void> done);
     void uncompleteSubAction(qint64 id, QObject* context, Completion<void> done);
 
-    // Tasks.
-    void createTask(qint64 subActionId, const NewTask& task, QObject* context, Completion<void> done);
+    // Tasks. Every create call completes with the item the server created.
+    void createTask(qint64 subActionId, const NewTask& task, QObject* context, Completion<HierarchyItem> done);
     void updateTask(qint64 id, const TaskChanges& changes, QObject* context, Completion<void> done);
     void deleteTask(qint64 id, QObject* context, Completion<void> done);
     void completeTask(qint64 id, QObject* context, Completion<void> done);

@@ -157,6 +157,21 @@ protected:
     // while it runs; success shows `successToast` and reloads; failure shows the server's
     // message in an error toast and the previous content again.
     void runChange(Request<void> request, const QString& successToast);
+    // A request whose value the page does not read (a creation: the page reloads after it),
+    // as a change. A reply whose value cannot be read still means the server accepted the
+    // call: the change is done, and the reload shows what the server holds.
+    template <typename T>
+    static Request<void> ignoringValue(Request<T> request)
+    {
+        return [request = std::move(request)](QObject* context, ApiCompletion<void> done) {
+            request(context, [done = std::move(done)](const ApiResult<T>& result) {
+                if (result || result.isUnreadable())
+                    done(ApiResult<void>());
+                else
+                    done(ApiResult<void>(Error{result.error(), result.isUnreachable()}));
+            });
+        };
+    }
     // Asks the user first; `onConfirm` runs only for a "yes".
     void askConfirmation(const QString& title, const QString& message, const QString& confirmText,
                          const QColor& confirmColor, std::function<void()> onConfirm);

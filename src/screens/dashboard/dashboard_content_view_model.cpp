@@ -129,7 +129,9 @@ void DashboardContentViewModel::saveForm(ProjectFormViewModel* form)
     const ProjectFormResult result = form->result();
     const NewProject project{result.name, result.type, result.description, result.color, result.estimatedEndDate};
     ProjectApiService* api = m_services.api;
-    runChange([api, project](QObject* context, auto done) { api->createProject(project, context, std::move(done)); },
+    runChange(ignoringValue<HierarchyItem>([api, project](QObject* context, auto done) {
+                  api->createProject(project, context, std::move(done));
+              }),
               QStringLiteral("Projet créé avec succès"));
 }
 
