@@ -129,6 +129,45 @@ private slots:
         FAKE_HTTP_VERIFY(device.server);
     }
 
+    // A page that could not reach the server loads again, in place, once the feed reaches it.
+    void theServerBackReloadsAPageInError()
+    {
+        FakeHttpServer server;
+        // Twice each: the network layer tries a closed connection a second time.
+        for (const QString path : {QStringLiteral("/api/events"), QStringLiteral("/api/projects")}) {
+            server.on("GET", path, Reply::closeConnection());
+            server.on("GET", path, Reply::closeConnection());
+        }
+        HttpExchange http;
+        ProjectApiService api(&http, server.baseUrl());
+        auto retryTimer = std::make_unique<ManualOneShotTimer>();
+        ManualOneShotTimer* retry = retryTimer.get();
+        ChangeFeed feed(server.baseUrl(), std::move(retryTimer), std::make_unique<ManualOneShotTimer>());
+        api.setChangeFeed(&feed);
+        api.setApiToken(QStringLiteral("jeton"));
+        ManualClock clock{QDateTime(QDate(2025, 6, 15), QTime(10, 0))};
+        HierarchyRepository repository{&api, clock, QString()};
+        ToastService toasts;
+        Navigator navigator{QStringLiteral("DashboardScreen")};
+        ProjectListViewModel page;
+        page.setServices({.api = &api, .repository = &repository, .toasts = &toasts, .navigator = &navigator});
+        page.followChanges(&feed);
+        page.start();
+        QTRY_VERIFY(!page.loading() && feed.unreachable());
+        QVERIFY(!page.error().isEmpty());
+
+        server.on("GET", "/api/events", Reply::eventStream());
+        server.on("GET", "/api/projects", Reply::json(200, projectList({{1, "Site web"}})));
+        QList<bool> loading;
+        connect(&page, &PageViewModel::pageStateChanged, this, [&] { loading.append(page.loading()); });
+        retry->fire();
+        QTRY_VERIFY(feed.online());
+        QTRY_COMPARE(page.projects()->rowCount(), 1);
+        QCOMPARE(page.error(), QString());
+        QVERIFY(!loading.contains(true));
+        FAKE_HTTP_VERIFY(server);
+    }
+
     // On the home page, a change made elsewhere keeps the month and the day the user chose.
     void theHomePageKeepsTheChosenDay()
     {

@@ -46,9 +46,15 @@ void PageViewModel::reloadInPlace()
 
 void PageViewModel::followChanges(ChangeFeed* feed)
 {
+    disconnect(m_feedChanges);
     disconnect(m_feedConnection);
-    if (feed)
-        m_feedConnection = connect(feed, &ChangeFeed::changedElsewhere, this, &PageViewModel::reloadInPlace);
+    if (!feed)
+        return;
+    m_feedChanges = connect(feed, &ChangeFeed::changedElsewhere, this, &PageViewModel::reloadInPlace);
+    m_feedConnection = connect(feed, &ChangeFeed::connectionChanged, this, [this, feed] {
+        if (feed->online() && (offline() || !m_error.isEmpty()))
+            reloadInPlace();
+    });
 }
 
 void PageViewModel::requestEnded()

@@ -81,7 +81,8 @@ public:
     // a request of the page runs is loaded once that request ends, unless a load that started
     // after it covers it already.
     void reloadInPlace();
-    // Reloads in place whenever `feed` reports a change made elsewhere.
+    // Reloads in place whenever `feed` reports a change made elsewhere, and when the server is
+    // back while the page shows its error view or data kept from before.
     void followChanges(ChangeFeed* feed);
     // The answer of the confirmation dialog; closing it any other way is a "no".
     Q_INVOKABLE void answerConfirmation(bool confirmed);
@@ -194,6 +195,7 @@ private:
 
     ToastService* m_toasts = nullptr;
     LatestRequest m_latest;
+    QMetaObject::Connection m_feedChanges;
     QMetaObject::Connection m_feedConnection;
     bool m_started = false;
     // A load or a change of the page is running.
