@@ -85,7 +85,7 @@ struct Pair {
         const auto done = [&](const Result<SignIn>& result) { signedIn = result; };
         if (registering)
             auth.registerAccount(QStringLiteral("lea@example.org"), QStringLiteral("Léa"), kPassword, kPassword, nullptr,
-                                 done);
+                                 [&](const Result<SignIn>& result, const FieldErrors&) { done(result); });
         else
             auth.login(QStringLiteral("lea@example.org"), kPassword, nullptr, done);
         if (!waitFor([&] { return signedIn.has_value(); }) || !signedIn->ok())

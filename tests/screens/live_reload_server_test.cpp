@@ -66,7 +66,7 @@ private slots:
         AuthApiService auth(&http, server.baseUrl());
         std::optional<Result<SignIn>> first;
         auth.registerAccount(kEmail, QStringLiteral("Léa"), kPassword, kPassword, nullptr,
-                             [&](const Result<SignIn>& result) { first = result; });
+                             [&](const Result<SignIn>& result, const FieldErrors&) { first = result; });
         QTRY_VERIFY_WITH_TIMEOUT(first.has_value(), 10000);
         QVERIFY2(first->ok() && first->value().token, qPrintable(first->ok() ? QString() : first->error()));
         std::optional<Result<SignIn>> second;

@@ -154,10 +154,14 @@ protected:
              ...);
         }(std::index_sequence_for<Ts...>{});
     }
+    // What a page shows while a change runs: its loading placeholder, or its content as it was
+    // (busy all the same).
+    enum class WhileChanging { ShowPlaceholder, KeepContent };
     // A change (create, edit, delete, complete, reopen): the placeholder replaces the content
-    // while it runs; success shows `successToast` and reloads; failure shows the server's
-    // message in an error toast and the previous content again.
-    void runChange(Request<void> request, const QString& successToast);
+    // while it runs, unless `whileChanging` keeps it; success shows `successToast` and reloads;
+    // failure shows the server's message in an error toast and the previous content again.
+    void runChange(Request<void> request, const QString& successToast,
+                   WhileChanging whileChanging = WhileChanging::ShowPlaceholder);
     // A request whose value the page does not read (a creation: the page reloads after it),
     // as a change. A reply whose value cannot be read still means the server accepted the
     // call: the change is done, and the reload shows what the server holds.

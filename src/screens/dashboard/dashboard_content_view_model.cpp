@@ -132,7 +132,7 @@ void DashboardContentViewModel::saveForm(ProjectFormViewModel* form)
     runChange(ignoringValue<HierarchyItem>([api, project](QObject* context, auto done) {
                   api->createProject(project, context, std::move(done));
               }),
-              QStringLiteral("Projet créé avec succès"));
+              QStringLiteral("Projet créé avec succès"), WhileChanging::KeepContent);
 }
 
 void DashboardContentViewModel::openProjectForTask(qint64 id)
