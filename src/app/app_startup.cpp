@@ -5,6 +5,7 @@
 #include "app/navigator.h"
 #include "app/session_listener.h"
 #include "app/sliced_incubation_controller.h"
+#include "app/startup_probe.h"
 #include "core/async_provider.h"
 #include "platform/qml_file_chooser.h"
 #include "providers/access_code_notifier.h"
@@ -16,8 +17,6 @@
 #include <QQuickStyle>
 #include <QQuickWindow>
 
-#include <atomic>
-#include <cstdio>
 #include <memory>
 
 AppStartup::AppStartup(PlatformAdapters adapters, QObject* parent)
@@ -86,23 +85,8 @@ void AppStartup::showRootView(const std::function<void(bool)>& shown)
     QQuickWindow* root = window();
     if (root) {
         // The window is shown only now, so that nothing attached here misses its first frame.
-        if (m_quitAfterFirstFrame) {
-            // The line tells a measuring script the moment of the first frame, so it is
-            // written as the frame is swapped, in whichever thread swaps it, ahead of anything
-            // else queued for the UI thread; the quit is queued onto that thread.
-            auto reported = std::make_shared<std::atomic_bool>(false);
-            connect(
-                root, &QQuickWindow::frameSwapped, root,
-                [reported] {
-                    if (reported->exchange(true))
-                        return;
-                    std::fputs("first frame\n", stdout);
-                    std::fflush(stdout);
-                    QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
-                                              Qt::QueuedConnection);
-                },
-                Qt::DirectConnection);
-        }
+        if (m_startupReport != StartupReport::None)
+            m_probe = std::make_unique<StartupProbe>(*root, *m_context->navigator(), m_startupReport);
         root->show();
     }
     if (shown)
