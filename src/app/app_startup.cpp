@@ -16,8 +16,18 @@
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QThreadPool>
+
+#include <algorithm>
 
 #include <memory>
+
+namespace {
+
+constexpr int kRenderWorkers = 2;
+constexpr int kIdleWorkerExpiryMs = 5000;
+
+} // namespace
 
 AppStartup::AppStartup(PlatformAdapters adapters, QObject* parent)
     : QObject(parent), m_context(std::make_unique<AppContext>(std::move(adapters)))
@@ -34,6 +44,14 @@ void AppStartup::configureApplication()
     // Every control is drawn by the application's own QML; the platform styles (Windows,
     // macOS) refuse that, the Basic style is made for it.
     QQuickStyle::setStyle(QStringLiteral("Basic"));
+    // Qt's software rasteriser splits large fills (gradients, scaled images) over the global
+    // thread pool, which would otherwise start a worker per processor core the first time a
+    // page is drawn without a GPU, each with its stack and allocator arena. A few workers give
+    // most of the gain; the pool's other users (password hashing, backups) run one or two
+    // jobs at a time. Idle workers end sooner than Qt's default 30 s.
+    QThreadPool* pool = QThreadPool::globalInstance();
+    pool->setMaxThreadCount(std::min(pool->maxThreadCount(), kRenderWorkers));
+    pool->setExpiryTimeout(kIdleWorkerExpiryMs);
 }
 
 void AppStartup::start(std::function<void(bool)> shown)
