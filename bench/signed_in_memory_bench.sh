@@ -88,11 +88,13 @@ for projects in sets:
 print("list / bare window: " + ", ".join("%d projects %.2f" % (p, statistics.median([r["list"] for r in figures[p]])
                                                                      / statistics.median(bare)) for p in sets))
 
-def verdict(value, goal):
-    return "%.1f <= %g %s" % (value, goal, "met" if value <= goal else "MISSED")
+def verdict(value, goal, unit):
+    return "%.1f %s (<= %g: %s)" % (value, unit, goal, "met" if value <= goal else "MISSED")
 median = lambda projects, key: statistics.median([run[key] for run in figures[projects]])
-print("goals: 10,000 on the list %s MiB; 10,000 peak while loading %s MiB; 1,000 on the list %s MiB; "
-      "longest frame with 10,000 (home, list) %s / %s ms" % (
-          verdict(median(10000, "list"), 120), verdict(median(10000, "peak"), 150), verdict(median(1000, "list"), 80),
-          verdict(median(10000, "home_longest_ms"), 16), verdict(median(10000, "list_longest_ms"), 16)))
+print("goals:")
+print("  10,000 projects, on the list:      " + verdict(median(10000, "list"), 120, "MiB"))
+print("  10,000 projects, peak loading:     " + verdict(median(10000, "peak"), 150, "MiB"))
+print("  1,000 projects, on the list:       " + verdict(median(1000, "list"), 80, "MiB"))
+print("  10,000 projects, longest frame:    home " + verdict(median(10000, "home_longest_ms"), 16, "ms")
+      + ", list " + verdict(median(10000, "list_longest_ms"), 16, "ms"))
 PY

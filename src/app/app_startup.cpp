@@ -7,9 +7,11 @@
 #include "app/sliced_incubation_controller.h"
 #include "app/startup_probe.h"
 #include "core/async_provider.h"
+#include "platform/memory_trimmer.h"
 #include "platform/qml_file_chooser.h"
 #include "providers/access_code_notifier.h"
 #include "providers/theme_data_provider.h"
+#include "services/http_exchange.h"
 
 #include <QFont>
 #include <QGuiApplication>
@@ -87,6 +89,11 @@ void AppStartup::showRootView(const std::function<void(bool)>& shown)
     // token on the server even when no page has called the server yet.
     m_context->projectApiService();
     m_inactivityFeed = std::make_unique<InactivityFeed>(session);
+    // A page change or a reply read leaves memory the allocator keeps; it goes back to the
+    // system once the window is still again.
+    m_memoryTrimmer = std::make_unique<MemoryTrimmer>();
+    connect(m_context->navigator(), &Navigator::stackChanged, m_memoryTrimmer.get(), &MemoryTrimmer::settleSoon);
+    connect(m_context->httpExchange(), &HttpExchange::exchangeEnded, m_memoryTrimmer.get(), &MemoryTrimmer::settleSoon);
     QCoreApplication::instance()->installEventFilter(m_inactivityFeed.get());
 
     // Controls take the window's font, but plain texts take the application's: both follow

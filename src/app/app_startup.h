@@ -10,6 +10,7 @@
 
 class AppContext;
 class InactivityFeed;
+class MemoryTrimmer;
 class SlicedIncubationController;
 class StartupProbe;
 class QQmlApplicationEngine;
@@ -47,6 +48,7 @@ private:
     std::unique_ptr<AppContext> m_context;
     std::unique_ptr<SessionListener> m_sessionListener;
     std::unique_ptr<InactivityFeed> m_inactivityFeed;
+    std::unique_ptr<MemoryTrimmer> m_memoryTrimmer;
     std::unique_ptr<SlicedIncubationController> m_incubation;
     std::unique_ptr<StartupProbe> m_probe;
     // Destroyed first: QML holds the registry's objects until then.

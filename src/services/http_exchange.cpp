@@ -96,6 +96,7 @@ HttpExchange::HttpExchange(QObject* parent) : QObject(parent)
 {
     m_network.setParent(this);
     m_network.setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
+    connect(&m_network, &QNetworkAccessManager::finished, this, &HttpExchange::exchangeEnded);
 }
 
 HttpExchange::~HttpExchange() = default;

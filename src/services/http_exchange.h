@@ -51,6 +51,10 @@ public:
     // dropped when `context` is given and has been destroyed by then.
     void send(const HttpRequest& request, QObject* context, Completion done);
 
+signals:
+    // An exchange ended, its response received or not (its completion may still be to run).
+    void exchangeEnded();
+
 private:
     QNetworkAccessManager m_network;
     std::chrono::milliseconds m_timeLimit = kDefaultTimeLimit;
