@@ -6,6 +6,7 @@
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QFileInfo>
 #endif
 
 #include <algorithm>
@@ -34,6 +35,12 @@ Error refusal(const QKeychain::Job& job)
 // for want of a service.
 bool credentialServiceOnTheBus()
 {
+    // No bus to ask: none named, and none at the place D-Bus looks by default. Connecting
+    // would start Qt's D-Bus thread only to fail.
+    const QString runtimeDir = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")
+        && (runtimeDir.isEmpty() || !QFileInfo::exists(runtimeDir + QStringLiteral("/bus"))))
+        return false;
     const QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected() || !bus.interface())
         return false;
