@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -56,7 +57,9 @@ signals:
     void exchangeEnded();
 
 private:
-    QNetworkAccessManager m_network;
+    QNetworkAccessManager& network();
+
+    std::unique_ptr<QNetworkAccessManager> m_network;
     std::chrono::milliseconds m_timeLimit = kDefaultTimeLimit;
     qint64 m_maxBodyBytes = kDefaultMaxBodyBytes;
 };
