@@ -48,9 +48,10 @@ void AppStartup::configureApplication()
     QQuickStyle::setStyle(QStringLiteral("Basic"));
     // Qt's software rasteriser splits large fills (gradients, scaled images) over the global
     // thread pool, which would otherwise start a worker per processor core the first time a
-    // page is drawn without a GPU, each with its stack and allocator arena. A few workers give
-    // most of the gain; the pool's other users (password hashing, backups) run one or two
-    // jobs at a time. Idle workers end sooner than Qt's default 30 s.
+    // page is drawn without a GPU, each with its stack and allocator arena. Two workers share
+    // the fills; the pool's other users (password hashing, reading a backup) run one job at a
+    // time, so that the fills always find a worker. Idle workers end sooner than Qt's default
+    // 30 s.
     QThreadPool* pool = QThreadPool::globalInstance();
     pool->setMaxThreadCount(std::min(pool->maxThreadCount(), kRenderWorkers));
     pool->setExpiryTimeout(kIdleWorkerExpiryMs);
@@ -89,12 +90,12 @@ void AppStartup::showRootView(const std::function<void(bool)>& shown)
     // token on the server even when no page has called the server yet.
     m_context->projectApiService();
     m_inactivityFeed = std::make_unique<InactivityFeed>(session);
+    QCoreApplication::instance()->installEventFilter(m_inactivityFeed.get());
     // A page change or a reply read leaves memory the allocator keeps; it goes back to the
     // system once the window is still again.
     m_memoryTrimmer = std::make_unique<MemoryTrimmer>();
     connect(m_context->navigator(), &Navigator::stackChanged, m_memoryTrimmer.get(), &MemoryTrimmer::settleSoon);
     connect(m_context->httpExchange(), &HttpExchange::exchangeEnded, m_memoryTrimmer.get(), &MemoryTrimmer::settleSoon);
-    QCoreApplication::instance()->installEventFilter(m_inactivityFeed.get());
 
     // Controls take the window's font, but plain texts take the application's: both follow
     // the theme's font family.
