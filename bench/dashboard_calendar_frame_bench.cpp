@@ -10,7 +10,7 @@
 #include "frame_probe.h"
 
 #include "app/app_context.h"
-#include "app/sliced_incubation_controller.h"
+#include "widgets/frame/sliced_incubation_controller.h"
 #include "platform/memory_credential_store.h"
 #include "platform/memory_preference_store.h"
 #include "screens/calendar/project_calendar_view_model.h"

@@ -13,8 +13,8 @@
 #include "frame_probe.h"
 
 #include "app/app_context.h"
-#include "app/navigator.h"
-#include "app/sliced_incubation_controller.h"
+#include "shell/navigator.h"
+#include "widgets/frame/sliced_incubation_controller.h"
 #include "platform/memory_credential_store.h"
 #include "platform/memory_preference_store.h"
 #include "screens/dashboard/project_list_view_model.h"

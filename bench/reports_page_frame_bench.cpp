@@ -9,7 +9,7 @@
 #include "frame_probe.h"
 
 #include "app/app_context.h"
-#include "app/sliced_incubation_controller.h"
+#include "widgets/frame/sliced_incubation_controller.h"
 #include "core/async_provider.h"
 #include "data/database/schema.h"
 #include "platform/memory_credential_store.h"

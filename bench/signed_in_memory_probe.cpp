@@ -13,7 +13,7 @@
 //                          [--settle MS]
 #include "app/app_context.h"
 #include "app/app_startup.h"
-#include "app/navigator.h"
+#include "shell/navigator.h"
 #include "app/platform_setup.h"
 #include "frame_probe.h"
 #include "providers/access_code_notifier.h"

@@ -2,12 +2,12 @@
 
 #include "app/api_token_feed.h"
 #include "app/rejected_session_handler.h"
-#include "app/navigator.h"
+#include "shell/navigator.h"
 #include "data/database/database_connections.h"
 #include "providers/access_code_notifier.h"
 #include "providers/app_settings_prefs_provider.h"
 #include "providers/dashboard_stats_provider.h"
-#include "providers/database_provider.h"
+#include "data/database/database_provider.h"
 #include "providers/locale_notifier.h"
 #include "providers/project_provider.h"
 #include "providers/project_stats_provider.h"
@@ -24,7 +24,7 @@
 #include "services/project_api_service.h"
 #include "services/translation_service.h"
 #include "widgets/icon_image_provider.h"
-#include "widgets/toast_service.h"
+#include "shell/toast_service.h"
 
 #include <QQmlEngine>
 

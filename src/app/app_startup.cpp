@@ -2,9 +2,7 @@
 
 #include "app/app_context.h"
 #include "app/inactivity_feed.h"
-#include "app/navigator.h"
 #include "app/session_listener.h"
-#include "app/sliced_incubation_controller.h"
 #include "app/startup_probe.h"
 #include "core/async_provider.h"
 #include "platform/memory_trimmer.h"
@@ -12,6 +10,8 @@
 #include "providers/access_code_notifier.h"
 #include "providers/theme_data_provider.h"
 #include "services/http_exchange.h"
+#include "shell/navigator.h"
+#include "widgets/frame/sliced_incubation_controller.h"
 
 #include <QFont>
 #include <QGuiApplication>

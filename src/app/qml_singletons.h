@@ -1,12 +1,12 @@
 #pragma once
 
-#include "app/navigator.h"
+#include "shell/navigator.h"
 #include "providers/access_code_notifier.h"
 #include "providers/app_settings_prefs_provider.h"
 #include "providers/theme_data_provider.h"
 #include "providers/theme_provider.h"
 #include "providers/translation_lookup.h"
-#include "widgets/toast_service.h"
+#include "shell/toast_service.h"
 
 #include <QObject>
 #include <QtQml/qqml.h>

@@ -3,7 +3,7 @@
 #include "providers/access_code_notifier.h"
 #include "providers/translation_lookup.h"
 #include "services/project_api_service.h"
-#include "widgets/toast_service.h"
+#include "shell/toast_service.h"
 
 namespace {
 

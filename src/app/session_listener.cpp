@@ -1,6 +1,6 @@
 #include "app/session_listener.h"
 
-#include "app/navigator.h"
+#include "shell/navigator.h"
 #include "providers/access_code_notifier.h"
 
 SessionListener::SessionListener(AccessCodeNotifier& session, Navigator& navigator, QObject* parent)

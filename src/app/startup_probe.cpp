@@ -1,6 +1,6 @@
 #include "app/startup_probe.h"
 
-#include "app/navigator.h"
+#include "shell/navigator.h"
 
 #include <QCoreApplication>
 #include <QMetaMethod>

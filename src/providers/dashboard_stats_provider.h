@@ -2,7 +2,7 @@
 
 #include "core/async_provider.h"
 #include "providers/dashboard_stats.h"
-#include "providers/database_provider.h"
+#include "data/database/database_provider.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/async_provider.h"
-#include "providers/database_provider.h"
+#include "data/database/database_provider.h"
 #include "providers/project_stats.h"
 
 #include <memory>

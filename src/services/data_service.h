@@ -2,7 +2,7 @@
 
 #include "core/result.h"
 #include "data/database/database_connection.h"
-#include "providers/database_provider.h"
+#include "data/database/database_provider.h"
 #include "services/data_backup.h"
 
 #include <QMap>

@@ -1,6 +1,6 @@
 #include "app/app_context.h"
 #include "app/app_startup.h"
-#include "app/navigator.h"
+#include "shell/navigator.h"
 #include "core/access_code_digest.h"
 #include "platform/file_preference_store.h"
 #include "platform/memory_credential_store.h"
@@ -8,7 +8,7 @@
 #include "providers/theme_data_provider.h"
 #include "support/fake_http_server.h"
 #include "support/type_text.h"
-#include "widgets/toast_service.h"
+#include "shell/toast_service.h"
 
 #include <QGuiApplication>
 #include <QJSValue>

@@ -1,5 +1,5 @@
 #include "app/inactivity_feed.h"
-#include "app/navigator.h"
+#include "shell/navigator.h"
 #include "app/session_listener.h"
 #include "screens/splash/splash_view_model.h"
 #include "support/session_fixture.h"

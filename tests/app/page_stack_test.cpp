@@ -1,5 +1,5 @@
-#include "app/navigator.h"
-#include "app/sliced_incubation_controller.h"
+#include "shell/navigator.h"
+#include "widgets/frame/sliced_incubation_controller.h"
 #include "support/quick_window_fixture.h"
 
 #include <QJSEngine>

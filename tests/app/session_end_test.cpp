@@ -1,13 +1,13 @@
 // How the session meets the server's tokens: logging out revokes the token on the server,
 // and a token the server refuses ends the session with a message on the login page.
-#include "app/navigator.h"
+#include "shell/navigator.h"
 #include "app/session_listener.h"
 #include "providers/access_code_notifier.h"
 #include "providers/locale_notifier.h"
 #include "services/project_api_service.h"
 #include "support/fake_http_server.h"
 #include "support/registry_fixture.h"
-#include "widgets/toast_service.h"
+#include "shell/toast_service.h"
 
 #include <QTest>
 

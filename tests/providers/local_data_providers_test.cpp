@@ -1,7 +1,7 @@
 #include "data/database/app_database.h"
 #include "data/database/schema.h"
 #include "providers/dashboard_stats_provider.h"
-#include "providers/database_provider.h"
+#include "data/database/database_provider.h"
 #include "providers/project_provider.h"
 #include "providers/project_stats_provider.h"
 #include "providers/settings_provider.h"

@@ -1,4 +1,4 @@
-#include "app/navigator.h"
+#include "shell/navigator.h"
 #include "app/session_listener.h"
 #include "core/access_code_digest.h"
 #include "providers/access_code_notifier.h"
@@ -6,7 +6,7 @@
 #include "screens/auth/unlock_view_model.h"
 #include "services/http_exchange.h"
 #include "support/quick_page_harness.h"
-#include "widgets/toast_service.h"
+#include "shell/toast_service.h"
 
 #include <QQmlComponent>
 #include <QRegularExpression>

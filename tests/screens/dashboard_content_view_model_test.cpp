@@ -1,10 +1,10 @@
-#include "app/navigator.h"
+#include "shell/navigator.h"
 #include "platform/clock.h"
 #include "screens/dashboard/dashboard_content_view_model.h"
 #include "services/http_exchange.h"
 #include "services/project_api_service.h"
 #include "support/fake_http_server.h"
-#include "widgets/toast_service.h"
+#include "shell/toast_service.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -227,7 +227,7 @@ private slots:
         home.model->reload();
         QVERIFY(QTest::qWaitFor([&] { return !home.model->loading(); }, 5000));
         QCOMPARE(home.projectNames(), QStringList{"Neuf"});
-        QTest::qWait(600); // the first load's replies arrive meanwhile
+        QVERIFY(home.server.waitForAnswers(6)); // the first load's replies, sent last
         QCOMPARE(home.projectNames(), QStringList{"Neuf"});
         QCOMPARE(home.cardTexts().first(), QStringLiteral("1 0 terminés"));
         QVERIFY(!home.model->loading());

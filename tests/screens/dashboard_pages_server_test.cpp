@@ -9,7 +9,7 @@
 #include "services/project_api_service.h"
 #include "support/plenora_server_process.h"
 #include "support/quick_window_fixture.h"
-#include "widgets/toast_service.h"
+#include "shell/toast_service.h"
 
 #include <QTest>
 #include <QtQuickTest/quicktest.h>

@@ -1,4 +1,4 @@
-#include "app/navigator.h"
+#include "shell/navigator.h"
 #include "app/session_listener.h"
 #include "data/models/app_settings.h"
 #include "providers/settings_provider.h"

@@ -1,4 +1,4 @@
-#include "app/shell_pages.h"
+#include "shell/shell_pages.h"
 #include "platform/memory_preference_store.h"
 #include "providers/locale_notifier.h"
 #include "providers/translation_lookup.h"

@@ -1,11 +1,11 @@
-#include "app/navigator.h"
+#include "shell/navigator.h"
 #include "platform/clock.h"
 #include "screens/dashboard/project_list_view_model.h"
 #include "screens/projects/project_form_view_model.h"
 #include "services/http_exchange.h"
 #include "services/project_api_service.h"
 #include "support/fake_http_server.h"
-#include "widgets/toast_service.h"
+#include "shell/toast_service.h"
 
 #include <QTest>
 

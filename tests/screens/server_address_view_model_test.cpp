@@ -2,7 +2,7 @@
 #include "providers/server_address_notifier.h"
 #include "screens/auth/server_address_view_model.h"
 #include "support/registry_fixture.h"
-#include "widgets/toast_service.h"
+#include "shell/toast_service.h"
 
 #include <QPointer>
 #include <QSignalSpy>

@@ -1,11 +1,11 @@
-#include "app/navigator.h"
+#include "shell/navigator.h"
 #include "app/session_listener.h"
 #include "core/access_code_digest.h"
 #include "providers/access_code_notifier.h"
 #include "providers/translation_lookup.h"
 #include "screens/auth/unlock_view_model.h"
 #include "support/registry_fixture.h"
-#include "widgets/toast_service.h"
+#include "shell/toast_service.h"
 
 #include <QSignalSpy>
 #include <QTest>

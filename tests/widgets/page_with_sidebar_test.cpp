@@ -1,4 +1,4 @@
-#include "app/navigator.h"
+#include "shell/navigator.h"
 #include "support/quick_window_fixture.h"
 
 #include <QTest>

@@ -1,10 +1,10 @@
 #include "screens/auth/login_view_model.h"
 
-#include "app/navigator.h"
+#include "shell/navigator.h"
 #include "core/service_binder.h"
 #include "providers/access_code_notifier.h"
 #include "services/auth_api_service.h"
-#include "widgets/toast_service.h"
+#include "shell/toast_service.h"
 
 #include <QJsonValue>
 

@@ -5,7 +5,7 @@
 #include "providers/server_address_notifier.h"
 #include "providers/translation_lookup.h"
 #include "services/server_url.h"
-#include "widgets/toast_service.h"
+#include "shell/toast_service.h"
 
 ServerAddressViewModel::ServerAddressViewModel(QObject* parent) : QObject(parent) {}
 

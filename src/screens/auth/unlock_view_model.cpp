@@ -1,10 +1,10 @@
 #include "screens/auth/unlock_view_model.h"
 
-#include "app/navigator.h"
+#include "shell/navigator.h"
 #include "core/service_binder.h"
 #include "providers/access_code_notifier.h"
 #include "providers/translation_lookup.h"
-#include "widgets/toast_service.h"
+#include "shell/toast_service.h"
 
 #include <cmath>
 #include <numbers>

@@ -1,9 +1,9 @@
 #include "screens/common/page_view_model.h"
 
-#include "app/navigator.h"
+#include "shell/navigator.h"
 #include "core/guarded_callback.h"
 #include "core/service_binder.h"
-#include "widgets/toast_service.h"
+#include "shell/toast_service.h"
 
 namespace {
 const QString kDetailFrame = QStringLiteral("PageWithSidebar");

@@ -1,6 +1,6 @@
 #include "screens/dashboard/dashboard_view_model.h"
 
-#include "app/shell_pages.h"
+#include "shell/shell_pages.h"
 #include "core/service_binder.h"
 #include "providers/db_settings_watch.h"
 #include "providers/translation_lookup.h"

@@ -1,6 +1,6 @@
 #include "screens/splash/splash_view_model.h"
 
-#include "app/navigator.h"
+#include "shell/navigator.h"
 #include "core/service_binder.h"
 #include "providers/access_code_notifier.h"
 
