@@ -8,7 +8,7 @@
 #include <vector>
 
 // The trimmer waits for the application to settle, then hands the allocator's free memory
-// back to the system, where the C library allows it.
+// back to the system, where the C library allows it, and only when the process grew since.
 class MemoryTrimmerTest : public QObject {
     Q_OBJECT
 
@@ -45,11 +45,11 @@ private slots:
     {
         if (!MemoryTrimmer::supported())
             QSKIP("this C library keeps no free memory to trim");
-        MemoryTrimmer::trimNow();
+        MemoryTrimmer trimmer;
         const std::unique_ptr<char[]> top = fillAndFreeTheHeap();
         const long long before = residentKib();
+        QVERIFY(trimmer.worthTrimming());
 
-        MemoryTrimmer trimmer;
         QSignalSpy trimmed(&trimmer, &MemoryTrimmer::trimmed);
         // Activity keeps postponing the trim; it comes once, after the last call.
         trimmer.settleSoon();
@@ -60,6 +60,8 @@ private slots:
         QCOMPARE(trimmed.size(), 1);
         if (before >= 0)
             QVERIFY2(residentKib() < before - 32 * 1024, "less than half of the 64 MiB freed went back");
+        // The process has not grown since: another release would not pay.
+        QVERIFY(!trimmer.worthTrimming());
     }
 };
 
