@@ -10,8 +10,9 @@
 // every settleSoon() restarts a short wait, and when it ends with no further call, the free
 // pages that the C library holds are released if the process grew enough since the last
 // release to make it worth the walk through the heap. The release runs on a worker of the
-// global thread pool, so that the window is not held meanwhile. Only the GNU C library keeps
-// freed memory that way; elsewhere this does nothing.
+// global thread pool: the UI thread does not make the walk itself, and waits for it only if
+// it allocates meanwhile. Only the GNU C library keeps freed memory that way; elsewhere this
+// does nothing.
 class MemoryTrimmer : public QObject {
     Q_OBJECT
 
