@@ -81,7 +81,7 @@ print("%d runs each; memory read %d ms after a page's data shows; median (lowest
 print("bare Qt Quick Controls window, resident: %s MiB" % cell(bare))
 columns = [("login", "login page MiB"), ("home", "home page MiB"), ("list", "project list MiB"),
            ("peak", "peak loading MiB"), ("home_longest_ms", "home longest ms"), ("list_longest_ms", "list longest ms"),
-           ("threads", "threads")]
+           ("reload_longest_ms", "reload longest ms"), ("threads", "threads")]
 print("%-10s" % "projects" + "".join("%22s" % title for _, title in columns))
 for projects in sets:
     print("%-10d" % projects + "".join("%22s" % cell([run[key] for run in figures[projects]]) for key, _ in columns))
@@ -96,5 +96,6 @@ print("  10,000 projects, on the list:      " + verdict(median(10000, "list"), 1
 print("  10,000 projects, peak loading:     " + verdict(median(10000, "peak"), 150, "MiB"))
 print("  1,000 projects, on the list:       " + verdict(median(1000, "list"), 80, "MiB"))
 print("  10,000 projects, longest frame:    home " + verdict(median(10000, "home_longest_ms"), 16, "ms")
-      + ", list " + verdict(median(10000, "list_longest_ms"), 16, "ms"))
+      + ", list " + verdict(median(10000, "list_longest_ms"), 16, "ms")
+      + ", list reload " + verdict(median(10000, "reload_longest_ms"), 16, "ms"))
 PY

@@ -2,12 +2,14 @@
 // main() (real platform adapters over the given folders, the given server), the login page,
 // then the session the login page would open with the given token, the home page and the
 // project list. Prints one line of figures:
-//   login=MiB home=MiB list=MiB peak=MiB home_longest_ms=ms list_longest_ms=ms threads=N
+//   login=MiB home=MiB list=MiB peak=MiB home_longest_ms=ms list_longest_ms=ms
+//   reload_longest_ms=ms threads=N
 // where each page's memory is read SETTLE ms after its data is shown, peak is the highest
 // resident memory from the opening of the home page to the end (the sign-in before it hashes
 // the password with a large transient buffer of its own), and *_longest_ms the longest time
-// the UI thread was kept from its event loop while that page loaded (no frame can be drawn
-// meanwhile).
+// the UI thread was kept from its event loop while that page was built and loaded (no frame
+// can be drawn meanwhile); reload_longest_ms is that time while the project list, already
+// built, loads its projects again (F5): the reply alone fetched, read and shown.
 //
 //   signed_in_memory_probe --server URL --token TOKEN --projects N --config-dir D --data-dir D
 //                          [--settle MS]
@@ -131,8 +133,21 @@ int main(int argc, char* argv[])
         [&] { QMetaObject::invokeMethod(find<QObject>(window, "shellModel"), "select", Q_ARG(int, 1)); }, listShown);
     FrameProbe::run(settle);
     const double list = status("VmRSS:");
+    const double peak = status("VmHWM:");
 
-    std::printf("login=%.1f home=%.1f list=%.1f peak=%.1f home_longest_ms=%.1f list_longest_ms=%.1f threads=%.0f\n",
-                login, home, list, status("VmHWM:"), homeLongest, listLongest, status("Threads:"));
+    auto* listModel = find<ProjectListViewModel>(window, "projectListModel");
+    bool reloading = false;
+    const double reloadLongest = FrameProbe::longestFrameOf(
+        [&] {
+            listModel->reload();
+            reloading = listModel->loading();
+        },
+        [&] { return !listModel->loading() && listShown(); });
+    if (!reloading && projects > 0)
+        fail("the list did not reload");
+
+    std::printf("login=%.1f home=%.1f list=%.1f peak=%.1f home_longest_ms=%.1f list_longest_ms=%.1f "
+                "reload_longest_ms=%.1f threads=%.0f\n",
+                login, home, list, peak, homeLongest, listLongest, reloadLongest, status("Threads:"));
     return 0;
 }
