@@ -20,6 +20,7 @@
 #include "services/auth_api_service.h"
 #include "services/data_service.h"
 #include "services/http_exchange.h"
+#include "services/hierarchy_repository.h"
 #include "services/http_server_probe.h"
 #include "services/project_api_service.h"
 #include "services/translation_service.h"
@@ -122,11 +123,18 @@ ProjectApiService* AppContext::projectApiService()
         m_projectApiService = new ProjectApiService(httpExchange(), server->address(), this);
         connect(server, &ServerAddressNotifier::addressChanged, m_projectApiService,
                 [server, projects = m_projectApiService] { projects->setServerBaseUrl(server->address()); });
-        new ApiTokenFeed(*accessCodeProvider(), *m_projectApiService, this);
+        m_hierarchyRepository = new HierarchyRepository(m_projectApiService, clock(), m_adapters.dataDir, this);
+        new ApiTokenFeed(*accessCodeProvider(), *m_projectApiService, m_hierarchyRepository, this);
         new RejectedSessionHandler(*m_projectApiService, *accessCodeProvider(), *toastService(),
                                    translationsProvider(), this);
     }
     return m_projectApiService;
+}
+
+HierarchyRepository* AppContext::hierarchyRepository()
+{
+    projectApiService();
+    return m_hierarchyRepository;
 }
 
 // Session and navigation

@@ -129,6 +129,7 @@ void RegistryServiceBinder::bind(QObject& viewModel)
     if (auto* projects = qobject_cast<ProjectListViewModel*>(&viewModel)) {
         projects->setServices({
             .api = registry.projectApiService(),
+            .repository = registry.hierarchyRepository(),
             .toasts = registry.toastService(),
             .navigator = registry.navigator(),
         });
@@ -137,6 +138,7 @@ void RegistryServiceBinder::bind(QObject& viewModel)
     if (auto* home = qobject_cast<DashboardContentViewModel*>(&viewModel)) {
         home->setServices({
             .api = registry.projectApiService(),
+            .repository = registry.hierarchyRepository(),
             .toasts = registry.toastService(),
             .navigator = registry.navigator(),
             .clock = &registry.clock(),
@@ -146,6 +148,7 @@ void RegistryServiceBinder::bind(QObject& viewModel)
     if (auto* calendar = qobject_cast<ProjectCalendarViewModel*>(&viewModel)) {
         calendar->setServices({
             .api = registry.projectApiService(),
+            .repository = registry.hierarchyRepository(),
             .toasts = registry.toastService(),
             .clock = &registry.clock(),
         });
@@ -154,6 +157,7 @@ void RegistryServiceBinder::bind(QObject& viewModel)
     if (auto* detail = qobject_cast<ItemDetailViewModel*>(&viewModel)) {
         detail->setServices({
             .api = registry.projectApiService(),
+            .repository = registry.hierarchyRepository(),
             .toasts = registry.toastService(),
             .navigator = registry.navigator(),
             .clock = &registry.clock(),
