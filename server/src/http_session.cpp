@@ -244,6 +244,14 @@ void HttpSession::dispatch()
 {
     m_state = State::Handling;
     setDeadline(Clock::time_point::max());
+    // Two hand-offs between threads would cost more than a reply that needs no waiting.
+    if (m_route->atOnce) {
+        HttpResponse response;
+        if (m_route->atOnce(m_parser->request(), response)) {
+            respond(std::move(response));
+            return;
+        }
+    }
     // The I/O threads keep running while the store works for this request.
     auto work = asio::make_work_guard(m_socket.get_executor());
     asio::post(m_services.storeWork, [self = shared_from_this(), work = std::move(work)] {

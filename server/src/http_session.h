@@ -23,7 +23,8 @@ class EventStreams;
 // One client connection, from its first byte to its close, on a strand of the I/O threads:
 // it reads and answers its requests one after the other, in the order they came (pipelined
 // ones included), within HttpLimits. While a connection waits for bytes it holds no thread;
-// the routes run on the store's pool of threads, never on an I/O thread.
+// the routes run on the store's pool of threads, except for the replies a route can give
+// without waiting (RouteTable::AtOnceHandler).
 class HttpSession : public ConnectionRegistry::Connection, public std::enable_shared_from_this<HttpSession> {
 public:
     struct Services {

@@ -13,9 +13,11 @@
 
 namespace plenora::server {
 
-void RouteTable::add(std::string method, const std::string& pattern, bool needsToken, bool readsBody, Handler handler)
+void RouteTable::add(std::string method, const std::string& pattern, bool needsToken, bool readsBody, Handler handler,
+                     AtOnceHandler atOnce)
 {
-    m_routes.push_back(Route{std::move(method), std::regex(pattern), needsToken, readsBody, std::move(handler)});
+    m_routes.push_back(
+        Route{std::move(method), std::regex(pattern), needsToken, readsBody, std::move(handler), std::move(atOnce)});
 }
 
 const RouteTable::Route* RouteTable::find(HttpRequest& request) const
@@ -36,21 +38,39 @@ void RouteTable::get(const std::string& pattern, UserHandler handler)
 
 void RouteTable::cachedGet(const std::string& pattern, CacheKey cacheKey, UserHandler handler)
 {
+    const auto keyOf = [cacheKey](const HttpRequest& request, const User& user) {
+        return std::to_string(user.id) + '\n' + request.path + '\n' + cacheKey();
+    };
+    // A kept reply costs one query of the token and its user's revision: where the store
+    // answers that without waiting, it is sent from the thread that read the request.
+    AtOnceHandler atOnce = [this, keyOf](const HttpRequest& request, HttpResponse& response) {
+        const std::string_view token = bearerToken(request);
+        if (!AccessToken::isWellFormed(token))
+            return false;
+        try {
+            const std::string tokenHash = AccessToken::digest(token);
+            const auto lookup = m_accounts.userByAccessTokenAtOnce(tokenHash, issuedSince());
+            if (!lookup)
+                return false;
+            if (!lookup->user) {
+                m_knownTokens.forget(tokenHash);
+                answer(response, [] { throw unauthorized(); });
+                return true;
+            }
+            return sendCached(request, keyOf(request, *lookup->user), *lookup->user, response);
+        } catch (const std::exception&) {
+            // The handler asks again, and answers the failure in its envelope.
+            response = HttpResponse();
+            return false;
+        }
+    };
     add("GET", pattern, true, true,
-        [this, cacheKey = std::move(cacheKey), handler = std::move(handler)](const HttpRequest& request,
-                                                                             HttpResponse& response) {
+        [this, keyOf, handler = std::move(handler)](const HttpRequest& request, HttpResponse& response) {
         answer(response, [&] {
             const User user = authenticate(request);
-            const std::string key = std::to_string(user.id) + '\n' + request.path + '\n' + cacheKey();
-            // The compressed body is kept beside the plain one, under a key of its own.
-            const std::string packedKey = key + "\ngzip";
-            const bool packs = GzipCoding::isAcceptedBy(request.get_header_value("Accept-Encoding"));
-            if (packs) {
-                if (const auto packed = m_cache.find(packedKey, user.dataRevision)) {
-                    sendBody(response, 200, *packed, true);
-                    return;
-                }
-            }
+            const std::string key = keyOf(request, user);
+            if (sendCached(request, key, user, response))
+                return;
             auto body = m_cache.find(key, user.dataRevision);
             if (!body) {
                 Reply reply = handler(request, user);
@@ -62,15 +82,35 @@ void RouteTable::cachedGet(const std::string& pattern, CacheKey cacheKey, UserHa
                 // The revision was read before the data, so the body is never older than it.
                 m_cache.store(key, user.dataRevision, body);
             }
-            if (packs && body->size() >= GzipCoding::minimumBytes) {
+            if (body->size() >= GzipCoding::minimumBytes
+                && GzipCoding::isAcceptedBy(request.get_header_value("Accept-Encoding"))) {
                 const auto packed = std::make_shared<const std::string>(GzipCoding::compress(*body));
-                m_cache.store(packedKey, user.dataRevision, packed);
+                m_cache.store(key + "\ngzip", user.dataRevision, packed);
                 sendBody(response, 200, *packed, true);
                 return;
             }
             sendBody(response, 200, *body, false);
         });
-    });
+    }, std::move(atOnce));
+}
+
+bool RouteTable::sendCached(const HttpRequest& request, const std::string& key, const User& user,
+                            HttpResponse& response)
+{
+    // The compressed body is kept beside the plain one, under a key of its own.
+    const bool packs = GzipCoding::isAcceptedBy(request.get_header_value("Accept-Encoding"));
+    if (packs) {
+        if (const auto packed = m_cache.find(key + "\ngzip", user.dataRevision)) {
+            sendBody(response, 200, *packed, true);
+            return true;
+        }
+    }
+    const auto body = m_cache.find(key, user.dataRevision);
+    // A plain body that the request would take compressed is compressed by the handler.
+    if (!body || (packs && body->size() >= GzipCoding::minimumBytes))
+        return false;
+    sendBody(response, 200, *body, false);
+    return true;
 }
 
 void RouteTable::post(const std::string& pattern, UserHandler handler)

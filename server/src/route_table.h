@@ -40,6 +40,9 @@ public:
     using UserHandler = std::function<Reply(const HttpRequest&, const User&)>;
     using PublicHandler = std::function<Reply(const HttpRequest&)>;
     using Handler = std::function<void(const HttpRequest&, HttpResponse&)>;
+    // Answers the request only when it can do so without waiting (true), on the thread that
+    // read it; otherwise leaves the response alone for the route's handler.
+    using AtOnceHandler = std::function<bool(const HttpRequest&, HttpResponse&)>;
 
     struct Route {
         std::string method;
@@ -49,6 +52,8 @@ public:
         // Public reads take no body: one that is sent is left unread.
         bool readsBody = true;
         Handler handler;
+        // Tried first where there is one.
+        AtOnceHandler atOnce;
     };
     // What, besides the user, the path and the revision of the user's data, a cached reply
     // depends on (such as today's date). Cached routes take no query parameters.
@@ -100,7 +105,11 @@ public:
     static void answer(HttpResponse& response, const std::function<void()>& handler);
 
 private:
-    void add(std::string method, const std::string& pattern, bool needsToken, bool readsBody, Handler handler);
+    void add(std::string method, const std::string& pattern, bool needsToken, bool readsBody, Handler handler,
+             AtOnceHandler atOnce = nullptr);
+    // The kept reply of a cached read for the user, in the coding the request accepts, as the
+    // response: false when there is none.
+    bool sendCached(const HttpRequest& request, const std::string& key, const User& user, HttpResponse& response);
     Handler withUser(UserHandler handler);
     static Handler withoutUser(PublicHandler handler);
     // The write handler run once per idempotency key.
