@@ -13,7 +13,7 @@ namespace {
 constexpr int arenaCount = 4;
 // Bodies of this size and above get pages of their own, given back as soon as they are freed
 // (glibc would otherwise raise its threshold after each big free, and keep the next in an arena).
-constexpr int ownPagesFrom = 256 * 1024;
+constexpr int ownPagesFrom = 1024 * 1024;
 #endif
 
 } // namespace

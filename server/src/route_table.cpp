@@ -6,6 +6,7 @@
 #include "database_error.h"
 #include "deferred_token_check.h"
 #include "gzip_coding.h"
+#include "json_writer.h"
 
 #include <algorithm>
 #include <cctype>
@@ -74,7 +75,7 @@ void RouteTable::cachedGet(const std::string& pattern, CacheKey cacheKey, UserHa
             auto body = m_cache.find(key, user.dataRevision);
             if (!body) {
                 Reply reply = handler(request, user);
-                body = std::make_shared<const std::string>(envelope(reply.status, reply.message, std::move(reply.data)));
+                body = std::make_shared<const std::string>(envelope(std::move(reply)));
                 if (reply.status != 200) {
                     sendBody(response, reply.status, *body, false);
                     return;
@@ -281,6 +282,20 @@ std::string RouteTable::envelope(int status, const std::string& message, nlohman
     return envelope.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
+std::string RouteTable::envelope(Reply reply)
+{
+    if (reply.dataText.empty())
+        return envelope(reply.status, reply.message, std::move(reply.data));
+    // The members in the order envelope() above writes them, around the text in its own buffer.
+    std::string head = "{\"status\":" + std::to_string(reply.status) + ",\"message\":";
+    JsonWriter::appendString(head, reply.message);
+    head += ",\"data\":";
+    std::string text = std::move(reply.dataText);
+    text.insert(0, head);
+    text += '}';
+    return text;
+}
+
 void RouteTable::writeEnvelope(HttpResponse& response, int status, const std::string& message,
                                nlohmann::ordered_json data)
 {
@@ -291,7 +306,7 @@ void RouteTable::writeReply(const HttpRequest& request, HttpResponse& response, 
 {
     if (reply.replayed)
         response.set_header("Idempotent-Replayed", "true");
-    std::string body = envelope(reply.status, reply.message, std::move(reply.data));
+    std::string body = envelope(std::move(reply));
     if (body.size() >= GzipCoding::minimumBytes && GzipCoding::isAcceptedBy(request.get_header_value("Accept-Encoding")))
         sendBody(response, reply.status, GzipCoding::compress(body), true);
     else

@@ -28,6 +28,9 @@ struct Reply {
     int status = 200;
     std::string message;
     nlohmann::ordered_json data = nullptr;
+    // The payload already written as JSON text (JsonWriter), in place of `data` when not empty:
+    // long lists are written once, straight into the reply.
+    std::string dataText;
     // The reply kept from the first request with the same idempotency key (IdempotentWrites).
     bool replayed = false;
 };
@@ -98,6 +101,7 @@ public:
     static std::string_view bearerToken(const HttpRequest& request);
 
     static std::string envelope(int status, const std::string& message, nlohmann::ordered_json data);
+    static std::string envelope(Reply reply);
     // The envelope as the response, as it is (for errors, which are short).
     static void writeEnvelope(HttpResponse& response, int status, const std::string& message,
                               nlohmann::ordered_json data);
