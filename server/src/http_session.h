@@ -10,7 +10,7 @@
 #include <boost/asio/thread_pool.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/http/message.hpp>
-#include <boost/beast/http/string_body.hpp>
+#include <boost/beast/http/span_body.hpp>
 
 #include <chrono>
 #include <memory>
@@ -74,7 +74,9 @@ private:
     Services m_services;
     boost::beast::flat_buffer m_buffer;
     std::optional<RequestParser> m_parser;
-    std::optional<boost::beast::http::response<boost::beast::http::string_body>> m_reply;
+    // The reply being written, and the bytes of its body, which it points to.
+    std::optional<boost::beast::http::response<boost::beast::http::span_body<const char>>> m_reply;
+    std::shared_ptr<const std::string> m_replyBody;
     const RouteTable::Route* m_route = nullptr;
     std::string m_peer;
     State m_state = State::Idle;

@@ -87,10 +87,10 @@ void RouteTable::cachedGet(const std::string& pattern, CacheKey cacheKey, UserHa
                 && GzipCoding::isAcceptedBy(request.get_header_value("Accept-Encoding"))) {
                 const auto packed = std::make_shared<const std::string>(GzipCoding::compress(*body));
                 m_cache.store(key + "\ngzip", user.dataRevision, packed);
-                sendBody(response, 200, *packed, true);
+                sendBody(response, 200, packed, true);
                 return;
             }
-            sendBody(response, 200, *body, false);
+            sendBody(response, 200, body, false);
         });
     }, std::move(atOnce));
 }
@@ -102,7 +102,7 @@ bool RouteTable::sendCached(const HttpRequest& request, const std::string& key, 
     const bool packs = GzipCoding::isAcceptedBy(request.get_header_value("Accept-Encoding"));
     if (packs) {
         if (const auto packed = m_cache.find(key + "\ngzip", user.dataRevision)) {
-            sendBody(response, 200, *packed, true);
+            sendBody(response, 200, packed, true);
             return true;
         }
     }
@@ -110,7 +110,7 @@ bool RouteTable::sendCached(const HttpRequest& request, const std::string& key, 
     // A plain body that the request would take compressed is compressed by the handler.
     if (!body || (packs && body->size() >= GzipCoding::minimumBytes))
         return false;
-    sendBody(response, 200, *body, false);
+    sendBody(response, 200, body, false);
     return true;
 }
 
@@ -321,6 +321,12 @@ void RouteTable::sendBody(HttpResponse& response, int status, std::string body, 
     // Caches between the server and its clients keep the two forms apart.
     response.set_header("Vary", "Accept-Encoding");
     response.set_content(std::move(body), GzipCoding::contentType);
+}
+
+void RouteTable::sendBody(HttpResponse& response, int status, std::shared_ptr<const std::string> kept, bool packed)
+{
+    sendBody(response, status, std::string(), packed);
+    response.keptBody = std::move(kept);
 }
 
 void RouteTable::answer(HttpResponse& response, const std::function<void()>& handler)

@@ -132,6 +132,7 @@ private:
     static void writeReply(const HttpRequest& request, HttpResponse& response, Reply reply);
     // `body` as the response, `packed` when it is in the gzip coding.
     static void sendBody(HttpResponse& response, int status, std::string body, bool packed);
+    static void sendBody(HttpResponse& response, int status, std::shared_ptr<const std::string> kept, bool packed);
     // Tokens issued before this are refused: empty when tokens never expire.
     std::string issuedSince() const;
 
