@@ -75,9 +75,10 @@ void RouteTable::cachedGet(const std::string& pattern, CacheKey cacheKey, UserHa
             auto body = m_cache.find(key, user.dataRevision);
             if (!body) {
                 Reply reply = handler(request, user);
+                const int status = reply.status;
                 body = std::make_shared<const std::string>(envelope(std::move(reply)));
-                if (reply.status != 200) {
-                    sendBody(response, reply.status, *body, false);
+                if (status != 200) {
+                    sendBody(response, status, body, false);
                     return;
                 }
                 // The revision was read before the data, so the body is never older than it.
