@@ -1,7 +1,9 @@
 #pragma once
 
+#include "core/guarded_callback.h"
 #include "services/api_result.h"
 #include "services/calendar_task.h"
+#include "services/change_feed.h"
 #include "services/dashboard_figures.h"
 #include "services/hierarchy_item.h"
 #include "services/http_response.h"
@@ -10,7 +12,10 @@
 #include <QDate>
 #include <QList>
 #include <QObject>
+#include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QString>
+#include <QThreadPool>
 #include <QUrl>
 
 #include <functional>
@@ -83,11 +88,16 @@ public:
 
     ProjectApiService(HttpExchange* http, QUrl serverBaseUrl, QObject* parent = nullptr);
 
+    // `feed` follows the token (open while one is set) and hears of every write sent from now
+    // on, so that it knows this device's own changes when their events arrive.
+    void setChangeFeed(ChangeFeed* feed) { m_changeFeed = feed; }
+
     // Requests sent from now on go to this server.
     void setServerBaseUrl(const QUrl& serverBaseUrl) { m_serverBaseUrl = serverBaseUrl; }
 
     const std::optional<QString>& apiToken() const { return m_apiToken; }
     // Sets (or clears) the token; requests held for it go out now, in the order they came.
+    // The change feed opens with a token and closes without one.
     void setApiToken(std::optional<QString> token);
     // The token is being read: requests wait for the next setApiToken instead of going out
     // without it.
@@ -99,13 +109,13 @@ public:
     void getProjects(QObject* context, Completion<QList<HierarchyItem>> done);
     void getLeadingProjects(int count, QObject* context, Completion<QList<HierarchyItem>> done);
     void getProject(qint64 id, QObject* context, Completion<std::optional<HierarchyItem>> done);
-    void createProject(const NewProject& project, QObject* context, Completion<void> done);
+    void createProject(const NewProject& project, QObject* context, Completion<HierarchyItem> done);
     void updateProject(qint64 id, const ProjectChanges& changes, QObject* context, Completion<void> done);
     void deleteProject(qint64 id, QObject* context, Completion<void> done);
 
     // Actions: one action with its sub-actions, each with its tasks counted.
     void getAction(qint64 id, QObject* context, Completion<std::optional<HierarchyItem>> done);
-    void createAction(qint64 projectId, const NewItem& action, QObject* context, Completion<void> done);
+    void createAction(qint64 projectId, const NewItem& action, QObject* context, Completion<HierarchyItem> done);
     void updateAction(qint64 id, const ItemChanges& changes, QObject* context, Completion<void> done);
     void deleteAction(qint64 id, QObject* context, Completion<void> done);
     void completeAction(qint64 id, QObject* context, Completion<void> done);
@@ -113,14 +123,14 @@ public:
 
     // Sub-actions: one sub-action with its tasks.
     void getSubAction(qint64 id, QObject* context, Completion<std::optional<HierarchyItem>> done);
-    void createSubAction(qint64 actionId, const NewItem& subAction, QObject* context, Completion<void> done);
+    void createSubAction(qint64 actionId, const NewItem& subAction, QObject* context, Completion<HierarchyItem> done);
     void updateSubAction(qint64 id, const ItemChanges& changes, QObject* context, Completion<void> done);
     void deleteSubAction(qint64 id, QObject* context, Completion<void> done);
     void completeSubAction(qint64 id, QObject* context, Completion<void> done);
     void uncompleteSubAction(qint64 id, QObject* context, Completion<void> done);
 
-    // Tasks.
-    void createTask(qint64 subActionId, const NewTask& task, QObject* context, Completion<void> done);
+    // Tasks. Every create call completes with the item the server created.
+    void createTask(qint64 subActionId, const NewTask& task, QObject* context, Completion<HierarchyItem> done);
     void updateTask(qint64 id, const TaskChanges& changes, QObject* context, Completion<void> done);
     void deleteTask(qint64 id, QObject* context, Completion<void> done);
     void completeTask(qint64 id, QObject* context, Completion<void> done);
@@ -143,7 +153,8 @@ public:
     void _request(const QString& method, const QString& path, const std::optional<QByteArray>& body,
                   const QueryItems& queryParams, ReplyReader<T> read, QObject* context, Completion<T> done)
     {
-        _send(method, path, body, queryParams, context, readingWith(std::move(read), std::move(done)), true);
+        _send(method, path, body, queryParams, context, readingWith<T>(std::move(read), guardedBy(context, std::move(done))),
+              true);
     }
     // A request sent with the token got 401: the server no longer knows the token (revoked,
     // expired), so the session is over; retrying cannot help. Emitted after the completion.
@@ -152,18 +163,34 @@ public:
     QList<std::pair<QByteArray, QByteArray>> _headers() const;
 
 private:
-    using Received = std::function<void(const Result<HttpResponse>&)>;
+    // What to do with the outcome of an exchange; `then` is to run once that is done.
+    using Received = std::function<void(const Result<HttpResponse>& exchanged, std::function<void()> then)>;
 
+    // The reply is read on this client's reader thread (the readers are pure functions), so
+    // that a long list never holds the window while it is parsed: readings run one at a time,
+    // in the order the exchanges ended, and `done` then `then` run back on this thread,
+    // unless this client is gone by then.
     template <typename T>
-    static Received readingWith(ReplyReader<T> read, Completion<T> done)
+    Received readingWith(ReplyReader<T> read, Completion<T> done)
     {
-        return [read = std::move(read), done = std::move(done)](const Result<HttpResponse>& exchanged) {
-            if (done)
-                done(read(exchanged));
+        return [this, read = std::move(read), done = std::move(done)](const Result<HttpResponse>& exchanged,
+                                                                       std::function<void()> then) {
+            QtConcurrent::run(&m_readers, [read, exchanged] { return read(exchanged); })
+                .then(this, [done, then = std::move(then)](const ApiResult<T>& result) {
+                    if (done)
+                        done(result);
+                    if (then)
+                        then();
+                });
         };
     }
 
     HttpExchange* m_http;
+    QPointer<ChangeFeed> m_changeFeed;
+    // One thread of its own for reading replies, rather than the global pool, whose few
+    // workers the software rasteriser shares out a frame's fills to: a long reading there
+    // would keep the window waiting for a worker.
+    QThreadPool m_readers;
     QUrl m_serverBaseUrl;
     std::optional<QString> m_apiToken;
     bool m_holdingForToken = false;
