@@ -1,7 +1,6 @@
 #include "app/app_context.h"
 
-#include "app/api_token_feed.h"
-#include "app/rejected_session_handler.h"
+#include "app/registry_binders.h"
 #include "shell/navigator.h"
 #include "data/database/database_connections.h"
 #include "providers/access_code_notifier.h"
@@ -35,6 +34,7 @@ constexpr char kEngineProperty[] = "plenoraAppContext";
 AppContext::AppContext(PlatformAdapters adapters, QObject* parent)
     : QObject(parent), m_adapters(std::move(adapters))
 {
+    addRegistryBinders(m_binders, *this);
 }
 
 AppContext::~AppContext() = default;
@@ -42,7 +42,7 @@ AppContext::~AppContext() = default;
 void AppContext::attachTo(QQmlEngine* engine)
 {
     engine->setProperty(kEngineProperty, QVariant::fromValue(static_cast<QObject*>(this)));
-    ServiceBinder::install(*engine, &m_serviceBinder);
+    m_binders.install(*engine);
     engine->addImageProvider(QStringLiteral("icons"), new IconImageProvider);
 }
 
@@ -122,9 +122,6 @@ ProjectApiService* AppContext::projectApiService()
         m_projectApiService = new ProjectApiService(httpExchange(), server->address(), this);
         connect(server, &ServerAddressNotifier::addressChanged, m_projectApiService,
                 [server, projects = m_projectApiService] { projects->setServerBaseUrl(server->address()); });
-        new ApiTokenFeed(*accessCodeProvider(), *m_projectApiService, this);
-        new RejectedSessionHandler(*m_projectApiService, *accessCodeProvider(), *toastService(),
-                                   translationsProvider(), this);
     }
     return m_projectApiService;
 }

@@ -3,7 +3,7 @@
 #include "app/app_context.h"
 #include "app/inactivity_feed.h"
 #include "shell/navigator.h"
-#include "app/session_listener.h"
+#include "app/session_wiring.h"
 #include "widgets/frame/sliced_incubation_controller.h"
 #include "core/async_provider.h"
 #include "platform/qml_file_chooser.h"
@@ -42,7 +42,15 @@ void AppStartup::start(std::function<void(bool)> shown)
     // The stored interface language goes into the translation service before anything is
     // drawn, so the first frame is already in that language. (Qt carries the locale data used
     // to format dates in its own library: there is nothing more to load.)
-    m_context->translationServiceProvider()->read(this, [this, shown](const Result<void>&) { showRootView(shown); });
+    m_context->translationServiceProvider()->read(this, [this, shown](const Result<void>&) {
+        wireSession();
+        showRootView(shown);
+    });
+}
+
+void AppStartup::wireSession()
+{
+    m_session = std::make_unique<SessionWiring>(*m_context);
 }
 
 QQuickWindow* AppStartup::window() const
@@ -62,14 +70,8 @@ void AppStartup::showRootView(const std::function<void(bool)>& shown)
     if (auto* chooser = dynamic_cast<QmlFileChooser*>(m_context->adapters().fileChooser.get()))
         chooser->setEngine(m_engine.get());
 
-    // The root view's subscriptions live as long as the root view: locking and logging out
-    // navigate from here, and any press or key in a window restarts the inactivity timer.
-    AccessCodeNotifier& session = *m_context->accessCodeProvider();
-    m_sessionListener = std::make_unique<SessionListener>(session, *m_context->navigator());
-    // The project client follows the session from the start, so that a logout revokes the
-    // token on the server even when no page has called the server yet.
-    m_context->projectApiService();
-    m_inactivityFeed = std::make_unique<InactivityFeed>(session);
+    // Any press or key in a window restarts the inactivity timer.
+    m_inactivityFeed = std::make_unique<InactivityFeed>(*m_context->accessCodeProvider());
     QCoreApplication::instance()->installEventFilter(m_inactivityFeed.get());
 
     // Controls take the window's font, but plain texts take the application's: both follow

@@ -12,11 +12,12 @@ class InactivityFeed;
 class SlicedIncubationController;
 class QQmlApplicationEngine;
 class QQuickWindow;
-class SessionListener;
+class SessionWiring;
 
 // The start-up sequence, in order: the stored interface language goes into the
-// translation service, then the root view PlenoraApp is shown inside the registry, with
-// the session listener and the inactivity feed attached for the whole run.
+// translation service; the session is wired to the server clients and the navigation; then
+// the root view PlenoraApp is shown inside the registry, with the inactivity feed attached
+// for the whole run.
 class AppStartup : public QObject {
     Q_OBJECT
 
@@ -39,11 +40,12 @@ public:
     QQuickWindow* window() const;
 
 private:
+    void wireSession();
     void showRootView(const std::function<void(bool)>& shown);
 
     bool m_quitAfterFirstFrame = false;
     std::unique_ptr<AppContext> m_context;
-    std::unique_ptr<SessionListener> m_sessionListener;
+    std::unique_ptr<SessionWiring> m_session;
     std::unique_ptr<InactivityFeed> m_inactivityFeed;
     std::unique_ptr<SlicedIncubationController> m_incubation;
     // Destroyed first: QML holds the registry's objects until then.

@@ -1,7 +1,7 @@
 // How the session meets the server's tokens: logging out revokes the token on the server,
 // and a token the server refuses ends the session with a message on the login page.
 #include "shell/navigator.h"
-#include "app/session_listener.h"
+#include "app/session_wiring.h"
 #include "providers/access_code_notifier.h"
 #include "providers/locale_notifier.h"
 #include "services/project_api_service.h"
@@ -17,14 +17,14 @@ namespace {
 
 const QString kCode = QStringLiteral("motdepasse");
 
-// A registry whose server clients talk to a fake server, with the root view's session
-// listener, and a user logged in with `token`, its token already in the project client.
+// A registry whose server clients talk to a fake server, with the session wired as start-up
+// wires it, and a user logged in with `token`, its token already in the project client.
 struct LoggedIn {
     explicit LoggedIn(FakeHttpServer& server, const QString& token) : registry({.serverBaseUrl = server.baseUrl()})
     {
+        wiring = std::make_unique<SessionWiring>(registry.context);
         api = registry.context.projectApiService();
         session = registry.context.accessCodeProvider();
-        listener = std::make_unique<SessionListener>(*session, *registry.context.navigator());
         bool stored = false;
         session->registerUser(token, kCode, QStringLiteral("ana@example.org"), QStringLiteral("Ana"), nullptr,
                               [&](bool) { stored = true; });
@@ -36,7 +36,7 @@ struct LoggedIn {
     RegistryFixture registry;
     ProjectApiService* api = nullptr;
     AccessCodeNotifier* session = nullptr;
-    std::unique_ptr<SessionListener> listener;
+    std::unique_ptr<SessionWiring> wiring;
 };
 
 } // namespace

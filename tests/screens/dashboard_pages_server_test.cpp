@@ -114,6 +114,7 @@ private slots:
 
         m_ui = std::make_unique<QuickWindowFixture>(QSize(1280, 900), QString(), m_server.baseUrl());
         m_ui->registry.clock->set(QDateTime::currentDateTime());
+        m_ui->wireSession();
         m_ui->registry.credentials->seed(AccessCodeNotifier::kApiTokenKey, *registered->token);
         QTRY_VERIFY(m_ui->registry.context.accessCodeProvider()->isLoggedInToApi());
         QVERIFY(m_ui->show(kBothPages));

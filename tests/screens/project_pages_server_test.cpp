@@ -188,6 +188,7 @@ private slots:
         QVERIFY2(registered->success && registered->token, qPrintable(registered->message));
 
         m_ui = std::make_unique<QuickWindowFixture>(QSize(1280, 800), QString(), m_relay->baseUrl());
+        m_ui->wireSession();
         m_ui->registry.credentials->seed(AccessCodeNotifier::kApiTokenKey, *registered->token);
         QTRY_VERIFY(m_ui->registry.context.accessCodeProvider()->isLoggedInToApi());
 

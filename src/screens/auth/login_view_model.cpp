@@ -1,7 +1,7 @@
 #include "screens/auth/login_view_model.h"
 
 #include "shell/navigator.h"
-#include "core/service_binder.h"
+#include "core/view_model_binders.h"
 #include "providers/access_code_notifier.h"
 #include "services/auth_api_service.h"
 #include "shell/toast_service.h"
@@ -30,7 +30,7 @@ LoginViewModel::LoginViewModel(Services services, QObject* parent) : QObject(par
 
 void LoginViewModel::classBegin()
 {
-    ServiceBinder::bindFromEngine(*this);
+    ViewModelBinders::bindFromEngine(*this);
 }
 
 void LoginViewModel::setRegisterMode(bool registerMode)

@@ -1,7 +1,7 @@
 #include "screens/auth/unlock_view_model.h"
 
 #include "shell/navigator.h"
-#include "core/service_binder.h"
+#include "core/view_model_binders.h"
 #include "providers/access_code_notifier.h"
 #include "providers/translation_lookup.h"
 #include "shell/toast_service.h"
@@ -27,7 +27,7 @@ UnlockViewModel::UnlockViewModel(Services services, QObject* parent) : QObject(p
 
 void UnlockViewModel::classBegin()
 {
-    ServiceBinder::bindFromEngine(*this);
+    ViewModelBinders::bindFromEngine(*this);
 }
 
 void UnlockViewModel::setCode(const QString& code)

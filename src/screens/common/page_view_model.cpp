@@ -2,7 +2,7 @@
 
 #include "shell/navigator.h"
 #include "core/guarded_callback.h"
-#include "core/service_binder.h"
+#include "core/view_model_binders.h"
 #include "shell/toast_service.h"
 
 namespace {
@@ -13,7 +13,7 @@ PageViewModel::PageViewModel(QObject* parent) : QObject(parent) {}
 
 void PageViewModel::classBegin()
 {
-    ServiceBinder::bindFromEngine(*this);
+    ViewModelBinders::bindFromEngine(*this);
 }
 
 void PageViewModel::componentComplete()

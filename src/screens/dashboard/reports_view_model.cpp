@@ -1,6 +1,6 @@
 #include "screens/dashboard/reports_view_model.h"
 
-#include "core/service_binder.h"
+#include "core/view_model_binders.h"
 #include "providers/translation_lookup.h"
 
 #include <QColor>
@@ -44,7 +44,7 @@ void ReportsViewModel::setServices(Services services)
 
 void ReportsViewModel::classBegin()
 {
-    ServiceBinder::bindFromEngine(*this);
+    ViewModelBinders::bindFromEngine(*this);
 }
 
 void ReportsViewModel::componentComplete()

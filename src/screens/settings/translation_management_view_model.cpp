@@ -1,6 +1,6 @@
 #include "screens/settings/translation_management_view_model.h"
 
-#include "core/service_binder.h"
+#include "core/view_model_binders.h"
 #include "providers/locale_notifier.h"
 #include "providers/translation_lookup.h"
 
@@ -15,7 +15,7 @@ TranslationManagementViewModel::TranslationManagementViewModel(Services services
 
 void TranslationManagementViewModel::classBegin()
 {
-    ServiceBinder::bindFromEngine(*this);
+    ViewModelBinders::bindFromEngine(*this);
 }
 
 void TranslationManagementViewModel::setServices(Services services)

@@ -1,7 +1,7 @@
 #include "screens/splash/splash_view_model.h"
 
 #include "shell/navigator.h"
-#include "core/service_binder.h"
+#include "core/view_model_binders.h"
 #include "providers/access_code_notifier.h"
 
 #include <QTimer>
@@ -15,7 +15,7 @@ SplashViewModel::SplashViewModel(Services services, QObject* parent) : QObject(p
 
 void SplashViewModel::classBegin()
 {
-    ServiceBinder::bindFromEngine(*this);
+    ViewModelBinders::bindFromEngine(*this);
 }
 
 void SplashViewModel::setServices(Services services)

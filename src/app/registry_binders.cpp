@@ -1,6 +1,7 @@
-#include "app/registry_service_binder.h"
+#include "app/registry_binders.h"
 
 #include "app/app_context.h"
+#include "core/view_model_binders.h"
 #include "screens/auth/login_view_model.h"
 #include "screens/auth/server_address_view_model.h"
 #include "screens/auth/unlock_view_model.h"
@@ -21,151 +22,126 @@
 #include "widgets/language_selector_view_model.h"
 #include "widgets/modern_nav_bar_view_model.h"
 
-// One block per view model: the services of its Services struct, named as it names them.
-void RegistryServiceBinder::bind(QObject& viewModel)
+void addRegistryBinders(ViewModelBinders& binders, AppContext& registry)
 {
-    AppContext& registry = m_registry;
-
-    if (auto* splash = qobject_cast<SplashViewModel*>(&viewModel)) {
-        splash->setServices({
+    binders.add<SplashViewModel>([&registry] {
+        return SplashViewModel::Services{
             .session = registry.accessCodeProvider(),
             .navigator = registry.navigator(),
             .settings = registry.dbAppSettingsProvider(),
             .decisionDelay = registry.splashDelay(),
-        });
-        return;
-    }
-    if (auto* login = qobject_cast<LoginViewModel*>(&viewModel)) {
-        login->setServices({
+        };
+    });
+    binders.add<LoginViewModel>([&registry] {
+        return LoginViewModel::Services{
             .session = registry.accessCodeProvider(),
             .auth = registry.authApiService(),
             .navigator = registry.navigator(),
             .toasts = registry.toastService(),
-        });
-        return;
-    }
-    if (auto* server = qobject_cast<ServerAddressViewModel*>(&viewModel)) {
-        server->setServices({
+        };
+    });
+    binders.add<ServerAddressViewModel>([&registry] {
+        return ServerAddressViewModel::Services{
             .server = registry.serverAddressProvider(),
             .probe = registry.serverProbe(),
             .session = registry.accessCodeProvider(),
             .toasts = registry.toastService(),
             .translations = registry.translationsProvider(),
-        });
-        return;
-    }
-    if (auto* unlock = qobject_cast<UnlockViewModel*>(&viewModel)) {
-        unlock->setServices({
+        };
+    });
+    binders.add<UnlockViewModel>([&registry] {
+        return UnlockViewModel::Services{
             .session = registry.accessCodeProvider(),
             .navigator = registry.navigator(),
             .toasts = registry.toastService(),
             .translations = registry.translationsProvider(),
-        });
-        return;
-    }
-    if (auto* shell = qobject_cast<DashboardViewModel*>(&viewModel)) {
-        shell->setServices({
+        };
+    });
+    binders.add<DashboardViewModel>([&registry] {
+        return DashboardViewModel::Services{
             .translations = registry.translationsProvider(),
             .settings = registry.dbAppSettingsProvider(),
-        });
-        return;
-    }
-    if (auto* navBar = qobject_cast<ModernNavBarViewModel*>(&viewModel)) {
-        navBar->setServices({
+        };
+    });
+    binders.add<ModernNavBarViewModel>([&registry] {
+        return ModernNavBarViewModel::Services{
             .session = registry.accessCodeProvider(),
             .record = registry.dbAppSettingsProvider(),
             .settings = registry.appSettingsPrefsProvider(),
-        });
-        return;
-    }
-    if (auto* languageSelector = qobject_cast<LanguageSelectorViewModel*>(&viewModel)) {
-        languageSelector->setServices({
+        };
+    });
+    binders.add<LanguageSelectorViewModel>([&registry] {
+        return LanguageSelectorViewModel::Services{
             .record = registry.dbAppSettingsProvider(),
             .writer = registry.appSettingsNotifierProvider(),
             .locale = registry.localeProvider(),
-        });
-        return;
-    }
-    if (auto* themeSettings = qobject_cast<ThemeSettingsViewModel*>(&viewModel)) {
-        themeSettings->setServices({
+        };
+    });
+    binders.add<ThemeSettingsViewModel>([&registry] {
+        return ThemeSettingsViewModel::Services{
             .theme = registry.themeProvider(),
             .settings = registry.appSettingsPrefsProvider(),
             .locale = registry.localeProvider(),
-        });
-        return;
-    }
-    if (auto* translations = qobject_cast<TranslationManagementViewModel*>(&viewModel)) {
-        translations->setServices({
+        };
+    });
+    binders.add<TranslationManagementViewModel>([&registry] {
+        return TranslationManagementViewModel::Services{
             .locale = registry.localeProvider(),
             .translations = registry.translationsProvider(),
-        });
-        return;
-    }
-    if (auto* reports = qobject_cast<ReportsViewModel*>(&viewModel)) {
-        reports->setServices({
+        };
+    });
+    binders.add<ReportsViewModel>([&registry] {
+        return ReportsViewModel::Services{
             .projects = registry.projectsProvider(),
             .projectStats = registry.projectStatsProvider(),
             .dashboardStats = registry.dashboardStatsProvider(),
             .translations = registry.translationsProvider(),
-        });
-        return;
-    }
-    if (auto* data = qobject_cast<DataManagementViewModel*>(&viewModel)) {
-        data->setServices({
+        };
+    });
+    binders.add<DataManagementViewModel>([&registry] {
+        return DataManagementViewModel::Services{
             .backup = registry.dataService(),
             .translations = registry.translationsProvider(),
             .clipboard = registry.adapters().clipboard.get(),
-        });
-        return;
-    }
-    if (auto* profile = qobject_cast<ProfileViewModel*>(&viewModel)) {
-        profile->setServices({
+        };
+    });
+    binders.add<ProfileViewModel>([&registry] {
+        return ProfileViewModel::Services{
             .session = registry.accessCodeProvider(),
             .settings = registry.appSettingsPrefsProvider(),
             .changeCode = ProfileViewModel::changeCodeOf(registry.accessCodeProvider()),
-        });
-        return;
-    }
-    if (auto* projects = qobject_cast<ProjectListViewModel*>(&viewModel)) {
-        projects->setServices({
+        };
+    });
+    binders.add<ProjectListViewModel>([&registry] {
+        return ProjectListViewModel::Services{
             .api = registry.projectApiService(),
             .toasts = registry.toastService(),
             .navigator = registry.navigator(),
-        });
-        return;
-    }
-    if (auto* home = qobject_cast<DashboardContentViewModel*>(&viewModel)) {
-        home->setServices({
+        };
+    });
+    binders.add<DashboardContentViewModel>([&registry] {
+        return DashboardContentViewModel::Services{
             .api = registry.projectApiService(),
             .toasts = registry.toastService(),
             .navigator = registry.navigator(),
             .clock = &registry.clock(),
-        });
-        return;
-    }
-    if (auto* calendar = qobject_cast<ProjectCalendarViewModel*>(&viewModel)) {
-        calendar->setServices({
+        };
+    });
+    binders.add<ProjectCalendarViewModel>([&registry] {
+        return ProjectCalendarViewModel::Services{
             .api = registry.projectApiService(),
             .toasts = registry.toastService(),
             .clock = &registry.clock(),
-        });
-        return;
-    }
-    if (auto* detail = qobject_cast<ItemDetailViewModel*>(&viewModel)) {
-        detail->setServices({
+        };
+    });
+    binders.add<ItemDetailViewModel>([&registry] {
+        return ItemDetailViewModel::Services{
             .api = registry.projectApiService(),
             .toasts = registry.toastService(),
             .navigator = registry.navigator(),
             .clock = &registry.clock(),
-        });
-        return;
-    }
-    if (auto* projectForm = qobject_cast<ProjectFormViewModel*>(&viewModel)) {
-        projectForm->setServices({.clock = &registry.clock()});
-        return;
-    }
-    if (auto* itemForm = qobject_cast<ItemFormViewModel*>(&viewModel)) {
-        itemForm->setServices({.clock = &registry.clock()});
-        return;
-    }
+        };
+    });
+    binders.add<ProjectFormViewModel>([&registry] { return ProjectFormViewModel::Services{.clock = &registry.clock()}; });
+    binders.add<ItemFormViewModel>([&registry] { return ItemFormViewModel::Services{.clock = &registry.clock()}; });
 }
