@@ -10,7 +10,7 @@
 #include "app/app_context.h"
 #include "data/models/app_settings.h"
 #include "data/database/schema.h"
-#include "data/database/sqlite_connection.h"
+#include "data/database/local_sqlite_connection.h"
 #include "platform/fixed_documents_directory.h"
 #include "platform/memory_preference_store.h"
 #include "platform/scripted_file_chooser.h"
@@ -124,7 +124,7 @@ struct LargeStore {
         bool ready = false;
         context->dbAppSettingsProvider()->read(nullptr, [&](const auto&) { ready = true; });
         waitMeasuringLongestStall([&] { return ready; });
-        Result<SqliteConnection> connection = SqliteConnection::open(
+        Result<LocalSqliteConnection> connection = LocalSqliteConnection::open(
             dir.filePath(QStringLiteral("data/") + QString::fromLatin1(Schema::kFileName)), 1000);
         for (const char* sql : kFill)
             connection.value().execute(sql);
@@ -287,12 +287,12 @@ struct Steps {
     {
         const QString path =
             largeStore().dir.filePath(QStringLiteral("data/") + QString::fromLatin1(Schema::kFileName));
-        connection.emplace(std::move(SqliteConnection::open(path, 5000)).value());
+        connection.emplace(std::move(LocalSqliteConnection::open(path, 5000)).value());
         contents = std::move(BackupContents::readFrom(*connection)).value();
         document = BackupDocument::toJson(contents, BackupDocument::exportDate(0));
         text = BackupFile::encode(document);
     }
-    std::optional<SqliteConnection> connection;
+    std::optional<LocalSqliteConnection> connection;
     BackupContents contents;
     nlohmann::ordered_json document;
     std::string text;

@@ -3,7 +3,7 @@
 #include "data/database/app_database.h"
 #include "data/database/database_connections.h"
 #include "data/database/schema.h"
-#include "data/database/sqlite_connection.h"
+#include "data/database/local_sqlite_connection.h"
 #include "platform/memory_preference_store.h"
 #include "providers/dashboard_stats_provider.h"
 #include "data/database/database_provider.h"
@@ -44,8 +44,8 @@ double waitMeasuringLongestStallMs(Finished finished)
 
 void fill(const QString& path, int projects, int sections, int tasks)
 {
-    Result<SqliteConnection> connection = SqliteConnection::open(path, 1000);
-    SqliteConnection& db = connection.value();
+    Result<LocalSqliteConnection> connection = LocalSqliteConnection::open(path, 1000);
+    LocalSqliteConnection& db = connection.value();
     db.execute("BEGIN");
     for (int i = 1; i <= projects; ++i) {
         auto insert = db.prepare("INSERT INTO Project (id, name, description, color, createdAt, updatedAt) "

@@ -1,65 +1,8 @@
 #include "core/french_dates.h"
 
-#include <array>
-
 namespace FrenchDates {
 
 namespace {
-
-constexpr std::array<const char16_t*, 12> kMonthNames{u"janvier", u"février", u"mars",      u"avril",
-                                                      u"mai",     u"juin",    u"juillet",   u"août",
-                                                      u"septembre", u"octobre", u"novembre", u"décembre"};
-constexpr std::array<const char16_t*, 12> kMonthShortNames{u"janv.", u"févr.", u"mars", u"avr.",
-                                                           u"mai",   u"juin",  u"juil.", u"août",
-                                                           u"sept.", u"oct.",  u"nov.",  u"déc."};
-constexpr std::array<const char16_t*, 7> kWeekdayNames{u"lundi",    u"mardi",  u"mercredi", u"jeudi",
-                                                       u"vendredi", u"samedi", u"dimanche"};
-constexpr std::array<const char16_t*, 7> kWeekdayShortNames{u"lun.", u"mar.", u"mer.", u"jeu.",
-                                                            u"ven.", u"sam.", u"dim."};
-constexpr std::array<const char16_t*, 7> kWeekdayLetters{u"L", u"M", u"M", u"J", u"V", u"S", u"D"};
-
-template <std::size_t N>
-QString entry(const std::array<const char16_t*, N>& table, int oneBased)
-{
-    if (oneBased < 1 || oneBased > static_cast<int>(N))
-        return {};
-    return QString::fromUtf16(table[oneBased - 1]);
-}
-
-template <std::size_t N>
-QStringList all(const std::array<const char16_t*, N>& table)
-{
-    QStringList names;
-    for (const char16_t* name : table)
-        names << QString::fromUtf16(name);
-    return names;
-}
-
-QString padded(int value, int width)
-{
-    return QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0'));
-}
-
-// One run of a pattern letter, e.g. "MMM", written for `date`.
-QString field(const QDate& date, QChar letter, int count)
-{
-    switch (letter.unicode()) {
-    case 'd':
-        return count == 1 ? QString::number(date.day()) : padded(date.day(), 2);
-    case 'M':
-        if (count >= 4)
-            return monthName(date.month());
-        if (count == 3)
-            return monthShortName(date.month());
-        return count == 2 ? padded(date.month(), 2) : QString::number(date.month());
-    case 'y':
-        return count == 2 ? padded(date.year() % 100, 2) : padded(date.year(), count);
-    case 'E':
-        return count >= 4 ? weekdayName(date.dayOfWeek()) : weekdayShortName(date.dayOfWeek());
-    default:
-        return QString(count, letter);
-    }
-}
 
 // Reads the fixed-width number of `width` ASCII digits at `at`, moving past it.
 std::optional<int> digits(QStringView text, qsizetype& at, int width)
@@ -155,78 +98,32 @@ std::optional<int> isoOffset(QStringView text, qsizetype& at)
 
 } // namespace
 
-QString format(const QDate& date, QStringView ldmlPattern)
+QLocale locale()
 {
-    if (!date.isValid())
-        return {};
-    QString out;
-    qsizetype i = 0;
-    while (i < ldmlPattern.size()) {
-        const QChar c = ldmlPattern[i];
-        if (c == u'\'') {
-            // '' is a quote, inside or outside a quoted literal.
-            if (i + 1 < ldmlPattern.size() && ldmlPattern[i + 1] == u'\'') {
-                out += c;
-                i += 2;
-                continue;
-            }
-            ++i;
-            while (i < ldmlPattern.size()) {
-                if (ldmlPattern[i] == u'\'') {
-                    if (i + 1 < ldmlPattern.size() && ldmlPattern[i + 1] == u'\'') {
-                        out += u'\'';
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    break;
-                }
-                out += ldmlPattern[i++];
-            }
-            continue;
-        }
-        qsizetype end = i + 1;
-        while (end < ldmlPattern.size() && ldmlPattern[end] == c)
-            ++end;
-        out += field(date, c, static_cast<int>(end - i));
-        i = end;
-    }
-    return out;
+    return QLocale(QLocale::French, QLocale::France);
 }
 
-QString monthName(int month)
+QString format(const QDate& date, QStringView pattern)
 {
-    return entry(kMonthNames, month);
-}
-
-QString monthShortName(int month)
-{
-    return entry(kMonthShortNames, month);
-}
-
-QString weekdayName(int dayOfWeek)
-{
-    return entry(kWeekdayNames, dayOfWeek);
-}
-
-QString weekdayShortName(int dayOfWeek)
-{
-    return entry(kWeekdayShortNames, dayOfWeek);
+    return date.isValid() ? locale().toString(date, pattern) : QString();
 }
 
 QStringList weekdayLetters()
 {
-    return all(kWeekdayLetters);
-}
-
-QStringList weekdayShortNames()
-{
-    return all(kWeekdayShortNames);
+    const QLocale french = locale();
+    QStringList letters;
+    for (int day = Qt::Monday; day <= Qt::Sunday; ++day)
+        letters << french.standaloneDayName(day, QLocale::NarrowFormat);
+    return letters;
 }
 
 QStringList weekdayNames()
 {
-    return all(kWeekdayNames);
+    const QLocale french = locale();
+    QStringList names;
+    for (int day = Qt::Monday; day <= Qt::Sunday; ++day)
+        names << french.dayName(day, QLocale::LongFormat);
+    return names;
 }
 
 QString accessibleDayName(const QDate& date)

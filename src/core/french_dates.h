@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -9,27 +10,21 @@
 #include <optional>
 
 // Dates as the application shows them, in French whatever the interface language, and the
-// ISO 8601 dates and times the server sends. The names are the application's own tables
-// (those of CLDR's "fr"), so the output never depends on the locale data of the machine.
+// ISO 8601 dates and times the server sends. The names are those of Qt's own French locale
+// data (CLDR's "fr"), which do not depend on the locale settings of the machine.
 namespace FrenchDates {
 
-// `date` written after an LDML pattern: d, dd (day), M, MM (month number), MMM ("janv."),
-// MMMM ("janvier"), yy, yyyy (year), EEE ("lun."), EEEE ("lundi"); text between single
-// quotes is copied as it is ('' is one quote) and so is every other character. Empty for
-// an invalid date.
-QString format(const QDate& date, QStringView ldmlPattern);
+// The locale the dates are written in: French as written in France.
+QLocale locale();
 
-// Names by month number (1 = janvier) and by ISO weekday (1 = lundi, 7 = dimanche); empty
-// out of range.
-QString monthName(int month);
-QString monthShortName(int month);
-QString weekdayName(int dayOfWeek);
-QString weekdayShortName(int dayOfWeek);
+// `date` written after a Qt date format: d, dd (day), M, MM (month number), MMM ("janv."),
+// MMMM ("janvier"), yy, yyyy (year), ddd ("lun."), dddd ("lundi"); text between single
+// quotes is copied as it is. Empty for an invalid date.
+QString format(const QDate& date, QStringView pattern);
 
 // The seven weekdays from Monday: single letters for a calendar's column headers
-// (L M M J V S D), abbreviations ("lun." … "dim.") and full names ("lundi" … "dimanche").
+// (L M M J V S D) and full names ("lundi" … "dimanche").
 QStringList weekdayLetters();
-QStringList weekdayShortNames();
 QStringList weekdayNames();
 
 // A day as a screen reader says it: "15 décembre 2026".

@@ -7,7 +7,7 @@
 
 namespace {
 
-Result<DashboardStats> readAndCount(SqliteConnection& connection)
+Result<DashboardStats> readAndCount(LocalSqliteConnection& connection)
 {
     const Result<QList<TaskPlacement>> tasks = TaskDao::selectPlacements(connection);
     if (!tasks)

@@ -8,7 +8,7 @@
 
 namespace {
 
-Result<ProjectStatsMap> readAndCount(SqliteConnection& connection)
+Result<ProjectStatsMap> readAndCount(LocalSqliteConnection& connection)
 {
     const Result<QList<TaskPlacement>> tasks = TaskDao::selectPlacements(connection);
     if (!tasks)

@@ -6,7 +6,7 @@
 #include "data/dao/subtask_dao.h"
 #include "data/dao/task_dao.h"
 #include "data/dao/task_history_dao.h"
-#include "data/database/sqlite_connection.h"
+#include "data/database/local_sqlite_connection.h"
 
 #include <algorithm>
 #include <numeric>
@@ -56,11 +56,11 @@ QList<Record> inInsertOrder(const QList<Record>& records)
 
 } // namespace
 
-Result<BackupContents> BackupContents::readFrom(SqliteConnection& connection)
+Result<BackupContents> BackupContents::readFrom(LocalSqliteConnection& connection)
 {
     BackupContents contents;
     const Result<void> read =
-        connection.runInTransaction(SqliteConnection::TransactionMode::Deferred, [&]() -> Result<void> {
+        connection.runInTransaction(LocalSqliteConnection::TransactionMode::Deferred, [&]() -> Result<void> {
             return inOrder([&] { return take(ProjectDao::selectAll(connection), contents.projects); },
                            [&] { return take(SectionDao::selectAll(connection), contents.sections); },
                            [&] { return take(TaskDao::selectAll(connection), contents.tasks); },
@@ -73,9 +73,9 @@ Result<BackupContents> BackupContents::readFrom(SqliteConnection& connection)
     return contents;
 }
 
-Result<void> BackupContents::replaceStore(SqliteConnection& connection) const
+Result<void> BackupContents::replaceStore(LocalSqliteConnection& connection) const
 {
-    return connection.runInTransaction(SqliteConnection::TransactionMode::Immediate, [&]() -> Result<void> {
+    return connection.runInTransaction(LocalSqliteConnection::TransactionMode::Immediate, [&]() -> Result<void> {
         return inOrder([&] { return TaskHistoryDao::deleteAll(connection); },
                        [&] { return SubtaskDao::deleteAll(connection); },
                        [&] { return TaskDao::deleteAll(connection); },

@@ -12,7 +12,7 @@
 
 #include <optional>
 
-class SqliteConnection;
+class LocalSqliteConnection;
 
 // Everything a backup holds: the settings row and the rows of the five record tables, each
 // list in the order the store gives it. Both functions run on the database thread.
@@ -26,12 +26,12 @@ struct BackupContents {
 
     // Reads projects, sections, tasks, subtasks, history and the settings row, in this order,
     // inside one read transaction so that they show one state of the file.
-    static Result<BackupContents> readFrom(SqliteConnection& connection);
+    static Result<BackupContents> readFrom(LocalSqliteConnection& connection);
 
     // Empties the five record tables, writes the settings row (when there is one) over the
     // stored row with its `id` and inserts every record, in one transaction: when any of it
     // fails, every table keeps what it held before. Records without `id` get a new one.
-    Result<void> replaceStore(SqliteConnection& connection) const;
+    Result<void> replaceStore(LocalSqliteConnection& connection) const;
 
     bool operator==(const BackupContents&) const = default;
 };

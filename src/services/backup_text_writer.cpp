@@ -9,7 +9,7 @@
 #include "data/dao/task_dao.h"
 #include "data/dao/task_history_dao.h"
 #include "data/database/row_reader.h"
-#include "data/database/sqlite_connection.h"
+#include "data/database/local_sqlite_connection.h"
 #include "services/backup_document.h"
 
 #include <charconv>
@@ -185,10 +185,10 @@ bool writeRow(Writer& writer, RowReader& row, std::span<const Member> members, i
 
 // Writes the rows of `sql` as the elements of an array at depth 1 (`[]` when there are none),
 // or, with `single`, the first row as an object (`null` when there is none).
-Result<void> writeRows(Writer& writer, SqliteConnection& connection, const char* sql, const QString& table,
+Result<void> writeRows(Writer& writer, LocalSqliteConnection& connection, const char* sql, const QString& table,
                        std::span<const Member> members, bool single = false)
 {
-    Result<SqliteStatement> statement = connection.prepare(sql);
+    Result<LocalSqliteStatement> statement = connection.prepare(sql);
     if (!statement)
         return Error{RecordStatements::failure(statement.error())};
     RowReader row(statement.value(), table);
@@ -223,10 +223,10 @@ Result<void> writeRows(Writer& writer, SqliteConnection& connection, const char*
 
 namespace BackupTextWriter {
 
-Result<void> write(SqliteConnection& connection, const QString& exportDate, const Sink& sink)
+Result<void> write(LocalSqliteConnection& connection, const QString& exportDate, const Sink& sink)
 {
     Writer writer(sink);
-    return connection.runInTransaction(SqliteConnection::TransactionMode::Deferred, [&]() -> Result<void> {
+    return connection.runInTransaction(LocalSqliteConnection::TransactionMode::Deferred, [&]() -> Result<void> {
         writer.raw("{\n  \"version\": ");
         writer.string(BackupDocument::kFormatVersion);
         writer.raw(",\n  \"exportDate\": ");
@@ -261,7 +261,7 @@ Result<void> write(SqliteConnection& connection, const QString& exportDate, cons
     });
 }
 
-Result<std::string> write(SqliteConnection& connection, const QString& exportDate)
+Result<std::string> write(LocalSqliteConnection& connection, const QString& exportDate)
 {
     std::string text;
     const Result<void> written = write(connection, exportDate, [&text](std::string_view piece) { text.append(piece); });

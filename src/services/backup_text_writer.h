@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-class SqliteConnection;
+class LocalSqliteConnection;
 
 // Writes the backup text of the store straight from its rows, on the database thread: the
 // same bytes as BackupFile::encode(BackupDocument::toJson(BackupContents::readFrom(...))),
@@ -19,8 +19,8 @@ namespace BackupTextWriter {
 // Receives the text in pieces of about a megabyte, in order.
 using Sink = std::function<void(std::string_view)>;
 
-Result<void> write(SqliteConnection& connection, const QString& exportDate, const Sink& sink);
+Result<void> write(LocalSqliteConnection& connection, const QString& exportDate, const Sink& sink);
 // The whole text at once.
-Result<std::string> write(SqliteConnection& connection, const QString& exportDate);
+Result<std::string> write(LocalSqliteConnection& connection, const QString& exportDate);
 
 } // namespace BackupTextWriter

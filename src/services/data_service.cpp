@@ -5,7 +5,7 @@
 #include "data/dao/subtask_dao.h"
 #include "data/dao/task_dao.h"
 #include "data/database/app_database.h"
-#include "data/database/sqlite_connection.h"
+#include "data/database/local_sqlite_connection.h"
 #include "platform/clock.h"
 #include "platform/documents_directory.h"
 #include "platform/file_chooser.h"
@@ -29,7 +29,7 @@ using namespace BackupFailure;
 namespace {
 
 // The export's part of every export job; its failures carry the export prefix.
-Result<Json> exportDocument(SqliteConnection& connection, const Clock& clock)
+Result<Json> exportDocument(LocalSqliteConnection& connection, const Clock& clock)
 {
     const Result<BackupContents> contents = BackupContents::readFrom(connection);
     if (!contents)
@@ -47,7 +47,7 @@ void releaseElsewhere(T value)
 }
 
 // Replaces the store by the records; failures carry the import prefix.
-Result<void> replaceStore(SqliteConnection& connection, BackupContents contents)
+Result<void> replaceStore(LocalSqliteConnection& connection, BackupContents contents)
 {
     const Result<void> replaced = contents.replaceStore(connection);
     releaseElsewhere(std::move(contents));
@@ -58,7 +58,7 @@ Result<void> replaceStore(SqliteConnection& connection, BackupContents contents)
 
 // The import's part of every import job; its failures carry the import prefix. Every element
 // is converted and checked before the store is touched, then the store is replaced at once.
-Result<void> importDocument(SqliteConnection& connection, Json document, const Clock& clock)
+Result<void> importDocument(LocalSqliteConnection& connection, Json document, const Clock& clock)
 {
     Result<BackupContents> contents = BackupDocument::fromJson(document, clock.nowMs());
     releaseElsewhere(std::move(document));
@@ -72,12 +72,12 @@ Error noFileChosen()
     return wrapped(kReadPrefix, raised(QStringLiteral("Aucun fichier sélectionné")).message);
 }
 
-Result<DataService::Statistics> countRows(SqliteConnection& connection)
+Result<DataService::Statistics> countRows(LocalSqliteConnection& connection)
 {
     DataService::Statistics counts;
     const Result<void> counted =
-        connection.runInTransaction(SqliteConnection::TransactionMode::Deferred, [&]() -> Result<void> {
-            const std::pair<const char*, Result<qint64> (*)(SqliteConnection&)> tables[] = {
+        connection.runInTransaction(LocalSqliteConnection::TransactionMode::Deferred, [&]() -> Result<void> {
+            const std::pair<const char*, Result<qint64> (*)(LocalSqliteConnection&)> tables[] = {
                 {"projects", &ProjectDao::countAll},
                 {"sections", &SectionDao::countAll},
                 {"tasks", &TaskDao::countAll},
@@ -134,7 +134,7 @@ void DataService::exportAllData(QObject* context, Completion<Json> done)
         }
         opened.value()->connection().run<Json>(
             context,
-            [clock = m_platform.clock](SqliteConnection& connection) { return exportDocument(connection, *clock); },
+            [clock = m_platform.clock](LocalSqliteConnection& connection) { return exportDocument(connection, *clock); },
             std::move(done));
     });
 }
@@ -154,7 +154,7 @@ void DataService::exportToFile(QObject* context, Completion<QString> done)
             m_platform.documents ? m_platform.documents->path() : std::optional<QString>();
         opened.value()->connection().run<QString>(
             context,
-            [clock = m_platform.clock, documents](SqliteConnection& connection) -> Result<QString> {
+            [clock = m_platform.clock, documents](LocalSqliteConnection& connection) -> Result<QString> {
                 // The text goes from the rows to the file piece by piece, without the object
                 // exportAllData builds: the same bytes in a fraction of the time and memory.
                 // Without a folder or an open file the store is read all the same, so that a
@@ -214,7 +214,7 @@ void DataService::importFromFile(QObject* context, Completion<void> done)
                 }
                 self->runImport(
                     *database,
-                    [clock = self->m_platform.clock, path = *path](SqliteConnection& connection) -> Result<void> {
+                    [clock = self->m_platform.clock, path = *path](LocalSqliteConnection& connection) -> Result<void> {
                         const Result<std::unique_ptr<MappedFile>> bytes = MappedFile::open(path);
                         if (!bytes)
                             return wrapped(kReadPrefix, bytes.error());
@@ -254,7 +254,7 @@ void DataService::importData(Json data, QObject* context, Completion<void> done)
         auto document = std::make_shared<Json>(std::move(data));
         runImport(
             *opened.value(),
-            [clock = m_platform.clock, document](SqliteConnection& connection) mutable {
+            [clock = m_platform.clock, document](LocalSqliteConnection& connection) mutable {
                 return importDocument(connection, std::move(*document), *clock);
             },
             context, std::move(done));

@@ -217,13 +217,13 @@ Popup {
                 columns: 7
                 Repeater {
                     id: days
-                    model: calendar
+                    model: calendar.days
                     delegate: AbstractButton {
                         id: day
 
                         required property int index
                         required property int dayNumber
-                        required property bool inCurrentMonth
+                        required property bool inMonth
                         required property bool selectable
                         required property bool isToday
                         required property bool isSelected
@@ -257,7 +257,7 @@ Popup {
                             color: day.isSelected ? "white"
                                  : day.isToday ? Theme.primary
                                  : Theme.onSurface
-                            opacity: !day.selectable ? 0.25 : (day.inCurrentMonth || day.isSelected ? 1 : 0.55)
+                            opacity: !day.selectable ? 0.25 : (day.inMonth || day.isSelected ? 1 : 0.55)
                         }
 
                         background: Item {

@@ -5,47 +5,11 @@
 #include <algorithm>
 
 DatePickerModel::DatePickerModel(QObject* parent)
-    : QAbstractListModel(parent), m_today(QDate::currentDate())
+    : QObject(parent),
+      m_today(QDate::currentDate()),
+      m_days(new MonthCalendarModel(MonthCalendarModel::Layout::SixWeeks, this))
 {
-    const QDate shown = selectedDate();
-    m_cells = MonthGrid::sixWeeks(shown.year(), shown.month());
-}
-
-int DatePickerModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : static_cast<int>(m_cells.size());
-}
-
-QVariant DatePickerModel::data(const QModelIndex& index, int role) const
-{
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
-        return {};
-    const MonthGrid::Cell& cell = m_cells[index.row()];
-    switch (role) {
-    case DayNumberRole:
-        return cell.date.day();
-    case InCurrentMonthRole:
-        return cell.inCurrentMonth;
-    case SelectableRole:
-        return selectable(cell.date);
-    case IsTodayRole:
-        return cell.date == m_today;
-    case IsSelectedRole:
-        return cell.date == selectedDate();
-    case AccessibleNameRole:
-        return FrenchDates::accessibleDayName(cell.date);
-    default:
-        return {};
-    }
-}
-
-QHash<int, QByteArray> DatePickerModel::roleNames() const
-{
-    return {
-        {DayNumberRole, "dayNumber"},   {InCurrentMonthRole, "inCurrentMonth"},
-        {SelectableRole, "selectable"}, {IsTodayRole, "isToday"},
-        {IsSelectedRole, "isSelected"}, {AccessibleNameRole, "accessibleName"},
-    };
+    refresh();
 }
 
 void DatePickerModel::setInitialDate(const QDate& date)
@@ -102,17 +66,12 @@ QDate DatePickerModel::selectedDate() const
 
 int DatePickerModel::selectedIndex() const
 {
-    const QDate selected = selectedDate();
-    for (qsizetype row = 0; row < m_cells.size(); ++row) {
-        if (m_cells[row].date == selected)
-            return static_cast<int>(row);
-    }
-    return -1;
+    return m_days->selectedIndex();
 }
 
 QString DatePickerModel::selectedTitle() const
 {
-    return FrenchDates::capitalized(FrenchDates::format(selectedDate(), u"EEEE d MMMM yyyy"));
+    return FrenchDates::capitalized(FrenchDates::format(selectedDate(), u"dddd d MMMM yyyy"));
 }
 
 QString DatePickerModel::monthTitle() const
@@ -167,8 +126,9 @@ void DatePickerModel::moveToToday()
 
 void DatePickerModel::choose(int row)
 {
-    if (row >= 0 && row < m_cells.size() && selectable(m_cells[row].date))
-        moveTo(m_cells[row].date);
+    const QDate date = m_days->dateAt(row);
+    if (date.isValid() && selectable(date))
+        moveTo(date);
 }
 
 QDate DatePickerModel::startDate() const
@@ -204,7 +164,9 @@ void DatePickerModel::moveTo(const QDate& date)
 void DatePickerModel::refresh()
 {
     const QDate shown = selectedDate();
-    m_cells = MonthGrid::sixWeeks(shown.year(), shown.month());
-    emit dataChanged(index(0), index(static_cast<int>(m_cells.size()) - 1));
+    m_days->setMonth(shown);
+    m_days->setToday(m_today);
+    m_days->setSelectableRange(lowerBound(), upperBound());
+    m_days->setSelectedDate(shown);
     emit changed();
 }

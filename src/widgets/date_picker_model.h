@@ -1,25 +1,27 @@
 #pragma once
 
-#include "core/month_grid.h"
+#include "core/month_calendar_model.h"
 
-#include <QAbstractListModel>
 #include <QDate>
+#include <QObject>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
 // The state of the date picker: the chosen day, the range it may take, and the six weeks
-// around it as a list model (one row per cell, Monday first).
+// around it as the cells of a month calendar (`days`, Monday first, the neighbouring
+// months' days included).
 //
 // The picker opens on `initialDate` (or on today, brought into the range, when there is
 // none). An initial date outside [minimumDate, maximumDate] widens the range to include it,
 // so that reopening an overdue date does not force a new one; an invalid bound is open.
 // Every move keeps the chosen day within the widened range, and the month shown is always
 // the chosen day's.
-class DatePickerModel : public QAbstractListModel {
+class DatePickerModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
+    Q_PROPERTY(MonthCalendarModel* days READ days CONSTANT)
     Q_PROPERTY(QDate initialDate READ initialDate WRITE setInitialDate NOTIFY changed)
     Q_PROPERTY(QDate minimumDate READ minimumDate WRITE setMinimumDate NOTIFY changed)
     Q_PROPERTY(QDate maximumDate READ maximumDate WRITE setMaximumDate NOTIFY changed)
@@ -41,20 +43,9 @@ class DatePickerModel : public QAbstractListModel {
     Q_PROPERTY(QStringList weekdayNames READ weekdayNames CONSTANT)
 
 public:
-    enum Role {
-        DayNumberRole = Qt::UserRole + 1,
-        InCurrentMonthRole,
-        SelectableRole,
-        IsTodayRole,
-        IsSelectedRole,
-        AccessibleNameRole,
-    };
-
     explicit DatePickerModel(QObject* parent = nullptr);
 
-    int rowCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    QHash<int, QByteArray> roleNames() const override;
+    MonthCalendarModel* days() const { return m_days; }
 
     QDate initialDate() const { return m_initial; }
     void setInitialDate(const QDate& date);
@@ -96,7 +87,7 @@ private:
     QDate clamped(const QDate& date) const;
     bool selectable(const QDate& date) const;
     void moveTo(const QDate& date);
-    // Lays out the chosen day's month again and tells the views.
+    // Shows the chosen day's month, today and the range in the cells, and tells the views.
     void refresh();
 
     QDate m_initial;
@@ -105,5 +96,5 @@ private:
     QDate m_today;
     // Where the moves have led; none until the first move after a (re)start.
     std::optional<QDate> m_moved;
-    QList<MonthGrid::Cell> m_cells;
+    MonthCalendarModel* m_days;
 };

@@ -395,7 +395,7 @@ void holdDatabase(QuickWindowFixture& ui, int ms)
         qFatal("the local store did not open");
     opened.value()->connection().run<bool>(
         nullptr,
-        [ms](SqliteConnection&) -> Result<bool> {
+        [ms](LocalSqliteConnection&) -> Result<bool> {
             QThread::msleep(ms);
             return true;
         },
@@ -649,6 +649,21 @@ void collectNameless(QQuickItem* item, QStringList& nameless, int& focusable)
         collectNameless(child, nameless, focusable);
 }
 
+// Whether this process takes the tour's `row`-th row (counted from 0 over one test
+// function's rows). PLENORA_TOUR_SHARE="k/n" takes every n-th row from the k-th (1 ≤ k ≤ n),
+// so that n processes side by side render the whole tour; without it, every row.
+bool inShare(int row)
+{
+    const QList<QByteArray> share = qgetenv("PLENORA_TOUR_SHARE").split('/');
+    if (share.size() != 2)
+        return true;
+    const int part = share[0].toInt();
+    const int parts = share[1].toInt();
+    if (parts < 1 || part < 1 || part > parts)
+        return true;
+    return row % parts == part - 1;
+}
+
 } // namespace
 
 // Renders every page in light and dark, French and English, wide and narrow, to PNG files
@@ -670,6 +685,7 @@ private slots:
         QTest::addColumn<QString>("language");
         QTest::addColumn<QSize>("size");
         const QList<Scene> all = scenes();
+        int rowNumber = 0;
         for (int i = 0; i < all.size(); ++i) {
             for (bool dark : {false, true}) {
                 for (const QString& language : {QStringLiteral("fr"), QStringLiteral("en")}) {
@@ -684,7 +700,8 @@ private slots:
                                                 .arg(all[i].name, dark ? "dark" : "light", language)
                                                 .arg(size.width())
                                                 .arg(size.height());
-                        QTest::newRow(qPrintable(row)) << i << dark << language << size;
+                        if (inShare(rowNumber++))
+                            QTest::newRow(qPrintable(row)) << i << dark << language << size;
                     }
                 }
             }
@@ -714,8 +731,10 @@ private slots:
     {
         QTest::addColumn<int>("scene");
         const QList<Scene> all = scenes();
-        for (int i = 0; i < all.size(); ++i)
-            QTest::newRow(qPrintable(all[i].name)) << i;
+        for (int i = 0; i < all.size(); ++i) {
+            if (inShare(i))
+                QTest::newRow(qPrintable(all[i].name)) << i;
+        }
     }
 
     void everyFocusableControlHasAnAccessibleName()

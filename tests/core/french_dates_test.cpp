@@ -30,20 +30,17 @@ private slots:
         QTest::addColumn<QString>("expected");
         const QDate march5(2025, 3, 5);
         QTest::newRow("short month") << march5 << "d MMM yyyy" << "5 mars 2025";
-        QTest::newRow("full") << march5 << "EEEE d MMMM yyyy" << "mercredi 5 mars 2025";
-        QTest::newRow("no year") << march5 << "EEEE d MMMM" << "mercredi 5 mars";
+        QTest::newRow("full") << march5 << "dddd d MMMM yyyy" << "mercredi 5 mars 2025";
+        QTest::newRow("no year") << march5 << "dddd d MMMM" << "mercredi 5 mars";
         QTest::newRow("month title") << march5 << "MMMM yyyy" << "mars 2025";
         QTest::newRow("day and month") << QDate(2026, 12, 15) << "d MMMM" << "15 décembre";
         QTest::newRow("numeric, unpadded") << QDate(2026, 3, 5) << "d/M/yyyy" << "5/3/2026";
         QTest::newRow("iso") << QDate(2026, 3, 5) << "yyyy-MM-dd" << "2026-03-05";
         QTest::newRow("two-digit year") << QDate(2026, 11, 25) << "dd.MM.yy" << "25.11.26";
-        QTest::newRow("short weekday") << QDate(2025, 3, 9) << "EEE d" << "dim. 9";
+        QTest::newRow("short weekday") << QDate(2025, 3, 9) << "ddd d" << "dim. 9";
         QTest::newRow("quoted literal") << march5 << "'Semaine du' d MMMM" << "Semaine du 5 mars";
         QTest::newRow("letters inside quotes stay") << march5 << "d 'MMMM' yyyy" << "5 MMMM 2025";
         QTest::newRow("doubled quote") << march5 << "d MMM 'l''an' yyyy" << "5 mars l'an 2025";
-        QTest::newRow("quote outside a literal") << march5 << "d''M" << "5'3";
-        QTest::newRow("unclosed quote runs to the end") << march5 << "d 'à" << "5 à";
-        QTest::newRow("other letters as themselves") << march5 << "d h:mm" << "5 h:mm";
         QTest::newRow("invalid date") << QDate() << "d MMM yyyy" << "";
     }
 
@@ -55,30 +52,32 @@ private slots:
         QCOMPARE(FrenchDates::format(date, pattern), expected);
     }
 
-    // The names of CLDR's "fr", written out here so that a changed table shows.
-    void namesEveryMonthAndWeekday()
+    // Every pattern the application shows, for every day from 2024 (a leap year) to 2026,
+    // written as the application wrote them with its own tables of CLDR's "fr" before it used
+    // Qt's French locale: a changed name in Qt's data shows here.
+    void writesEveryDayOfThePatternsShownAsBefore()
     {
         const QStringList shortMonths{"janv.", "févr.", "mars", "avr.", "mai",  "juin",
                                       "juil.", "août",  "sept.", "oct.", "nov.", "déc."};
         const QStringList months{"janvier", "février", "mars",      "avril",   "mai",      "juin",
                                  "juillet", "août",    "septembre", "octobre", "novembre", "décembre"};
-        for (int month = 1; month <= 12; ++month) {
-            const QDate date(2025, month, 1);
-            QCOMPARE(FrenchDates::format(date, u"MMM"), shortMonths[month - 1]);
-            QCOMPARE(FrenchDates::format(date, u"MMMM"), months[month - 1]);
-            QCOMPARE(FrenchDates::monthName(month), months[month - 1]);
-        }
-        QCOMPARE(FrenchDates::monthName(0), QString());
-        QCOMPARE(FrenchDates::monthName(13), QString());
-
-        const QStringList shortDays{"lun.", "mar.", "mer.", "jeu.", "ven.", "sam.", "dim."};
         const QStringList days{"lundi", "mardi", "mercredi", "jeudi", "vendredi", "samedi", "dimanche"};
-        const QDate monday(2025, 3, 3);
-        for (int i = 0; i < 7; ++i) {
-            QCOMPARE(FrenchDates::format(monday.addDays(i), u"EEE"), shortDays[i]);
-            QCOMPARE(FrenchDates::format(monday.addDays(i), u"EEEE"), days[i]);
+        for (QDate date(2024, 1, 1); date.year() <= 2026; date = date.addDays(1)) {
+            const QString day = QString::number(date.day());
+            const QString year = QString::number(date.year());
+            const QString month = months[date.month() - 1];
+            const QString weekday = days[date.dayOfWeek() - 1];
+            const std::pair<const char16_t*, QString> shown[] = {
+                {u"d MMM yyyy", day + ' ' + shortMonths[date.month() - 1] + ' ' + year},
+                {u"dddd d MMMM yyyy", weekday + ' ' + day + ' ' + month + ' ' + year},
+                {u"dddd d MMMM", weekday + ' ' + day + ' ' + month},
+                {u"MMMM yyyy", month + ' ' + year},
+                {u"d MMMM", day + ' ' + month},
+            };
+            for (const auto& [pattern, expected] : shown)
+                QCOMPARE(FrenchDates::format(date, pattern), expected);
+            QCOMPARE(FrenchDates::accessibleDayName(date), day + ' ' + month + ' ' + year);
         }
-        QCOMPARE(FrenchDates::weekdayShortNames(), shortDays);
         QCOMPARE(FrenchDates::weekdayNames(), days);
         QCOMPARE(FrenchDates::weekdayLetters(), (QStringList{"L", "M", "M", "J", "V", "S", "D"}));
     }
@@ -89,6 +88,18 @@ private slots:
         QCOMPARE(FrenchDates::accessibleDayName(QDate(2026, 4, 1)), QStringLiteral("1 avril 2026"));
         QCOMPARE(FrenchDates::capitalized(QStringLiteral("été 2025")), QStringLiteral("Été 2025"));
         QCOMPARE(FrenchDates::capitalized(QString()), QString());
+    }
+
+    // The machine's locale settings change nothing.
+    void writesTheSameWhateverTheMachinesLocale()
+    {
+        const QLocale machine;
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        const QString written = FrenchDates::format(QDate(2025, 3, 5), u"dddd d MMMM yyyy");
+        const QStringList letters = FrenchDates::weekdayLetters();
+        QLocale::setDefault(machine);
+        QCOMPARE(written, QStringLiteral("mercredi 5 mars 2025"));
+        QCOMPARE(letters, (QStringList{"L", "M", "M", "J", "V", "S", "D"}));
     }
 
     void readsIsoMoments_data()

@@ -2,7 +2,7 @@
 #include "data/database/database_connection.h"
 #include "data/database/database_connections.h"
 #include "data/database/schema.h"
-#include "data/database/sqlite_connection.h"
+#include "data/database/local_sqlite_connection.h"
 #include "support/await_result.h"
 #include "support/sqlite_file.h"
 
@@ -104,7 +104,7 @@ private:
     {
         return awaitResult<qint64>([&](auto done) {
             database.connection().run<qint64>(
-                this, [sql](SqliteConnection& connection) { return connection.queryInteger(sql); }, done);
+                this, [sql](LocalSqliteConnection& connection) { return connection.queryInteger(sql); }, done);
         });
     }
 
@@ -371,7 +371,7 @@ private slots:
             QObject* context = i == 5 ? receiver : this;
             connection.run<qint64>(
                 context,
-                [i](SqliteConnection& c) {
+                [i](LocalSqliteConnection& c) {
                     const std::string sql = "SELECT " + std::to_string(i);
                     return c.queryInteger(sql.c_str());
                 },
@@ -379,7 +379,7 @@ private slots:
         }
         delete receiver;
         const auto last = awaitResult<qint64>([&](auto done) {
-            connection.run<qint64>(this, [](SqliteConnection& c) { return c.queryInteger("SELECT 99"); }, done);
+            connection.run<qint64>(this, [](LocalSqliteConnection& c) { return c.queryInteger("SELECT 99"); }, done);
         });
 
         QCOMPARE(last.value(), 99);

@@ -7,7 +7,7 @@
 #include "data/database/app_database.h"
 #include "data/database/database_connections.h"
 #include "data/database/schema.h"
-#include "data/database/sqlite_connection.h"
+#include "data/database/local_sqlite_connection.h"
 #include "support/await_result.h"
 #include "support/sqlite_file.h"
 
@@ -232,7 +232,7 @@ private slots:
             tasks.append(row);
             expected << row.title + QLatin1Char('|') + row.notes;
         }
-        Result<SqliteConnection> connection = SqliteConnection::open(path(), 1000);
+        Result<LocalSqliteConnection> connection = LocalSqliteConnection::open(path(), 1000);
         QVERIFY_OK(connection);
         QVERIFY_OK(TaskDao::insertAll(connection.value(), tasks));
         QCOMPARE(SqliteFile::query(path(), "SELECT title, notes FROM Task ORDER BY id"), expected);

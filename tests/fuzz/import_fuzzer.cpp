@@ -6,7 +6,7 @@
 
 #include "data/database/database_setup.h"
 #include "data/database/schema.h"
-#include "data/database/sqlite_connection.h"
+#include "data/database/local_sqlite_connection.h"
 #include "services/backup_contents.h"
 #include "services/backup_document.h"
 #include "services/backup_file.h"
@@ -50,15 +50,15 @@ constexpr const char* kSeed[] = {
 
 // One store in memory for the whole run, brought back to the same rows and key counters
 // before every input.
-SqliteConnection& seededStore()
+LocalSqliteConnection& seededStore()
 {
-    static SqliteConnection* store = [] {
-        Result<SqliteConnection> opened = SqliteConnection::open(QStringLiteral(":memory:"), 0);
+    static LocalSqliteConnection* store = [] {
+        Result<LocalSqliteConnection> opened = LocalSqliteConnection::open(QStringLiteral(":memory:"), 0);
         if (!opened)
             fail("cannot open", opened.error());
         if (Result<void> setUp = DatabaseSetup::run(opened.value(), Schema::registeredMigrations()); !setUp)
             fail("cannot create the tables", setUp.error());
-        return new SqliteConnection(std::move(opened).value());
+        return new LocalSqliteConnection(std::move(opened).value());
     }();
     for (const char* sql : kSeed) {
         if (Result<void> seeded = store->execute(sql); !seeded)
@@ -67,7 +67,7 @@ SqliteConnection& seededStore()
     return *store;
 }
 
-BackupContents read(SqliteConnection& store)
+BackupContents read(LocalSqliteConnection& store)
 {
     Result<BackupContents> contents = BackupContents::readFrom(store);
     if (!contents)
@@ -77,7 +77,7 @@ BackupContents read(SqliteConnection& store)
 
 // The import of one backup text along the general path, without the threads. Whenever the
 // direct reading gives records, they must be the ones this path converts.
-Result<void> import(SqliteConnection& store, std::string_view text)
+Result<void> import(LocalSqliteConnection& store, std::string_view text)
 {
     const std::optional<BackupContents> direct = BackupReader::read(text, kNowMs);
     Result<nlohmann::ordered_json> document = BackupFile::decode(text);
@@ -101,7 +101,7 @@ Result<void> import(SqliteConnection& store, std::string_view text)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    SqliteConnection& store = seededStore();
+    LocalSqliteConnection& store = seededStore();
     const BackupContents before = read(store);
 
     const Result<void> imported = import(store, std::string_view(reinterpret_cast<const char*>(data), size));

@@ -227,7 +227,7 @@ private slots:
         home.model->reload();
         QVERIFY(QTest::qWaitFor([&] { return !home.model->loading(); }, 5000));
         QCOMPARE(home.projectNames(), QStringList{"Neuf"});
-        QTest::qWait(600); // the first load's replies arrive meanwhile
+        QVERIFY(home.server.waitForAnswers(6)); // the first load's replies, sent last
         QCOMPARE(home.projectNames(), QStringList{"Neuf"});
         QCOMPARE(home.cardTexts().first(), QStringLiteral("1 0 terminés"));
         QVERIFY(!home.model->loading());

@@ -221,10 +221,13 @@ private slots:
         QVERIFY(page.loadsIn());
         page.model->deleteItem(11);
         page.model->answerConfirmation(false);
-        QTest::qWait(50);
-        QCOMPARE(page.server.requests().size(), 1);
         QVERIFY(!page.model->confirming());
         QVERIFY(!page.model->loading());
+        // A reload after the refusal: once it is answered, a deletion would have been sent too.
+        page.model->reload();
+        QVERIFY(page.server.waitForAnswers(2));
+        QCOMPARE(page.server.requests().size(), 2);
+        QCOMPARE(page.server.requests().at(1).method, QByteArray("GET"));
     }
 
     void aFailedChangeShowsTheServerMessageAndKeepsTheRows()
@@ -268,7 +271,7 @@ private slots:
         QVERIFY(slow.waitForRequests(1));
         page.model->reload();
         QVERIFY(QTest::qWaitFor([&] { return !page.model->loading(); }, 5000));
-        QTest::qWait(400); // the first reply arrives now, and must change nothing
+        QVERIFY(slow.waitForAnswers(2)); // the first reply is sent last, and must change nothing
         QCOMPARE(page.model->rows()->rowCount(), 2);
 
         // A page closed while its request runs drops the reply.
@@ -281,8 +284,8 @@ private slots:
         QVERIFY(later.waitForRequests(1));
         QPointer<ItemDetailViewModel> gone(page.model.get());
         page.model.reset();
-        QTest::qWait(200);
         QVERIFY(!gone);
+        QVERIFY(later.waitForAnswers(1));
     }
 
     void openingARowPushesItsPageAndReloadsOnReturn_data()
@@ -316,8 +319,11 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return page.loadsOf() == 2 && !page.model->loading(); }, 5000));
         page.navigator.push(QStringLiteral("Other"));
         page.navigator.pop();
-        QTest::qWait(50);
-        QCOMPARE(page.loadsOf(), 2); // reloads once, for its own page only
+        // It reloads once, for its own page only: once a later reload is answered, a second
+        // reload on return would have been sent too.
+        page.model->reload();
+        QVERIFY(page.server.waitForAnswers(3));
+        QCOMPARE(page.loadsOf(), 3);
     }
 
     void tasksOfTheSubActionPageCannotBeOpened()

@@ -107,8 +107,13 @@ private slots:
         QVERIFY(!page.viewModel.busy());
         QCOMPARE(page.toasts.kind(), ToastService::Kind::Error);
         QCOMPARE(page.toasts.message(), message);
-        QTest::qWait(20);
-        QVERIFY(page.server.requests().isEmpty());
+        // A request sent afterwards: once it is answered, a request for the refused form would
+        // have arrived too (and failed the test as unscripted).
+        page.server.on("GET", "/after", Reply::json(200, "{}"));
+        page.registry.context.httpExchange()->send({"GET", QUrl(page.server.baseUrl().toString() + "/after"), {}, {}},
+                                                   nullptr, [](const Result<HttpResponse>&) {});
+        QVERIFY(page.server.waitForAnswers(1));
+        QCOMPARE(page.server.requests().size(), 1);
         QCOMPARE(page.viewModel.password(), password);
     }
 
@@ -275,7 +280,7 @@ private slots:
         viewModel->submit();
         QVERIFY(server.waitForRequests(1));
         viewModel.reset();
-        QTest::qWait(300);
+        QVERIFY(server.waitForAnswers(1));
         QVERIFY(!registry.context.toastService()->visible());
         QVERIFY(!registry.preferences->contains(AccessCodeNotifier::kCodeHashKey));
         QCOMPARE(registry.context.navigator()->pages(), QStringList{"SplashScreen"});

@@ -126,7 +126,7 @@ private slots:
         page.model->nextMonth();
         page.model->nextMonth();
         QVERIFY(page.settles());
-        QTest::qWait(600); // July's reply arrives meanwhile
+        QVERIFY(page.server.waitForAnswers(3)); // July's reply, sent last
         QVERIFY(!page.model->loading());
         QCOMPARE(page.model->monthTitle(), QStringLiteral("août 2025"));
         const QModelIndex day15 = page.model->days()->index(page.cellOf(15));
@@ -241,7 +241,9 @@ private slots:
             page.model->answerConfirmation(confirm);
         }
         if (path.isEmpty()) {
-            QTest::qWait(100);
+            // A reload afterwards: once it is answered, a change would have been sent too.
+            page.model->reload();
+            QVERIFY(page.server.waitForAnswers(2));
             QCOMPARE(page.calls("POST"), 0);
             return;
         }

@@ -1,7 +1,6 @@
 #include "screens/dashboard/project_list_model.h"
-#include "support/manual_one_shot_timer.h"
+#include "support/paged_model_fixture.h"
 
-#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -27,27 +26,7 @@ QList<HierarchyItem> numbered(int count)
     return items;
 }
 
-// A model under QAbstractItemModelTester, with a load-more timer fired by hand.
-struct Fixture {
-    Fixture()
-    {
-        auto timer = std::make_unique<ManualOneShotTimer>();
-        step = timer.get();
-        model.setLoadMoreTimer(std::move(timer));
-    }
-
-    QList<qint64> shownIds() const
-    {
-        QList<qint64> ids;
-        for (int row = 0; row < model.rowCount(); ++row)
-            ids.append(model.index(row).data(ProjectListModel::IdRole).toLongLong());
-        return ids;
-    }
-
-    ProjectListModel model;
-    QAbstractItemModelTester tester{&model, QAbstractItemModelTester::FailureReportingMode::QtTest};
-    ManualOneShotTimer* step = nullptr;
-};
+using Fixture = PagedModelFixture<ProjectListModel>;
 
 } // namespace
 

@@ -1,5 +1,5 @@
 // The project pages in a window, against the real plenora-server: a user builds a project
-// down to its tasks with the keyboard, completes an action, reopens a task and deletes the
+// down to its tasks with the keyboard, then completes an action, reopens a task or deletes the
 // project. A relay in front of the server counts what the pages send.
 #include "shell/navigator.h"
 #include "providers/access_code_notifier.h"
@@ -51,6 +51,7 @@ class ProjectPagesServerTest : public QObject {
     PlenoraServerProcess m_server;
     std::unique_ptr<RecordingRelay> m_relay;
     std::unique_ptr<QuickWindowFixture> m_ui;
+    int m_users = 0;
     qint64 m_projectId = 0;
     qint64 m_actionId = 0;
     qint64 m_subActionId = 0;
@@ -170,36 +171,9 @@ class ProjectPagesServerTest : public QObject {
         m_ui->click(m_ui->find(QStringLiteral("confirmAccept")));
     }
 
-private slots:
-    void initTestCase()
-    {
-        if (!m_server.available())
-            QSKIP("plenora-server is not built (PLENORA_SERVER_BINARY is not set)");
-        QVERIFY2(m_server.start(), qPrintable(m_server.error()));
-        m_relay = std::make_unique<RecordingRelay>(m_server.baseUrl());
-
-        // A registered user, logged in as the session remembers one.
-        HttpExchange http;
-        AuthApiService auth(&http, m_server.baseUrl());
-        std::optional<AuthResult> registered;
-        auth.registerAccount(QStringLiteral("ana@example.org"), QStringLiteral("Ana"), kPassword, kPassword, nullptr,
-                             [&](const AuthResult& result) { registered = result; });
-        QTRY_VERIFY_WITH_TIMEOUT(registered.has_value(), 10000);
-        QVERIFY2(registered->success && registered->token, qPrintable(registered->message));
-
-        m_ui = std::make_unique<QuickWindowFixture>(QSize(1280, 800), QString(), m_relay->baseUrl());
-        m_ui->wireSession();
-        m_ui->registry.credentials->seed(AccessCodeNotifier::kApiTokenKey, *registered->token);
-        QTRY_VERIFY(m_ui->registry.context.accessCodeProvider()->isLoggedInToApi());
-
-        QVERIFY(m_ui->show(kPageStack));
-        m_ui->window.requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(&m_ui->window));
-        QVERIFY(settled());
-        QCOMPARE(pageModel<ProjectListViewModel>()->emptyTitle(), QStringLiteral("Aucun projet"));
-    }
-
-    void buildsAProjectDownToItsTasks()
+    // On the project list, with the keyboard: a project, an action in it, a sub-action in
+    // that and two tasks in that, ending on the sub-action's page.
+    void buildAProject()
     {
         createWithTheForm("projectName", QStringLiteral("Refonte du site web"));
         ProjectListModel* projects = pageModel<ProjectListViewModel>()->projects();
@@ -224,6 +198,47 @@ private slots:
         m_taskIds[0] = rowTitled(QStringLiteral("Choisir les photos"));
         m_taskIds[1] = rowTitled(QStringLiteral("Relire les textes"));
         QVERIFY(m_taskIds[0] > 0 && m_taskIds[1] > 0);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (!m_server.available())
+            QSKIP("plenora-server is not built (PLENORA_SERVER_BINARY is not set)");
+        QVERIFY2(m_server.start(), qPrintable(m_server.error()));
+        m_relay = std::make_unique<RecordingRelay>(m_server.baseUrl());
+    }
+
+    // Every test function starts on the empty project list of a user of its own, signed in as
+    // the session remembers one.
+    void init()
+    {
+        HttpExchange http;
+        AuthApiService auth(&http, m_server.baseUrl());
+        std::optional<AuthResult> registered;
+        const QString email = QStringLiteral("user%1@example.org").arg(++m_users);
+        auth.registerAccount(email, QStringLiteral("Ana"), kPassword, kPassword, nullptr,
+                             [&](const AuthResult& result) { registered = result; });
+        QTRY_VERIFY_WITH_TIMEOUT(registered.has_value(), 10000);
+        QVERIFY2(registered->success && registered->token, qPrintable(registered->message));
+
+        m_ui = std::make_unique<QuickWindowFixture>(QSize(1280, 800), QString(), m_relay->baseUrl());
+        m_ui->wireSession();
+        m_ui->registry.credentials->seed(AccessCodeNotifier::kApiTokenKey, *registered->token);
+        QTRY_VERIFY(m_ui->registry.context.accessCodeProvider()->isLoggedInToApi());
+
+        QVERIFY(m_ui->show(kPageStack));
+        m_ui->window.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&m_ui->window));
+        QVERIFY(settled());
+        QCOMPARE(pageModel<ProjectListViewModel>()->emptyTitle(), QStringLiteral("Aucun projet"));
+    }
+
+    void cleanup() { m_ui.reset(); }
+
+    void buildsAProjectDownToItsTasks()
+    {
+        buildAProject();
         QCOMPARE(pageModel<ItemDetailViewModel>()->countChipText(), QStringLiteral("2 tâches"));
         QVERIFY(!rowCompleted(m_taskIds[0]) && !rowCompleted(m_taskIds[1]));
     }
@@ -232,7 +247,7 @@ private slots:
     // action's tasks with it.
     void completingTheActionSendsOneRequest()
     {
-        QVERIFY(m_taskIds[1] > 0);
+        buildAProject();
         back();
         back();
         QCOMPARE(pageModel<ItemDetailViewModel>()->itemId(), m_projectId);
@@ -257,7 +272,16 @@ private slots:
     // Space on a completed task reopens it at once, without a confirmation.
     void reopeningATask()
     {
-        QVERIFY(m_taskIds[1] > 0);
+        buildAProject();
+        for (const qint64 task : m_taskIds) {
+            const qsizetype sent = m_relay->requests().size();
+            pressOnRow(task, Qt::Key_Space);
+            confirm();
+            QTRY_VERIFY(sentSince(sent).size() >= 2); // the completion, then the reload
+            QVERIFY(settled());
+            QVERIFY(rowCompleted(task));
+        }
+
         const qsizetype before = m_relay->requests().size();
         pressOnRow(m_taskIds[1], Qt::Key_Space);
         QTRY_VERIFY(sentSince(before).size() >= 2);
@@ -272,7 +296,7 @@ private slots:
     // Back on the list (which reloads), the card's delete button and the confirmation.
     void deletingTheProject()
     {
-        QVERIFY(m_projectId > 0);
+        buildAProject();
         back();
         back();
         back();

@@ -101,9 +101,10 @@ private:
     QString m_backupPath;
     QString m_templateStore; // a store file holding kOldRows
     QStringList m_oldSnapshot;
-    // How much the store file grows over an uninterrupted import. The file grows while the
-    // inserts run, as SQLite writes pages that no longer fit its cache, so its size tells how
-    // far an import has come, whatever the speed of the machine.
+    // How much the store file grows over an uninterrupted import, measured before the test
+    // functions run. The file grows while the inserts run, as SQLite writes pages that no
+    // longer fit its cache, so its size tells how far an import has come, whatever the speed
+    // of the machine.
     qint64 m_growth = 0;
 
     // A fresh folder whose store is a copy of the template.
@@ -127,6 +128,19 @@ private:
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         child.start();
         QVERIFY(child.waitForStarted());
+    }
+
+    // Imports the backup into the store of `folder` in a child left to finish; `growth` is how
+    // much the store file grew.
+    void importUninterrupted(const QString& folder, qint64& growth)
+    {
+        const qint64 before = QFileInfo(databaseIn(folder)).size();
+        QProcess child;
+        startChild(child, folder);
+        QVERIFY(child.waitForFinished(120000));
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 0);
+        growth = QFileInfo(databaseIn(folder)).size() - before;
     }
 
     // Waits until the child's transaction has written its journal; false after `timeoutMs`.
@@ -155,25 +169,23 @@ private slots:
         m_templateStore = databaseIn(folder);
         m_oldSnapshot = BackupStoreFixture(freshFolder(QStringLiteral("reference"))).snapshot();
         QCOMPARE(m_oldSnapshot.filter(QStringLiteral("ancienne ")).size(), 2000);
+        // The kills are placed by how far the file has grown, so every test function knows
+        // the growth of a whole import from the start.
+        importUninterrupted(freshFolder(QStringLiteral("measure")), m_growth);
+        QVERIFY2(m_growth > 0, "an uninterrupted import did not grow the store");
     }
 
     // Without a kill the same import replaces the rows: what the kills interrupt is real work.
     void uninterruptedImportReplacesTheRows()
     {
         const QString folder = freshFolder(QStringLiteral("uninterrupted"));
-        const qint64 before = QFileInfo(databaseIn(folder)).size();
-        QProcess child;
-        startChild(child, folder);
-        QVERIFY(child.waitForFinished(120000));
-        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(child.exitCode(), 0);
-
+        qint64 growth = 0;
+        importUninterrupted(folder, growth);
         QCOMPARE(SqliteFile::query(databaseIn(folder), QStringLiteral("SELECT COUNT(*), MAX(id) FROM Task")),
                  QStringList{QStringLiteral("100000|100000")});
         QCOMPARE(SqliteFile::query(databaseIn(folder), QStringLiteral("SELECT username FROM AppSettings")),
                  QStringList{QStringLiteral("Nouveau")});
-        m_growth = QFileInfo(databaseIn(folder)).size() - before;
-        QVERIFY2(m_growth > 1000000, qPrintable(QStringLiteral("the store grew by %1 bytes only").arg(m_growth)));
+        QVERIFY2(growth > 1000000, qPrintable(QStringLiteral("the store grew by %1 bytes only").arg(growth)));
     }
 
     void killedImportLeavesTheOldRows_data()
@@ -187,7 +199,6 @@ private slots:
     void killedImportLeavesTheOldRows()
     {
         QFETCH(double, partOfGrowth);
-        QVERIFY2(m_growth > 0, "needs the uninterrupted run first");
         const QString folder = freshFolder(QStringLiteral("killed-%1").arg(QTest::currentDataTag()));
         const QString database = databaseIn(folder);
         const qint64 killAtSize = QFileInfo(database).size() + qint64(double(m_growth) * partOfGrowth);

@@ -170,7 +170,7 @@ private slots:
         ExchangeRun run(exchange, get(server.baseUrl(), QStringLiteral("/x")));
         QVERIFY(run.wait());
         QVERIFY(!run.outcome->ok());
-        QTest::qWait(500);
+        QVERIFY(server.waitForAnswers(1));
         QCOMPARE(run.calls, 1);
         QVERIFY(!run.outcome->ok());
     }
@@ -286,8 +286,7 @@ private slots:
         auto context = std::make_unique<QObject>();
         ExchangeRun run(exchange, get(server.baseUrl(), QStringLiteral("/x")), context.get());
         context.reset();
-        QVERIFY(server.waitForRequests(1));
-        QTest::qWait(150);
+        QVERIFY(server.waitForAnswers(1));
         QCOMPARE(run.calls, 0);
     }
 };

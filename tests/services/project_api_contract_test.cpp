@@ -90,6 +90,8 @@ private:
     std::unique_ptr<AuthApiService> m_auth;
     std::unique_ptr<ProjectApiService> m_api;
     QDate m_today = QDate::currentDate();
+    int m_users = 0;
+    QString m_email; // the user of the running test function
     qint64 m_projectId = -1;
     qint64 m_actionIds[2] = {-1, -1};
     qint64 m_subActionId = -1;
@@ -127,41 +129,6 @@ private slots:
 
     void aWholeHierarchyIsCreated()
     {
-        const ApiResponse project = await([&](auto done) {
-            m_api->createProject({.name = QStringLiteral("Refonte du site"), .type = QStringLiteral("web"),
-                                  .description = QStringLiteral("Site vitrine"), .color = QStringLiteral("#3B82F6"),
-                                  .estimatedEndDate = m_today.addDays(60)},
-                                 nullptr, done);
-        });
-        QVERIFY_SUCCESS(project);
-        m_projectId = idOf(project, "project");
-        QVERIFY(m_projectId > 0);
-
-        for (int i = 0; i < 2; ++i) {
-            const ApiResponse action = await([&](auto done) {
-                m_api->createAction(m_projectId, {.name = QStringLiteral("Action %1").arg(i + 1), .color = "#10B981"},
-                                    nullptr, done);
-            });
-            QVERIFY_SUCCESS(action);
-            m_actionIds[i] = idOf(action, "action");
-        }
-        const ApiResponse subAction = await([&](auto done) {
-            m_api->createSubAction(m_actionIds[0], {.name = QStringLiteral("Maquettes"), .description = "Écrans"},
-                                   nullptr, done);
-        });
-        QVERIFY_SUCCESS(subAction);
-        m_subActionId = idOf(subAction, "sub_action");
-        const int dueIn[3] = {3, 10, -3};
-        for (int i = 0; i < 3; ++i) {
-            const ApiResponse task = await([&](auto done) {
-                m_api->createTask(m_subActionId, {.name = QStringLiteral("Tâche %1").arg(i + 1),
-                                                  .dueDate = m_today.addDays(dueIn[i])},
-                                  nullptr, done);
-            });
-            QVERIFY_SUCCESS(task);
-            m_taskIds[i] = idOf(task, "task");
-        }
-
         const ApiResponse projects = await([&](auto done) { m_api->getProjects(nullptr, done); });
         QVERIFY_SUCCESS(projects);
         const QJsonObject listed = withId(list(*projects.data, "projects"), m_projectId);
@@ -249,6 +216,10 @@ private slots:
 
     void theDashboardAndTheCalendarFollow()
     {
+        QVERIFY_SUCCESS(await([&](auto done) { m_api->completeTask(m_taskIds[0], nullptr, done); }));
+        QVERIFY_SUCCESS(await([&](auto done) {
+            m_api->updateProject(m_projectId, {.name = QStringLiteral("Refonte 2025")}, nullptr, done);
+        }));
         const ApiResponse stats = await([&](auto done) { m_api->getDashboardStats(nullptr, done); });
         QVERIFY_SUCCESS(stats);
         const QJsonObject counts = member(stats, "stats");
@@ -285,7 +256,7 @@ private slots:
 
     void aSecondUserSeesNoneOfIt()
     {
-        const std::optional<AuthResult> other = registerUser(QStringLiteral("bob@example.org"), QStringLiteral("Bob"));
+        const std::optional<AuthResult> other = registerUser(QStringLiteral("bob-") + m_email, QStringLiteral("Bob"));
         QVERIFY(other && other->success && other->token);
         ProjectApiService bob(&m_http, m_server.baseUrl());
         bob.setApiToken(other->token);
@@ -348,7 +319,7 @@ private slots:
     void logoutRevokesOnlyItsToken()
     {
         std::optional<AuthResult> loggedIn;
-        m_auth->login(QStringLiteral("ana@example.org"), kPassword, nullptr, [&](const AuthResult& r) { loggedIn = r; });
+        m_auth->login(m_email, kPassword, nullptr, [&](const AuthResult& r) { loggedIn = r; });
         QTRY_VERIFY_WITH_TIMEOUT(loggedIn.has_value(), 10000);
         QVERIFY2(loggedIn->success, qPrintable(loggedIn->message));
         ProjectApiService other(&m_http, m_server.baseUrl());
@@ -365,21 +336,65 @@ private slots:
         QVERIFY_SUCCESS(await([&](auto done) { m_api->getProjects(nullptr, done); }));
     }
 
-    // Last: it locks Ana's sign-in for a quarter of an hour.
+    // It locks this user's sign-in for a quarter of an hour.
     void repeatedWrongPasswordsGetTheServersWaitMessage()
     {
-        // The successful sign-in of the test above cleared Ana's earlier failure.
         for (int attempt = 1; attempt <= 5; ++attempt) {
             const auto refused = awaitCallback<AuthResult>([&](auto done) {
-                m_auth->login(QStringLiteral("ana@example.org"), QStringLiteral("mauvais-mot"), nullptr, done);
+                m_auth->login(m_email, QStringLiteral("mauvais-mot"), nullptr, done);
             });
             QVERIFY(refused && !refused->success);
         }
         const auto locked = awaitCallback<AuthResult>(
-            [&](auto done) { m_auth->login(QStringLiteral("ana@example.org"), kPassword, nullptr, done); });
+            [&](auto done) { m_auth->login(m_email, kPassword, nullptr, done); });
         QVERIFY(locked && !locked->success && !locked->token);
         QCOMPARE(locked->message,
                  QStringLiteral("Trop de tentatives de connexion échouées. Réessayez dans 15 minutes."));
+    }
+
+    // Every test function starts with a user of its own, signed in, who owns one project: two
+    // actions, a sub-action under the first, and three tasks under it.
+    void init()
+    {
+        m_email = QStringLiteral("user%1@example.org").arg(++m_users);
+        const std::optional<AuthResult> registered = registerUser(m_email, QStringLiteral("Ana"));
+        QVERIFY(registered && registered->success && registered->token);
+        m_api->setApiToken(registered->token);
+
+        const ApiResponse project = await([&](auto done) {
+            m_api->createProject({.name = QStringLiteral("Refonte du site"), .type = QStringLiteral("web"),
+                                  .description = QStringLiteral("Site vitrine"), .color = QStringLiteral("#3B82F6"),
+                                  .estimatedEndDate = m_today.addDays(60)},
+                                 nullptr, done);
+        });
+        QVERIFY_SUCCESS(project);
+        m_projectId = idOf(project, "project");
+        QVERIFY(m_projectId > 0);
+
+        for (int i = 0; i < 2; ++i) {
+            const ApiResponse action = await([&](auto done) {
+                m_api->createAction(m_projectId, {.name = QStringLiteral("Action %1").arg(i + 1), .color = "#10B981"},
+                                    nullptr, done);
+            });
+            QVERIFY_SUCCESS(action);
+            m_actionIds[i] = idOf(action, "action");
+        }
+        const ApiResponse subAction = await([&](auto done) {
+            m_api->createSubAction(m_actionIds[0], {.name = QStringLiteral("Maquettes"), .description = "Écrans"},
+                                   nullptr, done);
+        });
+        QVERIFY_SUCCESS(subAction);
+        m_subActionId = idOf(subAction, "sub_action");
+        const int dueIn[3] = {3, 10, -3};
+        for (int i = 0; i < 3; ++i) {
+            const ApiResponse task = await([&](auto done) {
+                m_api->createTask(m_subActionId, {.name = QStringLiteral("Tâche %1").arg(i + 1),
+                                                  .dueDate = m_today.addDays(dueIn[i])},
+                                  nullptr, done);
+            });
+            QVERIFY_SUCCESS(task);
+            m_taskIds[i] = idOf(task, "task");
+        }
     }
 };
 

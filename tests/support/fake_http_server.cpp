@@ -191,16 +191,43 @@ bool FakeHttpServer::waitForRequests(qsizetype count, int timeoutMs)
     return QTest::qWaitFor([&] { return m_requests.size() >= count; }, timeoutMs);
 }
 
+bool FakeHttpServer::waitForAnswers(qsizetype count, int timeoutMs)
+{
+    return QTest::qWaitFor([&] { return m_answered >= count; }, timeoutMs);
+}
+
+void FakeHttpServer::countAnswers(int replies)
+{
+    m_answered += replies;
+    emit answered(m_answered);
+}
+
+void FakeHttpServer::flushed(QTcpSocket* socket)
+{
+    auto found = m_connections.find(socket);
+    if (found == m_connections.end() || found->unflushedReplies == 0 || found->generatedLeft > 0
+        || socket->bytesToWrite() > 0)
+        return;
+    countAnswers(std::exchange(found->unflushedReplies, 0));
+}
+
 void FakeHttpServer::acceptConnections()
 {
     while (QTcpSocket* socket = m_server->nextPendingConnection()) {
         socket->setParent(this);
         m_connections.insert(socket, {});
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readFrom(socket); });
-        connect(socket, &QTcpSocket::bytesWritten, this, [this, socket] { writeGenerated(socket); });
+        connect(socket, &QTcpSocket::bytesWritten, this, [this, socket] {
+            writeGenerated(socket);
+            flushed(socket);
+        });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+            const auto found = m_connections.find(socket);
+            const int unflushed = found == m_connections.end() ? 0 : found->unflushedReplies;
             m_connections.remove(socket);
             socket->deleteLater();
+            if (unflushed > 0)
+                countAnswers(unflushed);
         });
         if (socket->bytesAvailable() > 0)
             readFrom(socket);
@@ -221,6 +248,8 @@ void FakeHttpServer::readFrom(QTcpSocket* socket)
         QTimer::singleShot(reply.delay, this, [this, target, reply] {
             if (target)
                 answer(target, reply);
+            else if (reply.kind != Reply::Kind::NeverAnswer)
+                countAnswers(1);
         });
     }
 }
@@ -279,14 +308,19 @@ FakeHttpServer::Reply FakeHttpServer::replyFor(const Request& request)
 
 void FakeHttpServer::answer(QTcpSocket* socket, const Reply& reply)
 {
-    auto found = m_connections.find(socket);
-    if (found == m_connections.end())
+    if (reply.kind == Reply::Kind::NeverAnswer)
         return;
+    auto found = m_connections.find(socket);
+    if (found == m_connections.end()) {
+        countAnswers(1); // the client left before its reply was due
+        return;
+    }
     switch (reply.kind) {
     case Reply::Kind::NeverAnswer:
         return;
     case Reply::Kind::CloseConnection:
         socket->abort();
+        countAnswers(1);
         return;
     case Reply::Kind::Respond:
         break;
@@ -303,6 +337,7 @@ void FakeHttpServer::answer(QTcpSocket* socket, const Reply& reply)
         head += "Connection: close\r\n";
     head += "\r\n";
     socket->write(head);
+    ++found->unflushedReplies;
     if (generated) {
         found->generatedLeft = length;
         found->closeWhenWritten = !announce;

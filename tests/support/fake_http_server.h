@@ -18,6 +18,9 @@
 // a closed connection, or carry a generated body of any size streamed in chunks. With
 // Transport::Tls it serves https:// with a self-signed certificate for 127.0.0.1 that a test
 // trusts by adding tlsCertificate() to its TLS configuration.
+//
+// A test that checks that nothing happened after a reply waits for the server to have
+// answered that many requests (waitForAnswers), never for a fixed time.
 
 #include <QByteArray>
 #include <QHash>
@@ -106,12 +109,24 @@ public:
     void allowUnscripted() { m_unscriptedAllowed = true; }
     // Waits (running the event loop) until at least `count` requests have arrived.
     bool waitForRequests(qsizetype count, int timeoutMs = 5000);
+    // How many requests the server is done with: their whole reply written to the socket,
+    // their connection closed as scripted, or their client gone before the reply was due.
+    // A request scripted never to be answered never counts.
+    qsizetype answeredCount() const { return m_answered; }
+    // Waits (running the event loop) until at least `count` requests have been answered.
+    bool waitForAnswers(qsizetype count, int timeoutMs = 5000);
+
+signals:
+    // The server is done with one more request; `count` of them so far.
+    void answered(qsizetype count);
 
 private:
     struct Connection {
         QByteArray buffer;
         qint64 generatedLeft = 0;
         bool closeWhenWritten = false;
+        // Replies written to the socket but not yet flushed to the client.
+        int unflushedReplies = 0;
     };
     struct Route {
         QByteArray method;
@@ -126,6 +141,8 @@ private:
     Reply replyFor(const Request& request);
     void answer(QTcpSocket* socket, const Reply& reply);
     void writeGenerated(QTcpSocket* socket);
+    void countAnswers(int replies);
+    void flushed(QTcpSocket* socket);
 
     std::unique_ptr<QTcpServer> m_server;
     Transport m_transport;
@@ -134,6 +151,7 @@ private:
     QList<Request> m_requests;
     QList<Request> m_unscripted;
     bool m_unscriptedAllowed = false;
+    qsizetype m_answered = 0;
 };
 
 #define FAKE_HTTP_VERIFY(server) QVERIFY2((server).unscripted().isEmpty(), qPrintable((server).unscriptedReport()))

@@ -77,13 +77,8 @@ struct PickerScene {
     QString text(const char* name) const { return ui.find(QString::fromLatin1(name))->property("text").toString(); }
     QQuickItem* day(const QDate& date) const
     {
-        DatePickerModel* model = calendar();
-        for (int row = 0; row < model->rowCount(); ++row) {
-            const QModelIndex index = model->index(row);
-            if (model->data(index, DatePickerModel::AccessibleNameRole) == FrenchDates::accessibleDayName(date))
-                return ui.find(QStringLiteral("datePickerDay%1").arg(row));
-        }
-        return nullptr;
+        const int row = calendar()->days()->indexOf(date);
+        return row < 0 ? nullptr : ui.find(QStringLiteral("datePickerDay%1").arg(row));
     }
     void press(Qt::Key key) { QTest::keyClick(&ui.window, key); }
 };

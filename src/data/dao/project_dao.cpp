@@ -11,7 +11,7 @@ constexpr char kCount[] = "SELECT COUNT(*) FROM Project";
 constexpr char kDeleteAll[] = "DELETE FROM Project";
 } // namespace
 
-Result<qint64> ProjectDao::countAll(SqliteConnection& connection)
+Result<qint64> ProjectDao::countAll(LocalSqliteConnection& connection)
 {
     return RecordStatements::count(connection, kCount);
 }
@@ -21,17 +21,17 @@ const char* ProjectDao::selectAllSql()
     return kSelectAll;
 }
 
-Result<void> ProjectDao::insertAll(SqliteConnection& connection, const QList<Project>& projects)
+Result<void> ProjectDao::insertAll(LocalSqliteConnection& connection, const QList<Project>& projects)
 {
     return RecordStatements::writeAll(connection, kInsert, projects);
 }
 
-Result<void> ProjectDao::deleteAll(SqliteConnection& connection)
+Result<void> ProjectDao::deleteAll(LocalSqliteConnection& connection)
 {
     return RecordStatements::run(connection, kDeleteAll);
 }
 
-Result<QList<Project>> ProjectDao::selectAll(SqliteConnection& connection)
+Result<QList<Project>> ProjectDao::selectAll(LocalSqliteConnection& connection)
 {
     return RecordStatements::selectAll<Project>(connection, kSelectAll, QStringLiteral("Project"));
 }
@@ -44,7 +44,7 @@ void ProjectDao::getAllProjects(QObject* context, DatabaseConnection::Completion
 void ProjectDao::insertProject(const Project& project, QObject* context, DatabaseConnection::Completion<qint64> done) const
 {
     m_connection.run<qint64>(
-        context, [project](SqliteConnection& connection) { return RecordStatements::write(connection, kInsert, project); },
+        context, [project](LocalSqliteConnection& connection) { return RecordStatements::write(connection, kInsert, project); },
         std::move(done));
 }
 

@@ -5,7 +5,7 @@
 
 #include <QList>
 
-class SqliteConnection;
+class LocalSqliteConnection;
 
 // Reads and writes the `Project` table; projects come newest `createdAt` first. Every operation runs on the database
 // thread and completes on the caller's thread; inserts reject an `id` that already exists.
@@ -19,15 +19,15 @@ public:
     void deleteAllProjects(QObject* context, DatabaseConnection::Completion<void> done) const;
 
     // The query of getAllProjects, for work that already runs on the database thread.
-    static Result<QList<Project>> selectAll(SqliteConnection& connection);
+    static Result<QList<Project>> selectAll(LocalSqliteConnection& connection);
     // The SQL of getAllProjects, for work on the database thread that steps through the rows itself.
     static const char* selectAllSql();
     // The number of rows, on the database thread.
-    static Result<qint64> countAll(SqliteConnection& connection);
+    static Result<qint64> countAll(LocalSqliteConnection& connection);
     // The insert and the deletion of all rows, for work that already runs on the database
     // thread (the backup import writes many rows in one transaction).
-    static Result<void> insertAll(SqliteConnection& connection, const QList<Project>& projects);
-    static Result<void> deleteAll(SqliteConnection& connection);
+    static Result<void> insertAll(LocalSqliteConnection& connection, const QList<Project>& projects);
+    static Result<void> deleteAll(LocalSqliteConnection& connection);
 
 private:
     DatabaseConnection& m_connection;

@@ -7,9 +7,9 @@ QString failure(const QString& reason)
     return QStringLiteral("Erreur de la base de données locale : %1").arg(reason);
 }
 
-Result<void> run(SqliteConnection& connection, const char* sql)
+Result<void> run(LocalSqliteConnection& connection, const char* sql)
 {
-    Result<SqliteStatement> statement = connection.prepare(sql);
+    Result<LocalSqliteStatement> statement = connection.prepare(sql);
     if (!statement)
         return Error{failure(statement.error())};
     if (Result<void> ran = statement.value().run(); !ran)
@@ -17,7 +17,7 @@ Result<void> run(SqliteConnection& connection, const char* sql)
     return {};
 }
 
-Result<qint64> count(SqliteConnection& connection, const char* sql)
+Result<qint64> count(LocalSqliteConnection& connection, const char* sql)
 {
     const Result<qint64> counted = connection.queryInteger(sql);
     if (!counted)

@@ -2,7 +2,7 @@
 
 #include "core/result.h"
 #include "data/database/row_reader.h"
-#include "data/database/sqlite_connection.h"
+#include "data/database/local_sqlite_connection.h"
 
 #include <QList>
 #include <QString>
@@ -17,9 +17,9 @@ QString failure(const QString& reason);
 
 // Every row of the query, each turned into a record; one row that cannot be read fails all.
 template <typename Record>
-Result<QList<Record>> selectAll(SqliteConnection& connection, const char* sql, const QString& table)
+Result<QList<Record>> selectAll(LocalSqliteConnection& connection, const char* sql, const QString& table)
 {
-    Result<SqliteStatement> statement = connection.prepare(sql);
+    Result<LocalSqliteStatement> statement = connection.prepare(sql);
     if (!statement)
         return Error{failure(statement.error())};
     RowReader row(statement.value(), table);
@@ -39,7 +39,7 @@ Result<QList<Record>> selectAll(SqliteConnection& connection, const char* sql, c
 }
 
 template <typename Record>
-Result<std::optional<Record>> selectOne(SqliteConnection& connection, const char* sql, const QString& table)
+Result<std::optional<Record>> selectOne(LocalSqliteConnection& connection, const char* sql, const QString& table)
 {
     Result<QList<Record>> records = selectAll<Record>(connection, sql, table);
     if (!records)
@@ -52,9 +52,9 @@ Result<std::optional<Record>> selectOne(SqliteConnection& connection, const char
 // Runs a statement that writes `record` (its fields bound by name) and completes with the
 // key of the last inserted row.
 template <typename Record>
-Result<qint64> write(SqliteConnection& connection, const char* sql, const Record& record)
+Result<qint64> write(LocalSqliteConnection& connection, const char* sql, const Record& record)
 {
-    Result<SqliteStatement> statement = connection.prepare(sql);
+    Result<LocalSqliteStatement> statement = connection.prepare(sql);
     if (!statement)
         return Error{failure(statement.error())};
     record.bindTo(statement.value());
@@ -66,9 +66,9 @@ Result<qint64> write(SqliteConnection& connection, const char* sql, const Record
 // Writes every record with one statement prepared once, in list order; stops at the first
 // record that fails.
 template <typename Record>
-Result<void> writeAll(SqliteConnection& connection, const char* sql, const QList<Record>& records)
+Result<void> writeAll(LocalSqliteConnection& connection, const char* sql, const QList<Record>& records)
 {
-    Result<SqliteStatement> statement = connection.prepare(sql);
+    Result<LocalSqliteStatement> statement = connection.prepare(sql);
     if (!statement)
         return Error{failure(statement.error())};
     for (const Record& record : records) {
@@ -80,9 +80,9 @@ Result<void> writeAll(SqliteConnection& connection, const char* sql, const QList
     return {};
 }
 
-Result<void> run(SqliteConnection& connection, const char* sql);
+Result<void> run(LocalSqliteConnection& connection, const char* sql);
 
 // The integer a COUNT query gives.
-Result<qint64> count(SqliteConnection& connection, const char* sql);
+Result<qint64> count(LocalSqliteConnection& connection, const char* sql);
 
 } // namespace RecordStatements

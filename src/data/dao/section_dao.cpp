@@ -11,7 +11,7 @@ constexpr char kCount[] = "SELECT COUNT(*) FROM Section";
 constexpr char kDeleteAll[] = "DELETE FROM Section";
 } // namespace
 
-Result<qint64> SectionDao::countAll(SqliteConnection& connection)
+Result<qint64> SectionDao::countAll(LocalSqliteConnection& connection)
 {
     return RecordStatements::count(connection, kCount);
 }
@@ -21,17 +21,17 @@ const char* SectionDao::selectAllSql()
     return kSelectAll;
 }
 
-Result<void> SectionDao::insertAll(SqliteConnection& connection, const QList<Section>& sections)
+Result<void> SectionDao::insertAll(LocalSqliteConnection& connection, const QList<Section>& sections)
 {
     return RecordStatements::writeAll(connection, kInsert, sections);
 }
 
-Result<void> SectionDao::deleteAll(SqliteConnection& connection)
+Result<void> SectionDao::deleteAll(LocalSqliteConnection& connection)
 {
     return RecordStatements::run(connection, kDeleteAll);
 }
 
-Result<QList<Section>> SectionDao::selectAll(SqliteConnection& connection)
+Result<QList<Section>> SectionDao::selectAll(LocalSqliteConnection& connection)
 {
     return RecordStatements::selectAll<Section>(connection, kSelectAll, QStringLiteral("Section"));
 }
@@ -44,7 +44,7 @@ void SectionDao::getAllSections(QObject* context, DatabaseConnection::Completion
 void SectionDao::insertSection(const Section& section, QObject* context, DatabaseConnection::Completion<qint64> done) const
 {
     m_connection.run<qint64>(
-        context, [section](SqliteConnection& connection) { return RecordStatements::write(connection, kInsert, section); },
+        context, [section](LocalSqliteConnection& connection) { return RecordStatements::write(connection, kInsert, section); },
         std::move(done));
 }
 

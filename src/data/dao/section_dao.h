@@ -5,7 +5,7 @@
 
 #include <QList>
 
-class SqliteConnection;
+class LocalSqliteConnection;
 
 // Reads and writes the `Section` table; sections come in ascending `position`. Every operation runs on the database
 // thread and completes on the caller's thread; inserts reject an `id` that already exists.
@@ -19,15 +19,15 @@ public:
     void deleteAllSections(QObject* context, DatabaseConnection::Completion<void> done) const;
 
     // The query of getAllSections, for work that already runs on the database thread.
-    static Result<QList<Section>> selectAll(SqliteConnection& connection);
+    static Result<QList<Section>> selectAll(LocalSqliteConnection& connection);
     // The SQL of getAllSections, for work on the database thread that steps through the rows itself.
     static const char* selectAllSql();
     // The number of rows, on the database thread.
-    static Result<qint64> countAll(SqliteConnection& connection);
+    static Result<qint64> countAll(LocalSqliteConnection& connection);
     // The insert and the deletion of all rows, for work that already runs on the database
     // thread (the backup import writes many rows in one transaction).
-    static Result<void> insertAll(SqliteConnection& connection, const QList<Section>& sections);
-    static Result<void> deleteAll(SqliteConnection& connection);
+    static Result<void> insertAll(LocalSqliteConnection& connection, const QList<Section>& sections);
+    static Result<void> deleteAll(LocalSqliteConnection& connection);
 
 private:
     DatabaseConnection& m_connection;

@@ -25,12 +25,12 @@ const char* SettingsDao::selectSql()
     return kSelect;
 }
 
-Result<std::optional<AppSettings>> SettingsDao::select(SqliteConnection& connection)
+Result<std::optional<AppSettings>> SettingsDao::select(LocalSqliteConnection& connection)
 {
     return RecordStatements::selectOne<AppSettings>(connection, kSelect, QStringLiteral("AppSettings"));
 }
 
-Result<void> SettingsDao::writeOver(SqliteConnection& connection, const AppSettings& settings)
+Result<void> SettingsDao::writeOver(LocalSqliteConnection& connection, const AppSettings& settings)
 {
     const Result<qint64> updated = RecordStatements::write(connection, kUpdate, settings);
     if (!updated)
@@ -52,7 +52,7 @@ void SettingsDao::insertSettings(const AppSettings& settings, QObject* context,
                                  DatabaseConnection::Completion<qint64> done) const
 {
     m_connection.run<qint64>(
-        context, [settings](SqliteConnection& connection) { return RecordStatements::write(connection, kInsert, settings); },
+        context, [settings](LocalSqliteConnection& connection) { return RecordStatements::write(connection, kInsert, settings); },
         std::move(done));
 }
 
@@ -61,7 +61,7 @@ void SettingsDao::updateSettings(const AppSettings& settings, QObject* context,
 {
     m_connection.run<void>(
         context,
-        [settings](SqliteConnection& connection) -> Result<void> {
+        [settings](LocalSqliteConnection& connection) -> Result<void> {
             const Result<qint64> written = RecordStatements::write(connection, kUpdate, settings);
             if (!written)
                 return Error{written.error()};

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-class SqliteConnection;
+class LocalSqliteConnection;
 
 // Reads and writes the one settings row (`AppSettings`, `id` 1). Every operation runs on the
 // database thread and completes on the caller's thread.
@@ -23,10 +23,10 @@ public:
     // The SQL of getSettings, for work on the database thread that steps through the row itself.
     static const char* selectSql();
     // The query of getSettings, for work that already runs on the database thread.
-    static Result<std::optional<AppSettings>> select(SqliteConnection& connection);
+    static Result<std::optional<AppSettings>> select(LocalSqliteConnection& connection);
     // Writes every column of the row with the record's `id`, inserting the row when there is
     // none; on the database thread.
-    static Result<void> writeOver(SqliteConnection& connection, const AppSettings& settings);
+    static Result<void> writeOver(LocalSqliteConnection& connection, const AppSettings& settings);
 
 private:
     DatabaseConnection& m_connection;

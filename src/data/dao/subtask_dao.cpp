@@ -11,7 +11,7 @@ constexpr char kCount[] = "SELECT COUNT(*) FROM Subtask";
 constexpr char kDeleteAll[] = "DELETE FROM Subtask";
 } // namespace
 
-Result<qint64> SubtaskDao::countAll(SqliteConnection& connection)
+Result<qint64> SubtaskDao::countAll(LocalSqliteConnection& connection)
 {
     return RecordStatements::count(connection, kCount);
 }
@@ -21,17 +21,17 @@ const char* SubtaskDao::selectAllSql()
     return kSelectAll;
 }
 
-Result<void> SubtaskDao::insertAll(SqliteConnection& connection, const QList<Subtask>& subtasks)
+Result<void> SubtaskDao::insertAll(LocalSqliteConnection& connection, const QList<Subtask>& subtasks)
 {
     return RecordStatements::writeAll(connection, kInsert, subtasks);
 }
 
-Result<void> SubtaskDao::deleteAll(SqliteConnection& connection)
+Result<void> SubtaskDao::deleteAll(LocalSqliteConnection& connection)
 {
     return RecordStatements::run(connection, kDeleteAll);
 }
 
-Result<QList<Subtask>> SubtaskDao::selectAll(SqliteConnection& connection)
+Result<QList<Subtask>> SubtaskDao::selectAll(LocalSqliteConnection& connection)
 {
     return RecordStatements::selectAll<Subtask>(connection, kSelectAll, QStringLiteral("Subtask"));
 }
@@ -44,7 +44,7 @@ void SubtaskDao::getAllSubtasks(QObject* context, DatabaseConnection::Completion
 void SubtaskDao::insertSubtask(const Subtask& subtask, QObject* context, DatabaseConnection::Completion<qint64> done) const
 {
     m_connection.run<qint64>(
-        context, [subtask](SqliteConnection& connection) { return RecordStatements::write(connection, kInsert, subtask); },
+        context, [subtask](LocalSqliteConnection& connection) { return RecordStatements::write(connection, kInsert, subtask); },
         std::move(done));
 }
 

@@ -13,7 +13,7 @@ constexpr char kDeleteAll[] = "DELETE FROM Task";
 constexpr char kSelectPlacements[] = "SELECT projectId, sectionId FROM Task";
 } // namespace
 
-Result<qint64> TaskDao::countAll(SqliteConnection& connection)
+Result<qint64> TaskDao::countAll(LocalSqliteConnection& connection)
 {
     return RecordStatements::count(connection, kCount);
 }
@@ -23,22 +23,22 @@ const char* TaskDao::selectAllSql()
     return kSelectAll;
 }
 
-Result<void> TaskDao::insertAll(SqliteConnection& connection, const QList<Task>& tasks)
+Result<void> TaskDao::insertAll(LocalSqliteConnection& connection, const QList<Task>& tasks)
 {
     return RecordStatements::writeAll(connection, kInsert, tasks);
 }
 
-Result<void> TaskDao::deleteAll(SqliteConnection& connection)
+Result<void> TaskDao::deleteAll(LocalSqliteConnection& connection)
 {
     return RecordStatements::run(connection, kDeleteAll);
 }
 
-Result<QList<Task>> TaskDao::selectAll(SqliteConnection& connection)
+Result<QList<Task>> TaskDao::selectAll(LocalSqliteConnection& connection)
 {
     return RecordStatements::selectAll<Task>(connection, kSelectAll, QStringLiteral("Task"));
 }
 
-Result<QList<TaskPlacement>> TaskDao::selectPlacements(SqliteConnection& connection)
+Result<QList<TaskPlacement>> TaskDao::selectPlacements(LocalSqliteConnection& connection)
 {
     return RecordStatements::selectAll<TaskPlacement>(connection, kSelectPlacements, QStringLiteral("Task"));
 }
@@ -51,7 +51,7 @@ void TaskDao::getAllTasks(QObject* context, DatabaseConnection::Completion<QList
 void TaskDao::insertTask(const Task& task, QObject* context, DatabaseConnection::Completion<qint64> done) const
 {
     m_connection.run<qint64>(
-        context, [task](SqliteConnection& connection) { return RecordStatements::write(connection, kInsert, task); },
+        context, [task](LocalSqliteConnection& connection) { return RecordStatements::write(connection, kInsert, task); },
         std::move(done));
 }
 

@@ -6,7 +6,7 @@
 
 #include <QList>
 
-class SqliteConnection;
+class LocalSqliteConnection;
 
 // Reads and writes the `Task` table; tasks come newest `createdAt` first. Every operation runs on the database
 // thread and completes on the caller's thread; inserts reject an `id` that already exists.
@@ -20,18 +20,18 @@ public:
     void deleteAllTasks(QObject* context, DatabaseConnection::Completion<void> done) const;
 
     // The query of getAllTasks, for work that already runs on the database thread.
-    static Result<QList<Task>> selectAll(SqliteConnection& connection);
+    static Result<QList<Task>> selectAll(LocalSqliteConnection& connection);
     // The SQL of getAllTasks, for work on the database thread that steps through the rows itself.
     static const char* selectAllSql();
     // The number of rows, on the database thread.
-    static Result<qint64> countAll(SqliteConnection& connection);
+    static Result<qint64> countAll(LocalSqliteConnection& connection);
     // The insert and the deletion of all rows, for work that already runs on the database
     // thread (the backup import writes many rows in one transaction).
-    static Result<void> insertAll(SqliteConnection& connection, const QList<Task>& tasks);
-    static Result<void> deleteAll(SqliteConnection& connection);
+    static Result<void> insertAll(LocalSqliteConnection& connection, const QList<Task>& tasks);
+    static Result<void> deleteAll(LocalSqliteConnection& connection);
     // The project and section of every task, in no particular order, for counting on the
     // database thread.
-    static Result<QList<TaskPlacement>> selectPlacements(SqliteConnection& connection);
+    static Result<QList<TaskPlacement>> selectPlacements(LocalSqliteConnection& connection);
 
 private:
     DatabaseConnection& m_connection;

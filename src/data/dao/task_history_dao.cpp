@@ -15,17 +15,17 @@ const char* TaskHistoryDao::selectAllSql()
     return kSelectAll;
 }
 
-Result<void> TaskHistoryDao::insertAll(SqliteConnection& connection, const QList<TaskHistory>& history)
+Result<void> TaskHistoryDao::insertAll(LocalSqliteConnection& connection, const QList<TaskHistory>& history)
 {
     return RecordStatements::writeAll(connection, kInsert, history);
 }
 
-Result<void> TaskHistoryDao::deleteAll(SqliteConnection& connection)
+Result<void> TaskHistoryDao::deleteAll(LocalSqliteConnection& connection)
 {
     return RecordStatements::run(connection, kDeleteAll);
 }
 
-Result<QList<TaskHistory>> TaskHistoryDao::selectAll(SqliteConnection& connection)
+Result<QList<TaskHistory>> TaskHistoryDao::selectAll(LocalSqliteConnection& connection)
 {
     return RecordStatements::selectAll<TaskHistory>(connection, kSelectAll, QStringLiteral("TaskHistory"));
 }
@@ -38,7 +38,7 @@ void TaskHistoryDao::getAllHistory(QObject* context, DatabaseConnection::Complet
 void TaskHistoryDao::insertHistory(const TaskHistory& history, QObject* context, DatabaseConnection::Completion<qint64> done) const
 {
     m_connection.run<qint64>(
-        context, [history](SqliteConnection& connection) { return RecordStatements::write(connection, kInsert, history); },
+        context, [history](LocalSqliteConnection& connection) { return RecordStatements::write(connection, kInsert, history); },
         std::move(done));
 }
 

@@ -14,7 +14,7 @@
 #include <memory>
 #include <vector>
 
-class SqliteConnection;
+class LocalSqliteConnection;
 
 // The user-interface side of the one connection to a database file. Work is handed to the
 // database thread, which runs it in issue order; each result comes back as a queued call on
@@ -25,7 +25,7 @@ class DatabaseConnection : public QObject {
 
 public:
     template <typename T>
-    using Job = std::function<Result<T>(SqliteConnection&)>;
+    using Job = std::function<Result<T>(LocalSqliteConnection&)>;
     template <typename T>
     using Completion = std::function<void(Result<T>)>;
 
@@ -44,7 +44,7 @@ public:
     void run(QObject* context, Job<T> job, Completion<T> done)
     {
         post<T>(context, [job = std::move(job)](DatabaseWorker& worker) {
-            SqliteConnection* connection = worker.connection();
+            LocalSqliteConnection* connection = worker.connection();
             if (!connection)
                 return Result<T>(Error{notOpenMessage()});
             return job(*connection);

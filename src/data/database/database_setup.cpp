@@ -1,13 +1,13 @@
 #include "data/database/database_setup.h"
 
 #include "data/database/schema.h"
-#include "data/database/sqlite_connection.h"
+#include "data/database/local_sqlite_connection.h"
 
 #include <string>
 
 namespace {
 
-Result<void> executeAll(SqliteConnection& connection, const std::vector<const char*>& statements)
+Result<void> executeAll(LocalSqliteConnection& connection, const std::vector<const char*>& statements)
 {
     for (const char* sql : statements) {
         if (Result<void> done = connection.execute(sql); !done)
@@ -18,7 +18,7 @@ Result<void> executeAll(SqliteConnection& connection, const std::vector<const ch
 
 } // namespace
 
-Result<void> DatabaseSetup::run(SqliteConnection& connection, const std::vector<Migration>& migrations)
+Result<void> DatabaseSetup::run(LocalSqliteConnection& connection, const std::vector<Migration>& migrations)
 {
     if (Result<void> configured = connection.execute("PRAGMA foreign_keys = ON"); !configured)
         return configured;
@@ -41,7 +41,7 @@ Result<void> DatabaseSetup::run(SqliteConnection& connection, const std::vector<
     return stepped;
 }
 
-Result<void> DatabaseSetup::applyVersionStep(SqliteConnection& connection, int fileVersion,
+Result<void> DatabaseSetup::applyVersionStep(LocalSqliteConnection& connection, int fileVersion,
                                              const std::vector<Migration>& migrations)
 {
     Result<void> changed;
@@ -56,7 +56,7 @@ Result<void> DatabaseSetup::applyVersionStep(SqliteConnection& connection, int f
     return connection.execute(setVersion.c_str());
 }
 
-Result<void> DatabaseSetup::upgrade(SqliteConnection& connection, int fileVersion,
+Result<void> DatabaseSetup::upgrade(LocalSqliteConnection& connection, int fileVersion,
                                     const std::vector<Migration>& migrations)
 {
     // Follow the chain of steps from the file's version; a step that would go beyond the
@@ -83,10 +83,10 @@ Result<void> DatabaseSetup::upgrade(SqliteConnection& connection, int fileVersio
     return addMissingColumns(connection);
 }
 
-Result<void> DatabaseSetup::addMissingColumns(SqliteConnection& connection)
+Result<void> DatabaseSetup::addMissingColumns(LocalSqliteConnection& connection)
 {
     for (const Schema::MissingColumn& missing : Schema::upgradeCompletion()) {
-        Result<SqliteStatement> query =
+        Result<LocalSqliteStatement> query =
             connection.prepare("SELECT COUNT(*) FROM pragma_table_info(:table) WHERE name = :column");
         if (!query)
             return Error{query.error()};

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-class SqliteConnection;
+class LocalSqliteConnection;
 
 // What runs on a freshly opened connection before anything else: the foreign-key pragma,
 // then, unless the file is already at the current version, one exclusive transaction that
@@ -13,12 +13,12 @@ class SqliteConnection;
 // back over a newer one.
 class DatabaseSetup {
 public:
-    static Result<void> run(SqliteConnection& connection, const std::vector<Migration>& migrations);
+    static Result<void> run(LocalSqliteConnection& connection, const std::vector<Migration>& migrations);
 
 private:
-    static Result<void> applyVersionStep(SqliteConnection& connection, int fileVersion,
+    static Result<void> applyVersionStep(LocalSqliteConnection& connection, int fileVersion,
                                          const std::vector<Migration>& migrations);
-    static Result<void> upgrade(SqliteConnection& connection, int fileVersion,
+    static Result<void> upgrade(LocalSqliteConnection& connection, int fileVersion,
                                 const std::vector<Migration>& migrations);
-    static Result<void> addMissingColumns(SqliteConnection& connection);
+    static Result<void> addMissingColumns(LocalSqliteConnection& connection);
 };

@@ -19,7 +19,7 @@ Result<void> DatabaseWorker::open(const std::vector<Migration>& migrations)
     if (!QDir().mkpath(directory))
         return Error{QStringLiteral("le dossier « %1 » ne peut pas être créé").arg(QDir::toNativeSeparators(directory))};
 
-    Result<SqliteConnection> opened = SqliteConnection::open(m_path, m_busyTimeoutMs);
+    Result<LocalSqliteConnection> opened = LocalSqliteConnection::open(m_path, m_busyTimeoutMs);
     if (!opened)
         return Error{opened.error()};
     if (Result<void> prepared = DatabaseSetup::run(opened.value(), migrations); !prepared)

@@ -2,7 +2,7 @@
 
 #include "core/result.h"
 #include "data/database/migration.h"
-#include "data/database/sqlite_connection.h"
+#include "data/database/local_sqlite_connection.h"
 
 #include <QObject>
 #include <QString>
@@ -23,10 +23,10 @@ public:
     Result<void> open(const std::vector<Migration>& migrations);
 
     // The open connection, or nothing before a successful open().
-    SqliteConnection* connection() { return m_connection ? &*m_connection : nullptr; }
+    LocalSqliteConnection* connection() { return m_connection ? &*m_connection : nullptr; }
 
 private:
     QString m_path;
     int m_busyTimeoutMs;
-    std::optional<SqliteConnection> m_connection;
+    std::optional<LocalSqliteConnection> m_connection;
 };

@@ -1,10 +1,10 @@
 #include "data/database/row_reader.h"
 
-#include "data/database/sqlite_statement.h"
+#include "data/database/local_sqlite_statement.h"
 
 #include <cstring>
 
-RowReader::RowReader(const SqliteStatement& statement, QString table)
+RowReader::RowReader(const LocalSqliteStatement& statement, QString table)
     : m_statement(statement), m_table(std::move(table))
 {
     const int count = statement.columnCount();
@@ -52,9 +52,9 @@ std::optional<qint64> RowReader::readInteger(const char* column, bool required)
     if (index < 0 || m_error)
         return std::nullopt;
     switch (m_statement.columnType(index)) {
-    case SqliteStatement::ColumnType::Integer:
+    case LocalSqliteStatement::ColumnType::Integer:
         return m_statement.columnInteger(index);
-    case SqliteStatement::ColumnType::Null:
+    case LocalSqliteStatement::ColumnType::Null:
         if (required)
             fail(QStringLiteral("la colonne « %1 » de la table « %2 » est vide").arg(QString::fromUtf8(column), m_table));
         return std::nullopt;
@@ -71,11 +71,11 @@ std::optional<QByteArrayView> RowReader::readText(const char* column, bool requi
     if (index < 0 || m_error)
         return std::nullopt;
     switch (m_statement.columnType(index)) {
-    case SqliteStatement::ColumnType::Null:
+    case LocalSqliteStatement::ColumnType::Null:
         if (required)
             fail(QStringLiteral("la colonne « %1 » de la table « %2 » est vide").arg(QString::fromUtf8(column), m_table));
         return std::nullopt;
-    case SqliteStatement::ColumnType::Blob:
+    case LocalSqliteStatement::ColumnType::Blob:
         fail(QStringLiteral("la colonne « %1 » de la table « %2 » ne contient pas un texte")
                  .arg(QString::fromUtf8(column), m_table));
         return std::nullopt;

@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-class SqliteStatement;
+class LocalSqliteStatement;
 
 // Reads the columns of the current row of a query by name, as the record conversions need
 // them. The first problem (a missing column, a NULL where a value is required, a value of
 // the wrong kind) is kept and fails the row; later reads then return empty values.
 class RowReader {
 public:
-    RowReader(const SqliteStatement& statement, QString table);
+    RowReader(const LocalSqliteStatement& statement, QString table);
 
     // Call before reading each row.
     void beginRow();
@@ -40,7 +40,7 @@ private:
     std::optional<QByteArrayView> readText(const char* column, bool required);
     void fail(QString message);
 
-    const SqliteStatement& m_statement;
+    const LocalSqliteStatement& m_statement;
     QString m_table;
     std::vector<std::string> m_columnNames;
     // The records read their columns in the same order on every row: remember where each

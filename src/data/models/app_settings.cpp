@@ -1,7 +1,7 @@
 #include "data/models/app_settings.h"
 
 #include "data/database/row_reader.h"
-#include "data/database/sqlite_statement.h"
+#include "data/database/local_sqlite_statement.h"
 #include "data/models/json_object_reader.h"
 #include "data/models/model_defaults.h"
 
@@ -69,7 +69,7 @@ AppSettings AppSettings::fromRow(RowReader& row)
     return settings;
 }
 
-void AppSettings::bindTo(SqliteStatement& statement) const
+void AppSettings::bindTo(LocalSqliteStatement& statement) const
 {
     statement.bindInteger("id", id);
     statement.bindInteger("primaryColor", primaryColor);

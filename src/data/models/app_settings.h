@@ -9,7 +9,7 @@
 #include <optional>
 
 class RowReader;
-class SqliteStatement;
+class LocalSqliteStatement;
 
 // The one settings row of the local store (table `AppSettings`, always `id` 1).
 struct AppSettings {
@@ -36,7 +36,7 @@ struct AppSettings {
     AppSettings copyWith(const QString& newLocale) const;
 
     static AppSettings fromRow(RowReader& row);
-    void bindTo(SqliteStatement& statement) const;
+    void bindTo(LocalSqliteStatement& statement) const;
 
     static Result<AppSettings> fromJson(const nlohmann::ordered_json& json);
     nlohmann::ordered_json toJson() const;

@@ -1,7 +1,7 @@
 #include "data/models/project.h"
 
 #include "data/database/row_reader.h"
-#include "data/database/sqlite_statement.h"
+#include "data/database/local_sqlite_statement.h"
 #include "data/models/json_object_reader.h"
 #include "data/models/model_defaults.h"
 
@@ -19,7 +19,7 @@ Project Project::fromRow(RowReader& row)
     return project;
 }
 
-void Project::bindTo(SqliteStatement& statement) const
+void Project::bindTo(LocalSqliteStatement& statement) const
 {
     statement.bindInteger("id", id);
     statement.bindText("name", name);

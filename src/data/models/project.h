@@ -9,7 +9,7 @@
 #include <optional>
 
 class RowReader;
-class SqliteStatement;
+class LocalSqliteStatement;
 
 // One project of the local model (table `Project`).
 struct Project {
@@ -22,7 +22,7 @@ struct Project {
 
     static Project fromRow(RowReader& row);
     // Binds every field to the parameter of the same name (":id", ":name", ...).
-    void bindTo(SqliteStatement& statement) const;
+    void bindTo(LocalSqliteStatement& statement) const;
 
     // `nowMs` stands in for a missing creation or change time.
     static Result<Project> fromJson(const nlohmann::ordered_json& json, qint64 nowMs);

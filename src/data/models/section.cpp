@@ -1,7 +1,7 @@
 #include "data/models/section.h"
 
 #include "data/database/row_reader.h"
-#include "data/database/sqlite_statement.h"
+#include "data/database/local_sqlite_statement.h"
 #include "data/models/json_object_reader.h"
 #include "data/models/model_defaults.h"
 
@@ -19,7 +19,7 @@ Section Section::fromRow(RowReader& row)
     return section;
 }
 
-void Section::bindTo(SqliteStatement& statement) const
+void Section::bindTo(LocalSqliteStatement& statement) const
 {
     statement.bindInteger("id", id);
     statement.bindInteger("projectId", projectId);

@@ -9,7 +9,7 @@
 #include <optional>
 
 class RowReader;
-class SqliteStatement;
+class LocalSqliteStatement;
 
 // A named, ordered column of a project's tasks (table `Section`).
 struct Section {
@@ -21,7 +21,7 @@ struct Section {
     qint64 position = 0; // ascending among the project's sections
 
     static Section fromRow(RowReader& row);
-    void bindTo(SqliteStatement& statement) const;
+    void bindTo(LocalSqliteStatement& statement) const;
 
     static Result<Section> fromJson(const nlohmann::ordered_json& json);
     nlohmann::ordered_json toJson() const;

@@ -1,7 +1,7 @@
 #include "data/models/subtask.h"
 
 #include "data/database/row_reader.h"
-#include "data/database/sqlite_statement.h"
+#include "data/database/local_sqlite_statement.h"
 #include "data/models/json_object_reader.h"
 
 #include <nlohmann/json.hpp>
@@ -17,7 +17,7 @@ Subtask Subtask::fromRow(RowReader& row)
     return subtask;
 }
 
-void Subtask::bindTo(SqliteStatement& statement) const
+void Subtask::bindTo(LocalSqliteStatement& statement) const
 {
     statement.bindInteger("id", id);
     statement.bindInteger("taskId", taskId);

@@ -9,7 +9,7 @@
 #include <optional>
 
 class RowReader;
-class SqliteStatement;
+class LocalSqliteStatement;
 
 // One checklist item of a task (table `Subtask`).
 struct Subtask {
@@ -20,7 +20,7 @@ struct Subtask {
     qint64 position = 0;
 
     static Subtask fromRow(RowReader& row);
-    void bindTo(SqliteStatement& statement) const;
+    void bindTo(LocalSqliteStatement& statement) const;
 
     // Every member but `id` is required.
     static Result<Subtask> fromJson(const nlohmann::ordered_json& json);

@@ -1,7 +1,7 @@
 #include "data/models/task.h"
 
 #include "data/database/row_reader.h"
-#include "data/database/sqlite_statement.h"
+#include "data/database/local_sqlite_statement.h"
 #include "data/models/json_object_reader.h"
 
 #include <nlohmann/json.hpp>
@@ -23,7 +23,7 @@ Task Task::fromRow(RowReader& row)
     return task;
 }
 
-void Task::bindTo(SqliteStatement& statement) const
+void Task::bindTo(LocalSqliteStatement& statement) const
 {
     statement.bindInteger("id", id);
     statement.bindInteger("sectionId", sectionId);

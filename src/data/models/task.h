@@ -9,7 +9,7 @@
 #include <optional>
 
 class RowReader;
-class SqliteStatement;
+class LocalSqliteStatement;
 
 // One task of the local model (table `Task`).
 struct Task {
@@ -26,7 +26,7 @@ struct Task {
     qint64 updatedAt = 0;
 
     static Task fromRow(RowReader& row);
-    void bindTo(SqliteStatement& statement) const;
+    void bindTo(LocalSqliteStatement& statement) const;
 
     static Result<Task> fromJson(const nlohmann::ordered_json& json, qint64 nowMs);
     nlohmann::ordered_json toJson() const;

@@ -1,7 +1,7 @@
 #include "data/models/task_history.h"
 
 #include "data/database/row_reader.h"
-#include "data/database/sqlite_statement.h"
+#include "data/database/local_sqlite_statement.h"
 #include "data/models/json_object_reader.h"
 
 #include <nlohmann/json.hpp>
@@ -18,7 +18,7 @@ TaskHistory TaskHistory::fromRow(RowReader& row)
     return history;
 }
 
-void TaskHistory::bindTo(SqliteStatement& statement) const
+void TaskHistory::bindTo(LocalSqliteStatement& statement) const
 {
     statement.bindInteger("id", id);
     statement.bindInteger("taskId", taskId);

@@ -9,7 +9,7 @@
 #include <optional>
 
 class RowReader;
-class SqliteStatement;
+class LocalSqliteStatement;
 
 // One recorded change of a task (table `TaskHistory`); stored and copied, never interpreted.
 struct TaskHistory {
@@ -21,7 +21,7 @@ struct TaskHistory {
     qint64 timestamp = 0; // an instant used only for ordering
 
     static TaskHistory fromRow(RowReader& row);
-    void bindTo(SqliteStatement& statement) const;
+    void bindTo(LocalSqliteStatement& statement) const;
 
     // Every member but `id` is required.
     static Result<TaskHistory> fromJson(const nlohmann::ordered_json& json);

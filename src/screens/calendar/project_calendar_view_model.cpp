@@ -51,7 +51,7 @@ QString ProjectCalendarViewModel::monthTitle() const
 
 QString ProjectCalendarViewModel::selectedTitle() const
 {
-    return FrenchDates::format(m_days->selectedDate(), u"EEEE d MMMM");
+    return FrenchDates::format(m_days->selectedDate(), u"dddd d MMMM");
 }
 
 QString ProjectCalendarViewModel::countText() const

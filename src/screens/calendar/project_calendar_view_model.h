@@ -1,7 +1,7 @@
 #pragma once
 
 #include "screens/calendar/day_task_list_model.h"
-#include "screens/common/month_calendar_model.h"
+#include "core/month_calendar_model.h"
 #include "screens/common/page_view_model.h"
 #include "services/calendar_task.h"
 

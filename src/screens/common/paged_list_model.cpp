@@ -27,7 +27,8 @@ QVariant PagedListModel::data(const QModelIndex& index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    return sourceData(m_visible.at(index.row()), role);
+    const int source = m_visible.at(index.row());
+    return source == kLeaving ? QVariant() : sourceData(source, role);
 }
 
 bool PagedListModel::accepts(int) const
@@ -111,6 +112,12 @@ void PagedListModel::applyVisible(const QList<int>& next, bool dataChanged)
             emit countChanged();
         return;
     }
+
+    // Before the views hear of the first removal, the rows that stay point at their new
+    // records and the rows that go at none: a view may read any row on screen meanwhile,
+    // and after a load the old source indices point past or into other records.
+    for (int row = 0; row < m_visible.size(); ++row)
+        m_visible[row] = staying[row] ? next.at(nextPositions.value(m_visibleKeys.at(row))) : kLeaving;
 
     // Removals, last run first so that earlier rows keep their numbers.
     for (int row = static_cast<int>(m_visible.size()) - 1; row >= 0;) {

@@ -77,6 +77,9 @@ private:
 
     std::unique_ptr<OneShotTimer> m_loadMoreTimer;
     QList<int> m_order;    // source indices that pass the filter, in display order
+    // A row on screen whose record is gone, until its removal is announced.
+    static constexpr int kLeaving = -1;
+
     QList<int> m_visible;  // the first shown-count of them
     QList<qint64> m_visibleKeys; // their keys, as they were when shown
     int m_shownCount = kPageSize;

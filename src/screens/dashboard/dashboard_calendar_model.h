@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/common/month_calendar_model.h"
+#include "core/month_calendar_model.h"
 #include "services/calendar_task.h"
 
 #include <QObject>

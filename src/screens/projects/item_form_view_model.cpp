@@ -126,7 +126,7 @@ void ItemFormViewModel::setColor(const QColor& color)
 
 QString ItemFormViewModel::dueDateText() const
 {
-    return FrenchDates::format(m_dueDate, u"EEEE d MMMM yyyy");
+    return FrenchDates::format(m_dueDate, u"dddd d MMMM yyyy");
 }
 
 QDate ItemFormViewModel::pickerMinimum() const

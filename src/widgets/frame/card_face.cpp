@@ -10,6 +10,7 @@
 #include <QSGTexture>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <memory>
 
@@ -48,14 +49,18 @@ public:
         std::shared_ptr<QSGTexture> texture(
             window->createTextureFromImage(CardFace::paint(look), QQuickWindow::TextureHasAlphaChannel));
         m_textures.insert(key, texture);
+        ++m_painted;
         return texture;
     }
+
+    int painted() const { return m_painted; }
 
 private:
     static constexpr qsizetype kPruneAt = 64;
     QMutex m_mutex;
     QHash<CacheKey, std::weak_ptr<QSGTexture>> m_textures;
     qsizetype m_pruneAt = kPruneAt;
+    std::atomic<int> m_painted = 0;
 };
 
 SharedLooks& sharedLooks()
@@ -129,6 +134,11 @@ CardFace::Look CardFace::look() const
     look.shadowOffset = m_shadowOffset;
     look.focused = m_focused;
     return look;
+}
+
+int CardFace::paintedImages()
+{
+    return sharedLooks().painted();
 }
 
 QImage CardFace::paint(const Look& look)

@@ -66,6 +66,9 @@ public:
 
     Look look() const;
     static QImage paint(const Look& look);
+    // How many images the faces of this process have painted for their windows so far: one
+    // per look shown, not one per face.
+    static int paintedImages();
 
 signals:
     void appearanceChanged();

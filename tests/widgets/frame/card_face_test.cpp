@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 Q_IMPORT_QML_PLUGIN(PlenoraPlugin)
 
@@ -43,10 +44,7 @@ private slots:
         QVERIFY(face);
 
         // Face: 20..220 × 20..170; its shadow reaches 4 lower, 2 in from each side.
-        const auto grab = [&] {
-            QTest::qWait(50);
-            return ui.window.grabWindow();
-        };
+        const auto grab = [&] { return ui.window.grabWindow(); };
         QImage shot = grab();
         QVERIFY2(near(shot.pixel(120, 22), QColor("#00FF00")), qPrintable(describe(shot.pixel(120, 22))));
         QVERIFY2(near(shot.pixel(120, 28), QColor("#FF0000"), 20), qPrintable(describe(shot.pixel(120, 28))));
@@ -73,6 +71,7 @@ private slots:
     // image without touching the others, and an image outlives any one face that shows it.
     void facesThatLookAlikeShareAnImageOnlyWhileTheyLookAlike()
     {
+        int paintedBefore = CardFace::paintedImages();
         QuickWindowFixture ui({300, 120});
         QByteArray qml = "Rectangle { color: 'white'\n";
         for (int face = 0; face < 3; ++face) {
@@ -85,24 +84,28 @@ private slots:
         QList<CardFace*> faces = root->findChildren<CardFace*>();
         std::sort(faces.begin(), faces.end(), [](CardFace* a, CardFace* b) { return a->x() < b->x(); });
         QCOMPARE(faces.size(), 3);
+        // What each face shows, and how many images were painted for it.
         const auto bands = [&] {
-            QTest::qWait(50);
             const QImage shot = ui.window.grabWindow();
             QStringList colours;
             for (int face = 0; face < 3; ++face)
                 colours << QColor::fromRgb(shot.pixel(50 + face * 90, 12)).name();
+            colours << QStringLiteral("painted %1").arg(CardFace::paintedImages() - std::exchange(paintedBefore, CardFace::paintedImages()));
             return colours;
         };
-        QCOMPARE(bands(), (QStringList{"#00ff00", "#00ff00", "#00ff00"}));
+        QCOMPARE(bands(), (QStringList{"#00ff00", "#00ff00", "#00ff00", "painted 1"}));
+        QCOMPARE(bands(), (QStringList{"#00ff00", "#00ff00", "#00ff00", "painted 0"})); // a frame more paints nothing
 
         faces[1]->setAccent(QColor("#FFFF00"));
-        QCOMPARE(bands(), (QStringList{"#00ff00", "#ffff00", "#00ff00"}));
+        QCOMPARE(bands(), (QStringList{"#00ff00", "#ffff00", "#00ff00", "painted 1"}));
 
         delete faces[0];
         faces[2]->setFocused(true);
-        QCOMPARE(bands(), (QStringList{"#ffffff", "#ffff00", "#00ff00"}));
+        QCOMPARE(bands(), (QStringList{"#ffffff", "#ffff00", "#00ff00", "painted 1"}));
         faces[1]->setAccent(QColor("#00FF00"));
-        QCOMPARE(bands(), (QStringList{"#ffffff", "#00ff00", "#00ff00"}));
+        QCOMPARE(bands(), (QStringList{"#ffffff", "#00ff00", "#00ff00", "painted 1"}));
+        faces[2]->setFocused(false);
+        QCOMPARE(bands(), (QStringList{"#ffffff", "#00ff00", "#00ff00", "painted 0"})); // the look face 1 shows
     }
 };
 

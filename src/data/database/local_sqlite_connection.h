@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/result.h"
-#include "data/database/sqlite_statement.h"
+#include "data/database/local_sqlite_statement.h"
 
 #include <QString>
 
@@ -9,23 +9,27 @@
 
 struct sqlite3;
 
-// One open SQLite connection, closed when the object goes away. It is used by one thread
-// at a time (the database worker), so it carries no locking of its own.
-class SqliteConnection {
+// One open connection to the local store's SQLite file, closed when the object goes away.
+// It is used by one thread at a time (the database worker), so it carries no locking of its
+// own. Every failure comes back as a Result with a French sentence the user can act on, and
+// statements bind Qt strings by parameter name. (plenora-server has a connection of its own
+// for its store: standard strings, numbered parameters, a cache of prepared statements and
+// exceptions, behind the same interface as its PostgreSQL connection.)
+class LocalSqliteConnection {
 public:
     // Opens the file for reading and writing, creating it when it is missing. A connection
     // that is already locked by another program waits up to `busyTimeoutMs` before failing.
-    static Result<SqliteConnection> open(const QString& path, int busyTimeoutMs);
+    static Result<LocalSqliteConnection> open(const QString& path, int busyTimeoutMs);
 
-    SqliteConnection(SqliteConnection&& other) noexcept;
-    SqliteConnection& operator=(SqliteConnection&& other) noexcept;
-    SqliteConnection(const SqliteConnection&) = delete;
-    SqliteConnection& operator=(const SqliteConnection&) = delete;
-    ~SqliteConnection();
+    LocalSqliteConnection(LocalSqliteConnection&& other) noexcept;
+    LocalSqliteConnection& operator=(LocalSqliteConnection&& other) noexcept;
+    LocalSqliteConnection(const LocalSqliteConnection&) = delete;
+    LocalSqliteConnection& operator=(const LocalSqliteConnection&) = delete;
+    ~LocalSqliteConnection();
 
     // Runs one statement (or a fixed script) that takes no parameters.
     Result<void> execute(const char* sql);
-    Result<SqliteStatement> prepare(const char* sql);
+    Result<LocalSqliteStatement> prepare(const char* sql);
     // Runs a statement whose first column of its first row is an integer (e.g. a pragma).
     Result<qint64> queryInteger(const char* sql);
 
@@ -43,7 +47,7 @@ public:
     Result<void> runInTransaction(TransactionMode mode, const std::function<Result<void>()>& work);
 
 private:
-    explicit SqliteConnection(sqlite3* db) : m_db(db) {}
+    explicit LocalSqliteConnection(sqlite3* db) : m_db(db) {}
 
     sqlite3* m_db = nullptr;
 };

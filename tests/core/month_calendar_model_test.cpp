@@ -1,6 +1,4 @@
-#include "screens/common/month_calendar_model.h"
-#include "core/french_dates.h"
-#include "screens/dashboard/dashboard_calendar_model.h"
+#include "core/month_calendar_model.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -19,16 +17,6 @@ int dayAt(const MonthCalendarModel& model, int row)
 bool flagAt(const MonthCalendarModel& model, int row, int role)
 {
     return model.index(row).data(role).toBool();
-}
-
-CalendarTask task(qint64 id, const QString& name, const QString& status, const std::optional<QDate>& day)
-{
-    CalendarTask task;
-    task.id = id;
-    task.name = name;
-    task.status = status;
-    task.dueDay = day;
-    return task;
 }
 
 } // namespace
@@ -54,6 +42,9 @@ private slots:
         QTest::newRow("six weeks, begins on a Sunday") << int(Layout::SixWeeksOwnDays) << QDate(2021, 8, 1) << 6 << 6 << 36 << 0;
         QTest::newRow("six weeks, leap February") << int(Layout::SixWeeksOwnDays) << QDate(2024, 2, 1) << 6 << 3 << 31 << 0;
         QTest::newRow("six weeks, February 2025") << int(Layout::SixWeeksOwnDays) << QDate(2025, 2, 1) << 6 << 5 << 32 << 0;
+        QTest::newRow("picker, February 2021") << int(Layout::SixWeeks) << QDate(2021, 2, 1) << 6 << 0 << 27 << 1;
+        QTest::newRow("picker, begins on a Sunday") << int(Layout::SixWeeks) << QDate(2021, 8, 1) << 6 << 6 << 36 << 26;
+        QTest::newRow("picker, February 2025") << int(Layout::SixWeeks) << QDate(2025, 2, 1) << 6 << 5 << 32 << 27;
     }
 
     void laysOutTheMonth()
@@ -138,47 +129,28 @@ private slots:
         QCOMPARE(model.index(row).data(MonthCalendarModel::AccessibleNameRole).toString(), name);
     }
 
-    // The dashboard's calendar: today selected with its tasks, date-times on their day,
-    // undated tasks nowhere; months browse without losing the selection.
-    void dashboardCalendarBrowsesItsTasks()
+    // The days a picker may not choose: outside the range, or, in a page's grid, no day.
+    void aRangeLeavesTheDaysOutsideItUnselectable()
     {
-        DashboardCalendarModel calendar;
-        const QDate today(2025, 1, 15);
-        CalendarTask dated = task(1, "Maquettes", "pending", today);
-        CalendarTask timed = task(2, "Relecture", "completed", FrenchDates::parseIsoDay(u"2025-01-15T23:30:00"));
-        CalendarTask undated = task(3, "Sans date", "pending", std::nullopt);
-        CalendarTask next = task(4, "Livraison", "pending", QDate(2025, 2, 2));
-        calendar.restart({dated, timed, undated, next}, today);
+        MonthCalendarModel picker{Layout::SixWeeks};
+        QAbstractItemModelTester tester(&picker, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        picker.setMonth(QDate(2026, 12, 1));
+        QVERIFY(flagAt(picker, 0, MonthCalendarModel::SelectableRole)); // no range: every day
+        QSignalSpy changed(&picker, &QAbstractItemModel::dataChanged);
+        picker.setSelectableRange(QDate(2026, 12, 3), QDate());
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.at(0).at(2).value<QList<int>>(), QList<int>{MonthCalendarModel::SelectableRole});
+        QVERIFY(!flagAt(picker, picker.indexOf(QDate(2026, 12, 2)), MonthCalendarModel::SelectableRole));
+        QVERIFY(flagAt(picker, picker.indexOf(QDate(2026, 12, 3)), MonthCalendarModel::SelectableRole));
+        QVERIFY(flagAt(picker, picker.indexOf(QDate(2027, 1, 10)), MonthCalendarModel::SelectableRole));
+        picker.setSelectableRange(QDate(2026, 12, 3), QDate(2026, 12, 3));
+        QCOMPARE(changed.size(), 2);
+        QVERIFY(!flagAt(picker, picker.indexOf(QDate(2026, 12, 4)), MonthCalendarModel::SelectableRole));
 
-        QCOMPARE(calendar.monthTitle(), QStringLiteral("Janvier 2025"));
-        QCOMPARE(calendar.selectedTitle(), QStringLiteral("15 janvier"));
-        QCOMPARE(calendar.selectedTasks().size(), 2);
-        QCOMPARE(calendar.selectedTasks().at(1).toMap().value("completed").toBool(), true);
-        MonthCalendarModel* days = calendar.days();
-        QCOMPARE(days->index(days->indexOf(today)).data(MonthCalendarModel::TaskCountRole).toInt(), 2);
-
-        // A faint day of the next month: selected and listed, the month stays.
-        const int february2 = days->indexOf(QDate(2025, 2, 2));
-        QVERIFY(february2 > 0);
-        QVERIFY(!days->index(february2).data(MonthCalendarModel::InMonthRole).toBool());
-        calendar.choose(february2);
-        QCOMPARE(calendar.selectedTasks().size(), 1);
-        QCOMPARE(calendar.monthTitle(), QStringLiteral("Janvier 2025"));
-
-        // Back from January: December of the year before, the selection kept.
-        calendar.showPreviousMonth();
-        QCOMPARE(calendar.monthTitle(), QStringLiteral("Décembre 2024"));
-        QCOMPARE(calendar.selectedDate(), QDate(2025, 2, 2));
-
-        // A day without tasks lists nothing (the panel invites to pick a date).
-        calendar.goToToday();
-        calendar.moveDays(1);
-        QCOMPARE(calendar.selectedDate(), QDate(2025, 1, 16));
-        QVERIFY(calendar.selectedTasks().isEmpty());
-        // Arrows leaving the month take the month along.
-        calendar.moveDays(17);
-        QCOMPARE(calendar.monthTitle(), QStringLiteral("Février 2025"));
-        QCOMPARE(calendar.selectedTasks().size(), 1);
+        MonthCalendarModel page{Layout::SixWeeksOwnDays};
+        page.setMonth(QDate(2026, 12, 1));
+        QVERIFY(!flagAt(page, 0, MonthCalendarModel::SelectableRole)); // 30 November: an empty cell
+        QVERIFY(flagAt(page, 1, MonthCalendarModel::SelectableRole));
     }
 };
 

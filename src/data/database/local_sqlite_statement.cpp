@@ -1,4 +1,4 @@
-#include "data/database/sqlite_statement.h"
+#include "data/database/local_sqlite_statement.h"
 
 #include "data/database/sqlite_error.h"
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-SqliteStatement::SqliteStatement(SqliteStatement&& other) noexcept
+LocalSqliteStatement::LocalSqliteStatement(LocalSqliteStatement&& other) noexcept
     : m_db(std::exchange(other.m_db, nullptr)),
       m_statement(std::exchange(other.m_statement, nullptr)),
       m_bindError(std::move(other.m_bindError)),
@@ -18,7 +18,7 @@ SqliteStatement::SqliteStatement(SqliteStatement&& other) noexcept
 {
 }
 
-SqliteStatement& SqliteStatement::operator=(SqliteStatement&& other) noexcept
+LocalSqliteStatement& LocalSqliteStatement::operator=(LocalSqliteStatement&& other) noexcept
 {
     if (this != &other) {
         sqlite3_finalize(m_statement);
@@ -33,12 +33,12 @@ SqliteStatement& SqliteStatement::operator=(SqliteStatement&& other) noexcept
     return *this;
 }
 
-SqliteStatement::~SqliteStatement()
+LocalSqliteStatement::~LocalSqliteStatement()
 {
     sqlite3_finalize(m_statement);
 }
 
-int SqliteStatement::parameterIndex(const char* name)
+int LocalSqliteStatement::parameterIndex(const char* name)
 {
     const std::size_t position = m_lookupPosition++;
     if (position < m_parameterLookups.size() && m_parameterLookups[position].first == name)
@@ -55,25 +55,25 @@ int SqliteStatement::parameterIndex(const char* name)
     return index;
 }
 
-void SqliteStatement::recordBindResult(int resultCode)
+void LocalSqliteStatement::recordBindResult(int resultCode)
 {
     if (resultCode != SQLITE_OK && !m_bindError)
         m_bindError = Error{describeSqliteError(m_db, resultCode)};
 }
 
-void SqliteStatement::bindNull(const char* name)
+void LocalSqliteStatement::bindNull(const char* name)
 {
     if (const int index = parameterIndex(name))
         recordBindResult(sqlite3_bind_null(m_statement, index));
 }
 
-void SqliteStatement::bindInteger(const char* name, qint64 value)
+void LocalSqliteStatement::bindInteger(const char* name, qint64 value)
 {
     if (const int index = parameterIndex(name))
         recordBindResult(sqlite3_bind_int64(m_statement, index, value));
 }
 
-void SqliteStatement::bindInteger(const char* name, std::optional<qint64> value)
+void LocalSqliteStatement::bindInteger(const char* name, std::optional<qint64> value)
 {
     if (value)
         bindInteger(name, *value);
@@ -81,12 +81,12 @@ void SqliteStatement::bindInteger(const char* name, std::optional<qint64> value)
         bindNull(name);
 }
 
-void SqliteStatement::bindBoolean(const char* name, bool value)
+void LocalSqliteStatement::bindBoolean(const char* name, bool value)
 {
     bindInteger(name, qint64(value ? 1 : 0));
 }
 
-void SqliteStatement::bindText(const char* name, const QString& value)
+void LocalSqliteStatement::bindText(const char* name, const QString& value)
 {
     const int index = parameterIndex(name);
     if (!index)
@@ -103,7 +103,7 @@ void SqliteStatement::bindText(const char* name, const QString& value)
         sqlite3_bind_text(m_statement, index, buffer.constData(), int(end - buffer.constData()), SQLITE_STATIC));
 }
 
-void SqliteStatement::bindText(const char* name, const std::optional<QString>& value)
+void LocalSqliteStatement::bindText(const char* name, const std::optional<QString>& value)
 {
     if (value)
         bindText(name, *value);
@@ -111,7 +111,7 @@ void SqliteStatement::bindText(const char* name, const std::optional<QString>& v
         bindNull(name);
 }
 
-Result<bool> SqliteStatement::step()
+Result<bool> LocalSqliteStatement::step()
 {
     if (m_bindError)
         return *m_bindError;
@@ -123,7 +123,7 @@ Result<bool> SqliteStatement::step()
     return Error{describeSqliteError(m_db, resultCode)};
 }
 
-Result<void> SqliteStatement::run()
+Result<void> LocalSqliteStatement::run()
 {
     for (;;) {
         const Result<bool> stepped = step();
@@ -134,7 +134,7 @@ Result<void> SqliteStatement::run()
     }
 }
 
-void SqliteStatement::reset()
+void LocalSqliteStatement::reset()
 {
     // The outcome of the last run was already reported by step().
     sqlite3_reset(m_statement);
@@ -142,17 +142,17 @@ void SqliteStatement::reset()
     m_lookupPosition = 0;
 }
 
-int SqliteStatement::columnCount() const
+int LocalSqliteStatement::columnCount() const
 {
     return sqlite3_column_count(m_statement);
 }
 
-QString SqliteStatement::columnName(int column) const
+QString LocalSqliteStatement::columnName(int column) const
 {
     return QString::fromUtf8(sqlite3_column_name(m_statement, column));
 }
 
-SqliteStatement::ColumnType SqliteStatement::columnType(int column) const
+LocalSqliteStatement::ColumnType LocalSqliteStatement::columnType(int column) const
 {
     switch (sqlite3_column_type(m_statement, column)) {
     case SQLITE_INTEGER:
@@ -168,17 +168,17 @@ SqliteStatement::ColumnType SqliteStatement::columnType(int column) const
     }
 }
 
-qint64 SqliteStatement::columnInteger(int column) const
+qint64 LocalSqliteStatement::columnInteger(int column) const
 {
     return sqlite3_column_int64(m_statement, column);
 }
 
-QString SqliteStatement::columnText(int column) const
+QString LocalSqliteStatement::columnText(int column) const
 {
     return QString::fromUtf8(columnBytes(column));
 }
 
-QByteArrayView SqliteStatement::columnBytes(int column) const
+QByteArrayView LocalSqliteStatement::columnBytes(int column) const
 {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
     const int size = sqlite3_column_bytes(m_statement, column);

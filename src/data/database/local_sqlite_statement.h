@@ -14,18 +14,19 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
-// One prepared statement, finalised when the object goes away. Parameters are bound by
-// their name in the SQL text (":name"); a bind that fails is reported by the next step().
-class SqliteStatement {
+// One prepared statement of the local store, finalised when the object goes away.
+// Parameters are bound by their name in the SQL text (":name"); a bind that fails is
+// reported by the next step().
+class LocalSqliteStatement {
 public:
     enum class ColumnType { Integer, Float, Text, Blob, Null };
 
-    SqliteStatement(sqlite3* db, sqlite3_stmt* statement) : m_db(db), m_statement(statement) {}
-    SqliteStatement(SqliteStatement&& other) noexcept;
-    SqliteStatement& operator=(SqliteStatement&& other) noexcept;
-    SqliteStatement(const SqliteStatement&) = delete;
-    SqliteStatement& operator=(const SqliteStatement&) = delete;
-    ~SqliteStatement();
+    LocalSqliteStatement(sqlite3* db, sqlite3_stmt* statement) : m_db(db), m_statement(statement) {}
+    LocalSqliteStatement(LocalSqliteStatement&& other) noexcept;
+    LocalSqliteStatement& operator=(LocalSqliteStatement&& other) noexcept;
+    LocalSqliteStatement(const LocalSqliteStatement&) = delete;
+    LocalSqliteStatement& operator=(const LocalSqliteStatement&) = delete;
+    ~LocalSqliteStatement();
 
     void bindNull(const char* name);
     void bindInteger(const char* name, qint64 value);

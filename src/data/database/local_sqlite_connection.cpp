@@ -1,4 +1,4 @@
-#include "data/database/sqlite_connection.h"
+#include "data/database/local_sqlite_connection.h"
 
 #include "data/database/sqlite_error.h"
 
@@ -6,7 +6,7 @@
 
 #include <utility>
 
-Result<SqliteConnection> SqliteConnection::open(const QString& path, int busyTimeoutMs)
+Result<LocalSqliteConnection> LocalSqliteConnection::open(const QString& path, int busyTimeoutMs)
 {
     sqlite3* db = nullptr;
     const QByteArray utf8Path = path.toUtf8();
@@ -19,12 +19,12 @@ Result<SqliteConnection> SqliteConnection::open(const QString& path, int busyTim
     }
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, busyTimeoutMs);
-    return SqliteConnection(db);
+    return LocalSqliteConnection(db);
 }
 
-SqliteConnection::SqliteConnection(SqliteConnection&& other) noexcept : m_db(std::exchange(other.m_db, nullptr)) {}
+LocalSqliteConnection::LocalSqliteConnection(LocalSqliteConnection&& other) noexcept : m_db(std::exchange(other.m_db, nullptr)) {}
 
-SqliteConnection& SqliteConnection::operator=(SqliteConnection&& other) noexcept
+LocalSqliteConnection& LocalSqliteConnection::operator=(LocalSqliteConnection&& other) noexcept
 {
     if (this != &other) {
         sqlite3_close(m_db);
@@ -33,13 +33,13 @@ SqliteConnection& SqliteConnection::operator=(SqliteConnection&& other) noexcept
     return *this;
 }
 
-SqliteConnection::~SqliteConnection()
+LocalSqliteConnection::~LocalSqliteConnection()
 {
     // Every statement is finalised by its owner before the connection goes away.
     sqlite3_close(m_db);
 }
 
-Result<void> SqliteConnection::execute(const char* sql)
+Result<void> LocalSqliteConnection::execute(const char* sql)
 {
     const int resultCode = sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr);
     if (resultCode != SQLITE_OK)
@@ -47,7 +47,7 @@ Result<void> SqliteConnection::execute(const char* sql)
     return {};
 }
 
-Result<SqliteStatement> SqliteConnection::prepare(const char* sql)
+Result<LocalSqliteStatement> LocalSqliteConnection::prepare(const char* sql)
 {
     sqlite3_stmt* statement = nullptr;
     const int resultCode = sqlite3_prepare_v2(m_db, sql, -1, &statement, nullptr);
@@ -55,12 +55,12 @@ Result<SqliteStatement> SqliteConnection::prepare(const char* sql)
         sqlite3_finalize(statement);
         return Error{describeSqliteError(m_db, resultCode)};
     }
-    return SqliteStatement(m_db, statement);
+    return LocalSqliteStatement(m_db, statement);
 }
 
-Result<qint64> SqliteConnection::queryInteger(const char* sql)
+Result<qint64> LocalSqliteConnection::queryInteger(const char* sql)
 {
-    Result<SqliteStatement> statement = prepare(sql);
+    Result<LocalSqliteStatement> statement = prepare(sql);
     if (!statement)
         return Error{statement.error()};
     const Result<bool> row = statement.value().step();
@@ -71,17 +71,17 @@ Result<qint64> SqliteConnection::queryInteger(const char* sql)
     return statement.value().columnInteger(0);
 }
 
-qint64 SqliteConnection::lastInsertRowId() const
+qint64 LocalSqliteConnection::lastInsertRowId() const
 {
     return sqlite3_last_insert_rowid(m_db);
 }
 
-qint64 SqliteConnection::changes() const
+qint64 LocalSqliteConnection::changes() const
 {
     return sqlite3_changes64(m_db);
 }
 
-Result<void> SqliteConnection::runInTransaction(TransactionMode mode, const std::function<Result<void>()>& work)
+Result<void> LocalSqliteConnection::runInTransaction(TransactionMode mode, const std::function<Result<void>()>& work)
 {
     if (Result<void> begun = execute(mode == TransactionMode::Immediate ? "BEGIN IMMEDIATE" : "BEGIN DEFERRED"); !begun)
         return begun;
@@ -94,7 +94,7 @@ Result<void> SqliteConnection::runInTransaction(TransactionMode mode, const std:
     return done;
 }
 
-bool SqliteConnection::inTransaction() const
+bool LocalSqliteConnection::inTransaction() const
 {
     return sqlite3_get_autocommit(m_db) == 0;
 }

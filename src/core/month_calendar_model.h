@@ -16,11 +16,12 @@ struct DayMarks {
     bool completed = false;
 };
 
-// The cells of a month calendar, one row per cell from Monday: either the whole weeks the
-// month touches (four to six rows, the neighbouring months' days included), or always six
-// weeks where only the month's own days are shown. Each cell knows whether it is today or
-// the selected day and what its tasks are; selecting a day or marking days changes only the
-// cells concerned, so a view redraws just those.
+// The cells of a month calendar, one row per cell from Monday, for every calendar of the
+// application: the whole weeks the month touches (four to six rows, the neighbouring months'
+// days included), always six weeks where only the month's own days are shown, or always six
+// weeks with the neighbours' days (the date picker). Each cell knows whether it is today, the
+// selected day or a day that may be chosen, and what its tasks are; selecting a day, marking
+// days or changing the range changes only the cells concerned, so a view redraws just those.
 class MonthCalendarModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
@@ -32,7 +33,7 @@ class MonthCalendarModel : public QAbstractListModel {
     Q_PROPERTY(QStringList weekdayNames READ weekdayNames CONSTANT)
 
 public:
-    enum class Layout { WholeWeeks, SixWeeksOwnDays };
+    enum class Layout { WholeWeeks, SixWeeksOwnDays, SixWeeks };
 
     enum Role {
         DayNumberRole = Qt::UserRole + 1, // 0 for a cell without a day
@@ -44,6 +45,7 @@ public:
         HasPendingRole,
         HasCompletedRole,
         AccessibleNameRole,
+        SelectableRole, // a shown day within the range
     };
 
     explicit MonthCalendarModel(Layout layout, QObject* parent = nullptr);
@@ -62,6 +64,8 @@ public:
     void setSelectedDate(const QDate& date);
     QDate selectedDate() const { return m_selected; }
     void setMarks(QHash<QDate, DayMarks> marks);
+    // The days that may be chosen, bounds included; an invalid bound is open.
+    void setSelectableRange(const QDate& lower, const QDate& upper);
 
     int weekCount() const { return static_cast<int>(m_cells.size() / 7); }
     // The row of the selected day; -1 when it is not shown.
@@ -81,12 +85,16 @@ signals:
 
 private:
     bool shows(const MonthGrid::Cell& cell) const;
+    bool selectable(const MonthGrid::Cell& cell) const;
+    void changedEverywhere(const QList<int>& roles);
     void changedAt(int row, const QList<int>& roles);
 
     Layout m_layout;
     QDate m_month;
     QDate m_today;
     QDate m_selected;
+    QDate m_lower;
+    QDate m_upper;
     QHash<QDate, DayMarks> m_marks;
     QList<MonthGrid::Cell> m_cells;
 };

@@ -1,4 +1,4 @@
-#include "screens/common/month_calendar_model.h"
+#include "core/month_calendar_model.h"
 
 #include "core/french_dates.h"
 
@@ -11,7 +11,12 @@ int MonthCalendarModel::rowCount(const QModelIndex& parent) const
 
 bool MonthCalendarModel::shows(const MonthGrid::Cell& cell) const
 {
-    return cell.inCurrentMonth || m_layout == Layout::WholeWeeks;
+    return cell.inCurrentMonth || m_layout != Layout::SixWeeksOwnDays;
+}
+
+bool MonthCalendarModel::selectable(const MonthGrid::Cell& cell) const
+{
+    return shows(cell) && (!m_lower.isValid() || cell.date >= m_lower) && (!m_upper.isValid() || cell.date <= m_upper);
 }
 
 QVariant MonthCalendarModel::data(const QModelIndex& index, int role) const
@@ -30,6 +35,7 @@ QVariant MonthCalendarModel::data(const QModelIndex& index, int role) const
     case HasPendingRole: return shown && m_marks.value(cell.date).pending;
     case HasCompletedRole: return shown && m_marks.value(cell.date).completed;
     case AccessibleNameRole: return shown ? accessibleName(cell.date, m_marks.value(cell.date).count) : QString();
+    case SelectableRole: return selectable(cell);
     default: return {};
     }
 }
@@ -41,7 +47,7 @@ QHash<int, QByteArray> MonthCalendarModel::roleNames() const
         {InMonthRole, "inMonth"},           {IsTodayRole, "isToday"},
         {IsSelectedRole, "isSelected"},     {TaskCountRole, "taskCount"},
         {HasPendingRole, "hasPending"},     {HasCompletedRole, "hasCompleted"},
-        {AccessibleNameRole, "accessibleName"},
+        {AccessibleNameRole, "accessibleName"}, {SelectableRole, "selectable"},
     };
 }
 
@@ -56,8 +62,7 @@ void MonthCalendarModel::setMonth(const QDate& day)
     if (cells.size() == m_cells.size()) {
         // Same number of cells: the views keep their delegates and refresh them.
         m_cells = std::move(cells);
-        if (!m_cells.isEmpty())
-            emit dataChanged(index(0), index(static_cast<int>(m_cells.size()) - 1));
+        changedEverywhere({});
     } else {
         beginResetModel();
         m_cells = std::move(cells);
@@ -89,10 +94,22 @@ void MonthCalendarModel::setSelectedDate(const QDate& date)
 void MonthCalendarModel::setMarks(QHash<QDate, DayMarks> marks)
 {
     m_marks = std::move(marks);
-    if (!m_cells.isEmpty()) {
-        emit dataChanged(index(0), index(static_cast<int>(m_cells.size()) - 1),
-                         {TaskCountRole, HasPendingRole, HasCompletedRole, AccessibleNameRole});
-    }
+    changedEverywhere({TaskCountRole, HasPendingRole, HasCompletedRole, AccessibleNameRole});
+}
+
+void MonthCalendarModel::setSelectableRange(const QDate& lower, const QDate& upper)
+{
+    if (lower == m_lower && upper == m_upper)
+        return;
+    m_lower = lower;
+    m_upper = upper;
+    changedEverywhere({SelectableRole});
+}
+
+void MonthCalendarModel::changedEverywhere(const QList<int>& roles)
+{
+    if (!m_cells.isEmpty())
+        emit dataChanged(index(0), index(static_cast<int>(m_cells.size()) - 1), roles);
 }
 
 QDate MonthCalendarModel::dateAt(int row) const
