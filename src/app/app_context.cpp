@@ -137,7 +137,7 @@ AccessCodeNotifier* AppContext::accessCodeProvider()
 Navigator* AppContext::navigator()
 {
     if (!m_navigator)
-        m_navigator = std::make_unique<Navigator>(QStringLiteral("SplashScreen"));
+        m_navigator = std::make_unique<Navigator>(Routes::Splash);
     return m_navigator.get();
 }
 

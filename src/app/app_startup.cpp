@@ -63,6 +63,8 @@ QQuickWindow* AppStartup::window() const
 void AppStartup::showRootView(const std::function<void(bool)>& shown)
 {
     m_engine = std::make_unique<QQmlApplicationEngine>();
+    // Where "import Plenora" finds the module, for the files in its folders.
+    m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
     m_context->attachTo(m_engine.get());
     // Set before the window loads, which would otherwise install its own.
     m_incubation = std::make_unique<SlicedIncubationController>();
@@ -84,7 +86,7 @@ void AppStartup::showRootView(const std::function<void(bool)>& shown)
     followThemeFont();
     connect(theme, &ThemeDataProvider::changed, this, followThemeFont);
 
-    m_engine->load(QUrl(QStringLiteral("qrc:/qt/qml/Plenora/PlenoraApp.qml")));
+    m_engine->load(QUrl(QStringLiteral("qrc:/qt/qml/Plenora/src/app/PlenoraApp.qml")));
     QQuickWindow* root = window();
     if (root) {
         // The window is shown only now, so that nothing attached here misses its first frame.

@@ -30,7 +30,7 @@ struct LoggedIn {
                               [&](bool) { stored = true; });
         QTRY_VERIFY(stored);
         QTRY_COMPARE(api->apiToken(), std::optional<QString>(token));
-        registry.context.navigator()->resetTo(QStringLiteral("/dashboard"));
+        registry.context.navigator()->resetTo(Routes::Dashboard);
     }
 
     RegistryFixture registry;
@@ -53,7 +53,7 @@ private slots:
         user.session->logoutCompletely();
         QTRY_COMPARE(server.requests().size(), 1);
         QCOMPARE(server.requests().at(0).header("Authorization"), QByteArray("Bearer tok-1"));
-        QTRY_COMPARE(user.registry.context.navigator()->pages(), QStringList{Navigator::pageOfRoute("/login")});
+        QTRY_COMPARE(user.registry.context.navigator()->routes(), QList<Routes::Route>{Routes::Login});
         QCOMPARE(user.api->apiToken(), std::nullopt);
         FAKE_HTTP_VERIFY(server);
     }
@@ -66,7 +66,7 @@ private slots:
         server.on("POST", "/api/auth/logout", Reply::closeConnection());
         LoggedIn user(server, QStringLiteral("tok-1"));
         user.session->logoutCompletely();
-        QTRY_COMPARE(user.registry.context.navigator()->pages(), QStringList{Navigator::pageOfRoute("/login")});
+        QTRY_COMPARE(user.registry.context.navigator()->routes(), QList<Routes::Route>{Routes::Login});
         QVERIFY(!user.session->isLoggedInToApi());
         QTRY_COMPARE(server.requests().size(), 2);
         FAKE_HTTP_VERIFY(server);
@@ -96,7 +96,7 @@ private slots:
         user.api->getProjects(nullptr, [&](const ApiResponse&) { ++completions; });
         user.api->getProjects(nullptr, [&](const ApiResponse&) { ++completions; });
         QTRY_COMPARE(completions, 2);
-        QTRY_COMPARE(user.registry.context.navigator()->pages(), QStringList{Navigator::pageOfRoute("/login")});
+        QTRY_COMPARE(user.registry.context.navigator()->routes(), QList<Routes::Route>{Routes::Login});
         QVERIFY(!user.session->isLoggedInToApi());
         ToastService* toasts = user.registry.context.toastService();
         QCOMPARE(toasts->kind(), ToastService::Kind::Error);

@@ -127,9 +127,11 @@ void scrollToEnd(QuickWindowFixture& ui, const char* view)
 }
 
 // A detail page inside the page frame, pushed as its opener pushes it.
+// The initial properties of the page frame, as the page stack builds it from its arguments.
 QVariantMap detailFrame(HierarchyLevel level, qint64 id, const QString& name, const QStringList& breadcrumbs)
 {
-    return ItemDetailViewModel::frameFor(level, id, name, QColor::fromRgba(0xFF3B82F6), breadcrumbs);
+    return Routes::properties(
+        QVariant::fromValue(ItemDetailViewModel::frameFor(level, id, name, QColor::fromRgba(0xFF3B82F6), breadcrumbs)));
 }
 
 QVariantMap projectPage()

@@ -1,3 +1,4 @@
+#include "shell/item_detail_arguments.h"
 #include "shell/navigator.h"
 #include "platform/clock.h"
 #include "screens/dashboard/dashboard_content_view_model.h"
@@ -80,7 +81,7 @@ struct Home {
     HttpExchange http;
     ProjectApiService api{&http, server.baseUrl()};
     ToastService toasts;
-    Navigator navigator{QStringLiteral("DashboardScreen")};
+    Navigator navigator{Routes::Dashboard};
     ManualClock clock{QDateTime(QDate(2025, 6, 15), QTime(10, 0))};
     std::unique_ptr<DashboardContentViewModel> model;
 };
@@ -266,9 +267,12 @@ private slots:
         QVERIFY(home.loads());
         home.model->openProjectForTask(2);
         QCOMPARE(home.navigator.depth(), 2);
-        const QVariantMap frame = home.navigator.stack().last().properties;
-        QCOMPARE(frame.value("name").toString(), QStringLiteral("Deux"));
-        QCOMPARE(frame.value("breadcrumbs").toStringList(), (QStringList{"Accueil", "Projets", "Deux"}));
+        QCOMPARE(home.navigator.currentRoute(), Routes::DetailFrame);
+        const auto frame = home.navigator.stack().last().arguments.value<DetailFrameArguments>();
+        QCOMPARE(frame.name, QStringLiteral("Deux"));
+        QCOMPARE(frame.breadcrumbs, (QStringList{"Accueil", "Projets", "Deux"}));
+        QCOMPARE(frame.detailRoute, Routes::ItemDetail);
+        QCOMPARE(frame.detailArguments.value<ItemDetailArguments>().itemId, 2);
         home.model->openProjectForTask(5); // not among the four held: nothing
         QCOMPARE(home.navigator.depth(), 2);
     }

@@ -31,11 +31,11 @@ Item {
         id: stack
         objectName: "pageStack"
         anchors.fill: parent
-        initialItem: "qrc:/qt/qml/Plenora/ProjectListScreen.qml"
+        initialItem: Routes.urlOf(Routes.Projects)
     }
     Connections {
         target: Navigator
-        function onPushed(page, properties) { stack.push("qrc:/qt/qml/Plenora/" + page + ".qml", properties) }
+        function onPushed(route, pageArguments) { stack.push(Routes.urlOf(route), Routes.propertiesOf(pageArguments)) }
         function onPopped() { stack.pop() }
     }
 }

@@ -106,17 +106,19 @@ struct ProjectPages {
     }
 };
 
+// The page frame's initial properties, as the page stack builds it from its arguments.
 QVariantMap subActionPage()
 {
-    return ItemDetailViewModel::frameFor(HierarchyLevel::SubAction, kSubActionId, QStringLiteral("Page d'accueil"),
+    return Routes::properties(QVariant::fromValue(ItemDetailViewModel::frameFor(HierarchyLevel::SubAction, kSubActionId, QStringLiteral("Page d'accueil"),
                                          QColor::fromRgba(0xFF3B82F6),
-                                         {"Accueil", "Projets", "Maquettes", "Page d'accueil"});
+                                         {"Accueil", "Projets", "Maquettes", "Page d'accueil"})));
 }
 
 QVariantMap projectPage()
 {
-    return ItemDetailViewModel::frameFor(HierarchyLevel::Project, kProjectId, QStringLiteral("Refonte du site web"),
-                                         QColor::fromRgba(0xFF3B82F6), {"Accueil", "Projets", "Refonte du site web"});
+    return Routes::properties(QVariant::fromValue(
+        ItemDetailViewModel::frameFor(HierarchyLevel::Project, kProjectId, QStringLiteral("Refonte du site web"),
+                                      QColor::fromRgba(0xFF3B82F6), {"Accueil", "Projets", "Refonte du site web"})));
 }
 
 const QByteArray kProjectList = "ProjectListScreen {}";

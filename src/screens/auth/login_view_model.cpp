@@ -174,7 +174,7 @@ void LoginViewModel::storeSession(const AuthResult& result, const QString& email
                                 if (m_services.toasts)
                                     m_services.toasts->success(successMessage);
                                 if (m_services.navigator)
-                                    m_services.navigator->replace(QStringLiteral("DashboardScreen"));
+                                    m_services.navigator->replace(Routes::Dashboard);
                             });
 }
 

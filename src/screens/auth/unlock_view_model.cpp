@@ -74,7 +74,7 @@ void UnlockViewModel::unlock()
         setBusy(false);
         if (valid) {
             if (m_services.navigator)
-                m_services.navigator->replace(QStringLiteral("DashboardScreen"));
+                m_services.navigator->replace(Routes::Dashboard);
             return;
         }
         emit shakeRequested();
@@ -91,8 +91,8 @@ void UnlockViewModel::useAnotherAccount()
     m_services.session->logoutCompletely(this, [this] {
         // The session listener has already made the login page the only page when the user
         // was logged in; otherwise this page gives way to it here.
-        if (m_services.navigator && m_services.navigator->currentPage() != u"LoginScreen")
-            m_services.navigator->replace(QStringLiteral("LoginScreen"));
+        if (m_services.navigator && m_services.navigator->currentRoute() != Routes::Login)
+            m_services.navigator->replace(Routes::Login);
     });
 }
 

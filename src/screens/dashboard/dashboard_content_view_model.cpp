@@ -41,7 +41,7 @@ void DashboardContentViewModel::setServices(Services services)
 {
     m_services = services;
     setToastService(services.toasts);
-    prepareDetail(services.navigator, ItemDetailViewModel::detailScreen());
+    prepareDetail(services.navigator, Routes::ItemDetail);
 }
 
 void DashboardContentViewModel::load()

@@ -67,10 +67,10 @@ void SplashViewModel::decide()
         return;
     session->checkApiLoginStatus(this, [session, navigator](bool tokenStored) {
         if (!tokenStored)
-            navigator->replace(QStringLiteral("LoginScreen"));
+            navigator->replace(Routes::Login);
         else if (session->isAuthenticated())
-            navigator->replace(QStringLiteral("DashboardScreen"));
+            navigator->replace(Routes::Dashboard);
         else
-            navigator->replace(QStringLiteral("UnlockScreen"));
+            navigator->replace(Routes::Unlock);
     });
 }
