@@ -289,8 +289,8 @@ struct Steps {
             largeStore().dir.filePath(QStringLiteral("data/") + QString::fromLatin1(Schema::kFileName));
         connection.emplace(std::move(LocalSqliteConnection::open(path, 5000)).value());
         contents = std::move(BackupContents::readFrom(*connection)).value();
-        document = BackupDocument::toJson(contents, BackupDocument::exportDate(0));
-        text = BackupFile::encode(document);
+        text = BackupTextWriter::write(*connection, BackupDocument::exportDate(0)).value();
+        document = nlohmann::ordered_json::parse(text);
     }
     std::optional<LocalSqliteConnection> connection;
     BackupContents contents;
@@ -320,13 +320,6 @@ void BM_Step_WriteTextFromRows(benchmark::State& state)
         benchmark::DoNotOptimize(BackupTextWriter::write(*steps().connection, QString(), [](std::string_view) {}));
 }
 BENCHMARK(BM_Step_WriteTextFromRows)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-void BM_Step_BuildDocument(benchmark::State& state)
-{
-    for (auto _ : state)
-        benchmark::DoNotOptimize(BackupDocument::toJson(steps().contents, QString()));
-}
-BENCHMARK(BM_Step_BuildDocument)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_Step_Encode(benchmark::State& state)
 {

@@ -18,9 +18,6 @@
 #include "support/fake_http_server.h"
 
 #include <QGuiApplication>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QKeyEvent>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -30,6 +27,7 @@
 #include <QtQml/QQmlExtensionPlugin>
 
 #include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <functional>
@@ -41,27 +39,27 @@ namespace {
 
 const QDate kToday = QDate::currentDate();
 
-QByteArray envelope(const QJsonObject& data)
+using Json = nlohmann::ordered_json;
+
+std::string utf8(const QString& text)
 {
-    return QJsonDocument(QJsonObject{{QStringLiteral("status"), 200}, {QStringLiteral("data"), data}})
-        .toJson(QJsonDocument::Compact);
+    return text.toStdString();
 }
 
-QJsonObject task(int id, const QDate& day)
+QByteArray envelope(Json data)
 {
-    const QJsonObject project{{QStringLiteral("id"), 1 + id % 20},
-                              {QStringLiteral("name"), QStringLiteral("Projet %1").arg(1 + id % 20)},
-                              {QStringLiteral("color"), QStringLiteral("#8B5CF6")}};
-    return QJsonObject{
-        {QStringLiteral("id"), id},
-        {QStringLiteral("name"), QStringLiteral("Tâche numéro %1").arg(id)},
-        {QStringLiteral("status"), id % 3 == 0 ? QStringLiteral("completed") : QStringLiteral("pending")},
-        {QStringLiteral("due_date"), day.toString(Qt::ISODate)},
-        {QStringLiteral("sub_action"),
-         QJsonObject{{QStringLiteral("id"), id / 10},
-                     {QStringLiteral("name"), QStringLiteral("Lot")},
-                     {QStringLiteral("action"), QJsonObject{{QStringLiteral("id"), id / 100},
-                                                            {QStringLiteral("project"), project}}}}},
+    return QByteArray::fromStdString(Json{{"status", 200}, {"data", std::move(data)}}.dump());
+}
+
+Json task(int id, const QDate& day)
+{
+    const Json project{{"id", 1 + id % 20}, {"name", utf8(QStringLiteral("Projet %1").arg(1 + id % 20))}, {"color", "#8B5CF6"}};
+    return Json{
+        {"id", id},
+        {"name", utf8(QStringLiteral("Tâche numéro %1").arg(id))},
+        {"status", id % 3 == 0 ? "completed" : "pending"},
+        {"due_date", utf8(day.toString(Qt::ISODate))},
+        {"sub_action", {{"id", id / 10}, {"name", "Lot"}, {"action", {{"id", id / 100}, {"project", project}}}}},
     };
 }
 
@@ -69,42 +67,40 @@ QJsonObject task(int id, const QDate& day)
 QByteArray calendarReply()
 {
     const QDate first(kToday.year(), kToday.month(), 1);
-    QJsonObject byDate;
-    QList<QJsonArray> days(first.daysInMonth());
+    QList<Json> days(first.daysInMonth(), Json::array());
     for (int id = 1; id <= 3000; ++id)
-        days[id % first.daysInMonth()].append(task(id, first.addDays(id % first.daysInMonth())));
+        days[id % first.daysInMonth()].push_back(task(id, first.addDays(id % first.daysInMonth())));
+    Json byDate = Json::object();
     for (int day = 0; day < days.size(); ++day)
-        byDate.insert(first.addDays(day).toString(Qt::ISODate), days[day]);
-    return envelope({{QStringLiteral("tasks_by_date"), byDate}});
+        byDate[utf8(first.addDays(day).toString(Qt::ISODate))] = std::move(days[day]);
+    return envelope({{"tasks_by_date", std::move(byDate)}});
 }
 
 QByteArray upcomingReply()
 {
-    QJsonArray tasks;
+    Json tasks = Json::array();
     for (int id = 1; id <= 500; ++id)
-        tasks.append(task(id, kToday.addDays(id % 30)));
-    return envelope({{QStringLiteral("upcoming_tasks"), tasks}, {QStringLiteral("overdue_tasks"), QJsonArray()}});
+        tasks.push_back(task(id, kToday.addDays(id % 30)));
+    return envelope({{"upcoming_tasks", std::move(tasks)}, {"overdue_tasks", Json::array()}});
 }
 
 QByteArray projectsReply()
 {
-    QJsonArray projects;
+    Json projects = Json::array();
     for (int i = 1; i <= 1000; ++i) {
-        projects.append(QJsonObject{{QStringLiteral("id"), i},
-                                    {QStringLiteral("name"), QStringLiteral("Projet numéro %1").arg(i)},
-                                    {QStringLiteral("color"), QStringLiteral("#3B82F6")},
-                                    {QStringLiteral("status"), QStringLiteral("in_progress")},
-                                    {QStringLiteral("progress"), (i * 37) % 101},
-                                    {QStringLiteral("actions"), QJsonArray{QJsonObject{{QStringLiteral("id"), i}}}}});
+        projects.push_back({{"id", i},
+                            {"name", utf8(QStringLiteral("Projet numéro %1").arg(i))},
+                            {"color", "#3B82F6"},
+                            {"status", "in_progress"},
+                            {"progress", (i * 37) % 101},
+                            {"actions", Json::array({{{"id", i}}})}});
     }
-    return envelope({{QStringLiteral("projects"), projects}});
+    return envelope({{"projects", std::move(projects)}});
 }
 
 QByteArray statsReply()
 {
-    return envelope({{QStringLiteral("stats"), QJsonObject{{QStringLiteral("total_projects"), 1000},
-                                                          {QStringLiteral("total_tasks"), 3000},
-                                                          {QStringLiteral("overdue_tasks"), 12}}}});
+    return envelope({{"stats", {{"total_projects", 1000}, {"total_tasks", 3000}, {"overdue_tasks", 12}}}});
 }
 
 // One page in a 1280 × 800 window over in-memory stores and the scripted server.

@@ -1,13 +1,9 @@
-// Decoding a getProjects reply of 10,000 projects, each with three actions, in the shape the
-// server sends (goal: under 100 ms). "decode" is what the client does on the UI thread once
-// the body is in: charset check, JSON parse, envelope checks. "decode_and_read" adds what a
-// list page then reads of every project into its records. "decode_latin1" is the slower path of a body whose
-// Content-Type names no charset.
-#include "services/api_response.h"
-#include "services/hierarchy_item.h"
-#include "services/http_response.h"
-
-#include <QJsonArray>
+// Reading a getProjects reply of 10,000 projects, each with three actions, in the shape the
+// server sends (goal: under 100 ms): what the client does once the body is in, charset check,
+// JSON parse, envelope checks and the records. "read" is the project list, which reads every
+// project; "read_leading" is the home page, which reads the first four; "read_latin1" is the
+// slower path of a body whose Content-Type names no charset.
+#include "services/project_api_replies.h"
 
 #include <benchmark/benchmark.h>
 
@@ -43,13 +39,6 @@ QByteArray projectsReply(int projects, int actionsPerProject)
     return QByteArray::fromStdString(body);
 }
 
-ApiResponse decode(const HttpResponse& response)
-{
-    const Result<QJsonObject> json = response.jsonObject();
-    Result<ApiResponse> decoded = ApiResponse::fromJson(json.value(), response.statusCode);
-    return decoded.value();
-}
-
 HttpResponse replyWith(const QByteArray& contentType)
 {
     HttpResponse response;
@@ -59,12 +48,14 @@ HttpResponse replyWith(const QByteArray& contentType)
     return response;
 }
 
-// Decodes in the timed region; releasing the decoded tree (which happens when the page drops
-// its data, not while decoding) is left out of it.
-void timeDecoding(benchmark::State& state, const HttpResponse& response)
+template <typename Read>
+void timeReading(benchmark::State& state, const HttpResponse& response, Read read)
 {
+    const Result<HttpResponse> exchanged = response;
     for (auto _ : state) {
-        std::optional<ApiResponse> decoded = decode(response);
+        std::optional decoded = read(exchanged);
+        if (!decoded->ok())
+            state.SkipWithError("the reply was not read");
         benchmark::DoNotOptimize(decoded);
         state.PauseTiming();
         decoded.reset();
@@ -73,33 +64,26 @@ void timeDecoding(benchmark::State& state, const HttpResponse& response)
     state.counters["body_MB"] = response.body.size() / 1e6;
 }
 
-void decode(benchmark::State& state)
+void readList(benchmark::State& state)
 {
-    timeDecoding(state, replyWith("application/json"));
+    timeReading(state, replyWith("application/json"), readProjectListReply);
 }
 
-// Decoding, then reading every project into the records the project list keeps.
-void decodeAndRead(benchmark::State& state)
+void readLeading(benchmark::State& state)
 {
-    const HttpResponse response = replyWith("application/json");
-    for (auto _ : state) {
-        std::optional<QList<HierarchyItem>> projects = readProjectList(decode(response).data);
-        benchmark::DoNotOptimize(projects);
-        state.PauseTiming();
-        projects.reset();
-        state.ResumeTiming();
-    }
+    timeReading(state, replyWith("application/json"),
+                [](const Result<HttpResponse>& exchanged) { return readLeadingProjectsReply(exchanged, 4); });
 }
 
-void decodeLatin1(benchmark::State& state)
+void readLatin1(benchmark::State& state)
 {
-    timeDecoding(state, replyWith("application/json; charset=iso-8859-1"));
+    timeReading(state, replyWith("application/json; charset=iso-8859-1"), readProjectListReply);
 }
 
 } // namespace
 
-BENCHMARK(decode)->Name("getProjects_10000/decode")->Unit(benchmark::kMillisecond);
-BENCHMARK(decodeAndRead)->Name("getProjects_10000/decode_and_read")->Unit(benchmark::kMillisecond);
-BENCHMARK(decodeLatin1)->Name("getProjects_10000/decode_latin1")->Unit(benchmark::kMillisecond);
+BENCHMARK(readList)->Name("getProjects_10000/read")->Unit(benchmark::kMillisecond);
+BENCHMARK(readLeading)->Name("getProjects_10000/read_leading")->Unit(benchmark::kMillisecond);
+BENCHMARK(readLatin1)->Name("getProjects_10000/read_latin1")->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -22,9 +22,6 @@
 #include "support/fake_http_server.h"
 
 #include <QGuiApplication>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QQmlComponent>
@@ -35,6 +32,7 @@
 #include <QtQml/QQmlExtensionPlugin>
 
 #include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <functional>
@@ -47,48 +45,49 @@ namespace {
 constexpr qint64 kProjectId = 1;
 constexpr qint64 kWithheldProjectId = 2;
 
-QByteArray envelope(const char* key, const QJsonValue& value)
+using Json = nlohmann::ordered_json;
+
+std::string utf8(const QString& text)
 {
-    return QJsonDocument(QJsonObject{{QStringLiteral("status"), 200},
-                                     {QStringLiteral("data"), QJsonObject{{QLatin1String(key), value}}}})
-        .toJson(QJsonDocument::Compact);
+    return text.toStdString();
+}
+
+QByteArray envelope(const char* key, Json value)
+{
+    return QByteArray::fromStdString(Json{{"status", 200}, {"data", {{key, std::move(value)}}}}.dump());
 }
 
 QByteArray projectsReply(int count)
 {
-    QJsonArray projects;
+    Json projects = Json::array();
     for (int i = 1; i <= count; ++i) {
-        projects.append(QJsonObject{
-            {QStringLiteral("id"), i},
-            {QStringLiteral("name"), QStringLiteral("Projet numéro %1").arg(i)},
-            {QStringLiteral("description"), QStringLiteral("Refonte du site et des supports %1").arg(i % 97)},
-            {QStringLiteral("type"), QStringLiteral("general")},
-            {QStringLiteral("color"), QStringLiteral("#3B82F6")},
-            {QStringLiteral("status"), i % 3 == 0 ? QStringLiteral("completed") : QStringLiteral("in_progress")},
-            {QStringLiteral("progress"), (i * 37) % 101},
-            {QStringLiteral("created_at"),
-             QStringLiteral("2025-06-%1T10:00:00Z").arg(1 + i % 28, 2, 10, QLatin1Char('0'))},
+        projects.push_back({
+            {"id", i},
+            {"name", utf8(QStringLiteral("Projet numéro %1").arg(i))},
+            {"description", utf8(QStringLiteral("Refonte du site et des supports %1").arg(i % 97))},
+            {"type", "general"},
+            {"color", "#3B82F6"},
+            {"status", i % 3 == 0 ? "completed" : "in_progress"},
+            {"progress", (i * 37) % 101},
+            {"created_at", utf8(QStringLiteral("2025-06-%1T10:00:00Z").arg(1 + i % 28, 2, 10, QLatin1Char('0')))},
         });
     }
-    return envelope("projects", projects);
+    return envelope("projects", std::move(projects));
 }
 
 QByteArray projectReply(int actions)
 {
-    QJsonArray list;
+    Json list = Json::array();
     for (int i = 1; i <= actions; ++i) {
-        list.append(QJsonObject{
-            {QStringLiteral("id"), 1000 + i},
-            {QStringLiteral("name"), QStringLiteral("Action %1").arg(i)},
-            {QStringLiteral("status"), i % 4 == 0 ? QStringLiteral("completed") : QStringLiteral("pending")},
-            {QStringLiteral("progress"), i % 101},
-            {QStringLiteral("sub_actions"), QJsonArray{QJsonObject{{QStringLiteral("id"), i}}}},
+        list.push_back({
+            {"id", 1000 + i},
+            {"name", utf8(QStringLiteral("Action %1").arg(i))},
+            {"status", i % 4 == 0 ? "completed" : "pending"},
+            {"progress", i % 101},
+            {"sub_actions", Json::array({{{"id", i}}})},
         });
     }
-    return envelope("project", QJsonObject{{QStringLiteral("id"), kProjectId},
-                                           {QStringLiteral("name"), QStringLiteral("Refonte")},
-                                           {QStringLiteral("progress"), 40},
-                                           {QStringLiteral("actions"), list}});
+    return envelope("project", {{"id", kProjectId}, {"name", "Refonte"}, {"progress", 40}, {"actions", std::move(list)}});
 }
 
 // The pages of the root view (a stack that follows the Navigator, starting on the shell with

@@ -46,13 +46,18 @@ int main(int argc, char* argv[])
         return 0;
     }
 
+    const auto location = StoreLocation::parse(options->databaseLocation, error);
+    if (!location) {
+        std::cerr << "plenora-server : " << error << "\n";
+        return 2;
+    }
+
     SystemServerClock clock;
-    const StoreLocation location(options->databaseLocation);
     std::unique_ptr<Store> store;
     try {
-        store = location.open(clock, options->databaseConnections);
+        store = location->open(clock, options->databaseConnections);
     } catch (const std::exception& failure) {
-        std::cerr << "plenora-server : impossible d'ouvrir la base " << location.display() << " : "
+        std::cerr << "plenora-server : impossible d'ouvrir la base " << location->display() << " : "
                   << failure.what() << "\n";
         return 1;
     }

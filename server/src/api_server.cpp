@@ -34,7 +34,7 @@ std::string messageForStatus(int status)
 
 ApiServer::ApiServer(Store& store, const ServerClock& clock, PasswordHasher& hasher, Settings settings)
     : m_cache(settings.replyCacheBytes)
-    , m_routes(m_http, store.accounts(), m_cache, clock, settings.tokenLifetime)
+    , m_routes(m_http, store.accounts(), store.idempotency(), m_cache, clock, settings.tokenLifetime)
     , m_auth(store.accounts(), store.attempts(), hasher, clock, std::move(settings.trustedProxies))
     , m_hierarchy(store)
     , m_dashboard(store.dashboard(), clock)

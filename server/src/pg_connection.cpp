@@ -1,9 +1,11 @@
 #include "pg_connection.h"
 
+#include "commit_outcome_unknown.h"
 #include "pg_error.h"
 
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <charconv>
 #include <memory>
 #include <optional>
@@ -114,7 +116,8 @@ void PgConnection::forgetFailuresSoFar()
 
 void PgConnection::commitWithNextWait()
 {
-    m_commitWithNextWait = true;
+    if (!m_commitHeld)
+        m_commitWithNextWait = true;
 }
 
 bool PgConnection::takeEarlyCommit()
@@ -123,22 +126,57 @@ bool PgConnection::takeEarlyCommit()
     return std::exchange(m_committedEarly, false);
 }
 
+void PgConnection::notifyAfterCommit(const char* channel, std::string payload)
+{
+    Notice notice{channel, std::move(payload)};
+    if (std::find(m_notices.begin(), m_notices.end(), notice) == m_notices.end())
+        m_notices.push_back(std::move(notice));
+}
+
+void PgConnection::sendCommit()
+{
+    send("COMMIT");
+    m_sent.back().isCommit = true;
+    // Each notice goes in a transaction of its own behind the COMMIT, aborted with the
+    // rest of the pipeline if the COMMIT fails. Its own failure does not undo the write.
+    for (const Notice& notice : std::exchange(m_notices, {})) {
+        const char* const values[] = {notice.channel, notice.payload.c_str()};
+        throwIfSendFailed(
+            PQsendQueryParams(m_connection, "SELECT pg_notify($1, $2)", 2, nullptr, values, nullptr, nullptr, 0));
+        m_sent.push_back({{}, false});
+    }
+}
+
 PGresult* PgConnection::waitForLast()
 {
     if (m_sent.empty())
         return nullptr;
+    // The result asked for: that of the last statement before any COMMIT sent here.
+    const std::size_t wanted = m_sent.size() - 1;
     const bool committing = std::exchange(m_commitWithNextWait, false);
     if (committing)
-        send("COMMIT");
-    // The result asked for: the COMMIT's own is only checked.
-    const std::size_t wanted = m_sent.size() - (committing ? 2 : 1);
+        sendCommit();
     const std::vector<Sent> sent = std::move(m_sent);
     m_sent.clear();
+    const std::size_t commitIndex = static_cast<std::size_t>(
+        std::find_if(sent.begin(), sent.end(), [](const Sent& command) { return command.isCommit; }) - sent.begin());
+    std::optional<PgError> failure;
+    bool committed = false;
+    // The server refused a statement before the COMMIT, which then never ran.
+    bool refusedBeforeCommit = false;
+    // The connection is gone: when a COMMIT was on its way and the server refused nothing
+    // before it, whether it took effect is not known.
+    const auto throwLost = [&] {
+        m_prepared.clear();
+        if (commitIndex < sent.size() && !committed && !refusedBeforeCommit)
+            throw CommitOutcomeUnknown(std::string("connection lost while committing: ")
+                                       + PQerrorMessage(m_connection));
+        throw failure ? *failure : errorOf(m_connection, nullptr);
+    };
     if (!PQpipelineSync(m_connection))
-        throw errorOf(m_connection, nullptr);
+        throwLost();
     // Each command's results end with a null; the pipeline's with PGRES_PIPELINE_SYNC.
     // After a failure the commands up to the sync are aborted: their results say so.
-    std::optional<PgError> failure;
     Result last;
     for (std::size_t command = 0; command < sent.size(); ++command) {
         while (PGresult* raw = PQgetResult(m_connection)) {
@@ -147,24 +185,38 @@ PGresult* PgConnection::waitForLast()
             const bool failed = status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK;
             if (failed && !sent[command].preparing.empty())
                 m_prepared.erase(sent[command].preparing);
-            if (status == PGRES_FATAL_ERROR && !failure && sent[command].failureReported)
-                failure = errorOf(m_connection, raw);
+            if (status == PGRES_FATAL_ERROR) {
+                // libpq's own report of a lost connection carries no SQLSTATE.
+                if (command < commitIndex && PQresultErrorField(raw, PG_DIAG_SQLSTATE))
+                    refusedBeforeCommit = true;
+                if (!failure && sent[command].failureReported)
+                    failure = errorOf(m_connection, raw);
+            }
+            if (sent[command].isCommit && status == PGRES_COMMAND_OK)
+                committed = true;
             if (command == wanted)
                 last = std::move(result);
         }
         if (PQstatus(m_connection) != CONNECTION_OK) {
-            m_prepared.clear();
-            throw failure ? *failure : errorOf(m_connection, nullptr);
+            // Lost behind a COMMIT that came back: the write holds; the connection is
+            // opened again at its next lease.
+            if (committed && !failure)
+                break;
+            throwLost();
         }
     }
-    const Result sync(PQgetResult(m_connection));
-    if (!sync || PQresultStatus(sync.get()) != PGRES_PIPELINE_SYNC)
-        throw failure ? *failure : errorOf(m_connection, sync.get());
+    if (PQstatus(m_connection) == CONNECTION_OK) {
+        const Result sync(PQgetResult(m_connection));
+        if (!sync || PQresultStatus(sync.get()) != PGRES_PIPELINE_SYNC) {
+            if (!committed || failure)
+                throw failure ? *failure : errorOf(m_connection, sync.get());
+        }
+    }
     if (failure)
         throw *failure;
     ++m_successfulWaits;
     m_committedEarly = committing;
-    const char* changed = PQcmdTuples(last.get());
+    const char* changed = last ? PQcmdTuples(last.get()) : "";
     std::int64_t count = 0;
     std::from_chars(changed, changed + std::char_traits<char>::length(changed), count);
     m_changes = count;
@@ -240,6 +292,7 @@ PgTransaction::~PgTransaction()
         return;
     // Committed early but given up afterwards: the ROLLBACK below only finds nothing to undo.
     m_connection.takeEarlyCommit();
+    m_connection.forgetNotices();
     try {
         // Its result is read with the connection's next wait: nothing here depends on it.
         m_connection.send("ROLLBACK");
@@ -256,7 +309,7 @@ void PgTransaction::commit()
         m_open = false;
         return;
     }
-    m_connection.send("COMMIT");
+    m_connection.sendCommit();
     m_connection.wait();
     m_open = false;
 }

@@ -49,6 +49,18 @@ public:
     // Whether a wait committed the transaction so; forgets that, and a request no wait
     // took up. Called as a transaction ends.
     bool takeEarlyCommit();
+    // While held, commitWithNextWait() does nothing: the work running is part of a larger
+    // transaction, which commits after it (PgConnectionPool::writeJoinable).
+    void holdCommit(bool held) { m_commitHeld = held; }
+    bool isCommitHeld() const { return m_commitHeld; }
+    // Sends COMMIT, then the notices asked for by notifyAfterCommit(), without waiting. A
+    // lost connection while its outcome is awaited throws CommitOutcomeUnknown.
+    void sendCommit();
+    // Once the transaction commits, the server tells every listener on `channel` (LISTEN)
+    // `payload`, sent after the COMMIT so that committing takes no lock shared by every
+    // writer of the database. Forgotten when the transaction rolls back.
+    void notifyAfterCommit(const char* channel, std::string payload);
+    void forgetNotices() { m_notices.clear(); }
     PgStatement statement(std::string_view sql);
     // Rows changed by the last statement run (not counting those of triggers).
     std::int64_t changes();
@@ -73,6 +85,12 @@ private:
         // The SQL text of a statement being prepared: forgotten if the preparation fails.
         std::string preparing;
         bool failureReported = true;
+        bool isCommit = false;
+    };
+    struct Notice {
+        const char* channel;
+        std::string payload;
+        bool operator==(const Notice&) const = default;
     };
 
     void sendPrepared(const std::string& name, int count, const char* const* values, const int* lengths,
@@ -86,11 +104,13 @@ private:
     // SQL text → name of its prepared statement.
     std::unordered_map<std::string, std::string, SqlHash, std::equal_to<>> m_prepared;
     std::vector<Sent> m_sent;
+    std::vector<Notice> m_notices;
     std::int64_t m_changes = 0;
     std::uint64_t m_successfulWaits = 0;
     int m_nextName = 0;
     bool m_commitWithNextWait = false;
     bool m_committedEarly = false;
+    bool m_commitHeld = false;
 };
 
 // BEGIN at construction; rolled back at destruction unless commit() ran.

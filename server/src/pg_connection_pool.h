@@ -1,6 +1,8 @@
 #pragma once
 
+#include "change_feed.h"
 #include "deferred_token_check.h"
+#include "pg_change_listener.h"
 #include "pg_connection.h"
 #include "pg_error.h"
 
@@ -21,6 +23,8 @@ namespace plenora::server {
 // the order they asked: a connection handed back goes straight to the longest waiting, so
 // that under load no request waits behind ones that came later. A lost connection is
 // opened again when it is next leased, so the server lives through a database restart.
+// Every committed write to a user's data is announced to every instance on the database,
+// and each instance's listener publishes it on its change feed (PgChangeListener).
 class PgConnectionPool {
     struct Session;
 
@@ -28,8 +32,8 @@ public:
     using Connection = PgConnection;
 
     // Connects every connection at once, so that a wrong address or password is known at
-    // start; throws PgError.
-    PgConnectionPool(const std::string& uri, int size);
+    // start; throws PgError. Committed changes of users' data are published on `changes`.
+    PgConnectionPool(ChangeFeed& changes, const std::string& uri, int size);
 
     class Lease {
     public:
@@ -61,6 +65,10 @@ public:
     template <typename Work>
     auto read(Work&& work)
     {
+        if (Joined* joined = joinedTransaction()) {
+            const HeldCommit held(*joined->connection);
+            return work(*joined->connection);
+        }
         auto db = acquire();
         try {
             PgTransaction transaction(*db, "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
@@ -78,7 +86,7 @@ public:
     template <typename Work>
     auto write(Work&& work)
     {
-        return retried(std::nullopt, work);
+        return retried(std::nullopt, work, false);
     }
 
     // The same for a write to one user's data. It first takes the user's turn, from any
@@ -88,7 +96,7 @@ public:
     template <typename Work>
     auto writeUserData(std::int64_t userId, Work&& work)
     {
-        return retried(UserTurn{userId, Turn::Alone}, work);
+        return retried(UserTurn{userId, Turn::Alone}, work, false);
     }
 
     // The same for adding, editing, completing or reopening one of the user's tasks. These
@@ -101,7 +109,17 @@ public:
     template <typename Work>
     auto writeUserTask(std::int64_t userId, Work&& work)
     {
-        return retried(UserTurn{userId, Turn::Shared}, work);
+        return retried(UserTurn{userId, Turn::Shared}, work, false);
+    }
+
+    // Runs work(connection) in a write transaction that the calls of this thread on this
+    // pool join while work runs, instead of opening their own: what they write commits or
+    // rolls back with what work writes. A joining write takes its user's turn then, inside
+    // the transaction; the transaction is run again whole after a serialisation failure.
+    template <typename Work>
+    auto writeJoinable(Work&& work)
+    {
+        return retried(std::nullopt, work, true);
     }
 
     static constexpr int maximumAttempts = 5;
@@ -113,6 +131,8 @@ public:
     static constexpr const char* userDataRevision
         = "(users.data_revision + COALESCE((SELECT sum(revision) FROM data_revisions "
           "WHERE data_revisions.user_id = users.id), 0))::bigint";
+    // The channel on which committed writes name the user whose data they changed.
+    static constexpr const char* changeChannel = "plenora_data_changes";
 
 private:
     enum class Turn { Alone, Shared };
@@ -121,9 +141,49 @@ private:
         Turn turn;
     };
 
+    // A write transaction under way on this thread, open for the thread's calls to join.
+    struct Joined {
+        PgConnectionPool* pool;
+        PgConnection* connection;
+        int revisionSlot;
+    };
+    // Makes `joined` the thread's transaction for as long as it lives (none: no change).
+    class JoinScope {
+    public:
+        explicit JoinScope(Joined* joined);
+        ~JoinScope();
+        JoinScope(const JoinScope&) = delete;
+        JoinScope& operator=(const JoinScope&) = delete;
+
+    private:
+        Joined* m_joined;
+        Joined* m_previous;
+    };
+    // A joining call's statements leave the commit to the transaction it joined.
+    class HeldCommit {
+    public:
+        explicit HeldCommit(PgConnection& db) : m_db(db), m_wasHeld(db.isCommitHeld()) { db.holdCommit(true); }
+        ~HeldCommit() { m_db.holdCommit(m_wasHeld); }
+        HeldCommit(const HeldCommit&) = delete;
+        HeldCommit& operator=(const HeldCommit&) = delete;
+
+    private:
+        PgConnection& m_db;
+        bool m_wasHeld;
+    };
+
+    // The transaction this thread runs on this pool, if one is open for joining.
+    Joined* joinedTransaction();
+
     template <typename Work>
-    auto retried(std::optional<UserTurn> userTurn, Work& work)
+    auto retried(std::optional<UserTurn> userTurn, Work& work, bool joinable)
     {
+        if (Joined* joined = joinedTransaction()) {
+            const HeldCommit held(*joined->connection);
+            if (userTurn)
+                claimUserData(*joined->connection, joined->revisionSlot, *userTurn);
+            return work(*joined->connection);
+        }
         for (int attempt = 1;; ++attempt) {
             try {
                 auto db = acquire();
@@ -131,12 +191,19 @@ private:
                 const TokenCheck tokenCheck(*db);
                 if (userTurn)
                     claimUserData(*db, db.revisionSlot(), *userTurn);
+                Joined joined{this, &*db, db.revisionSlot()};
                 if constexpr (std::is_void_v<decltype(work(*db))>) {
-                    work(*db);
+                    {
+                        const JoinScope scope(joinable ? &joined : nullptr);
+                        work(*db);
+                    }
                     transaction.commit();
                     return;
                 } else {
-                    auto result = work(*db);
+                    auto result = [&] {
+                        const JoinScope scope(joinable ? &joined : nullptr);
+                        return work(*db);
+                    }();
                     transaction.commit();
                     return result;
                 }
@@ -191,6 +258,8 @@ private:
     std::mutex m_mutex;
     std::vector<std::unique_ptr<Session>> m_idle;
     std::deque<Waiter*> m_waiting;
+    // Last, so that it stops first.
+    PgChangeListener m_listener;
 };
 
 inline PgConnection& PgConnectionPool::Lease::operator*() const

@@ -245,7 +245,29 @@ BEGIN
 END $$;
 )sql";
 
-constexpr const char* migrations[] = {migration1, migration2, migration3, migration4, migration5};
+// Nothing changes here: identity columns never give an id twice. The number stays in step
+// with the SQLite schema, whose tables of the hierarchy were rebuilt for that.
+constexpr const char* migration6 = "";
+
+// Replies to writes sent with an Idempotency-Key, kept for a day and shared by every
+// instance (SqlIdempotencyStore). A reply is stored in the transaction of its write; status
+// and reply are empty only inside that transaction.
+constexpr const char* migration7 = R"sql(
+CREATE TABLE idempotency_keys (
+    user_id BIGINT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    idempotency_key TEXT NOT NULL,
+    route TEXT NOT NULL,
+    body_hash BYTEA NOT NULL,
+    status INTEGER,
+    reply TEXT,
+    created_at TEXT COLLATE "C" NOT NULL,
+    PRIMARY KEY (user_id, idempotency_key)
+);
+CREATE INDEX idempotency_keys_by_age ON idempotency_keys(created_at);
+)sql";
+
+constexpr const char* migrations[] = {migration1, migration2, migration3, migration4,
+                                      migration5, migration6, migration7};
 
 // Any number, the same for every plenora-server: the lock that lets one server at a time
 // migrate the database.
@@ -273,7 +295,8 @@ void PgSchemaMigrations::apply(PgConnection& connection, int targetVersion)
     if (version > latestVersion())
         throw PgError({}, "la base de données a été créée par une version plus récente du serveur");
     for (int next = version + 1; next <= targetVersion; ++next)
-        connection.execute(migrations[next - 1]);
+        if (*migrations[next - 1])
+            connection.execute(migrations[next - 1]);
     if (targetVersion > version) {
         connection.execute("DELETE FROM schema_version");
         connection.statement("INSERT INTO schema_version (version) VALUES (?1)").bind(1, std::int64_t{targetVersion}).run();

@@ -2,6 +2,7 @@
 
 #include "access_token.h"
 #include "api_error.h"
+#include "commit_outcome_unknown.h"
 #include "database_error.h"
 #include "deferred_token_check.h"
 #include "gzip_coding.h"
@@ -57,17 +58,28 @@ void RouteTable::cachedGet(const std::string& pattern, CacheKey cacheKey, UserHa
 
 void RouteTable::post(const std::string& pattern, UserHandler handler)
 {
-    m_server.Post(pattern, withUser(std::move(handler)));
+    m_server.Post(pattern, withUser(keyed(std::move(handler))));
 }
 
 void RouteTable::put(const std::string& pattern, UserHandler handler)
 {
-    m_server.Put(pattern, withUser(std::move(handler)));
+    m_server.Put(pattern, withUser(keyed(std::move(handler))));
 }
 
 void RouteTable::remove(const std::string& pattern, UserHandler handler)
 {
-    m_server.Delete(pattern, withUser(std::move(handler)));
+    m_server.Delete(pattern, withUser(keyed(std::move(handler))));
+}
+
+RouteTable::UserHandler RouteTable::keyed(UserHandler handler)
+{
+    return [this, handler = std::move(handler)](const httplib::Request& request, const User& user) {
+        std::vector<std::string> keys;
+        for (auto [key, end] = request.headers.equal_range(IdempotentWrites::header); key != end; ++key)
+            keys.push_back(key->second);
+        return m_idempotentWrites.reply(user, request.method + ' ' + request.path, request.body, keys,
+                                        [&] { return handler(request, user); });
+    };
 }
 
 void RouteTable::publicGet(const std::string& pattern, PublicHandler handler)
@@ -206,6 +218,8 @@ void RouteTable::writeEnvelope(httplib::Response& response, int status, const st
 
 void RouteTable::writeReply(const httplib::Request& request, httplib::Response& response, Reply reply)
 {
+    if (reply.replayed)
+        response.set_header("Idempotent-Replayed", "true");
     const std::string body = envelope(reply.status, reply.message, std::move(reply.data));
     if (body.size() >= GzipCoding::minimumBytes && GzipCoding::isAcceptedBy(request.get_header_value("Accept-Encoding")))
         sendBody(response, reply.status, GzipCoding::compress(body), true);
@@ -231,6 +245,12 @@ void RouteTable::answer(httplib::Response& response, const std::function<void()>
         writeEnvelope(response, error.status(), error.what(), error.data());
         if (error.retryAfter())
             response.set_header("Retry-After", std::to_string(error.retryAfter()->count()));
+    } catch (const CommitOutcomeUnknown&) {
+        // Not "try again": without an idempotency key, the change could be made twice.
+        writeEnvelope(response, 503,
+                      "La liaison avec la base de données a été perdue pendant l'enregistrement : la modification "
+                      "a peut-être été enregistrée. Rechargez les données avant de la refaire.",
+                      nullptr);
     } catch (const DatabaseError& error) {
         if (error.isTransient()) {
             writeEnvelope(response, 503, "Le serveur est momentanément occupé, veuillez réessayer.", nullptr);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "account_store.h"
+#include "idempotent_writes.h"
 #include "known_tokens.h"
 #include "reply_cache.h"
 #include "server_clock.h"
@@ -23,6 +24,8 @@ struct Reply {
     int status = 200;
     std::string message;
     nlohmann::ordered_json data = nullptr;
+    // The reply kept from the first request with the same idempotency key (IdempotentWrites).
+    bool replayed = false;
 };
 
 // Registers routes on the HTTP server and gives each the same frame: the bearer token is
@@ -37,15 +40,21 @@ public:
     using CacheKey = std::function<std::string()>;
 
     // A token older than tokenLifetime is refused like an unknown one; zero days: never.
-    RouteTable(httplib::Server& server, AccountStore& accounts, ReplyCache& cache, const ServerClock& clock,
-               std::chrono::days tokenLifetime)
-        : m_server(server), m_accounts(accounts), m_cache(cache), m_clock(clock), m_tokenLifetime(tokenLifetime)
+    RouteTable(httplib::Server& server, AccountStore& accounts, IdempotencyStore& idempotency, ReplyCache& cache,
+               const ServerClock& clock, std::chrono::days tokenLifetime)
+        : m_server(server)
+        , m_accounts(accounts)
+        , m_idempotentWrites(idempotency)
+        , m_cache(cache)
+        , m_clock(clock)
+        , m_tokenLifetime(tokenLifetime)
     {
     }
 
     void get(const std::string& pattern, UserHandler handler);
     // A read whose successful replies are served again while the user's data is unchanged.
     void cachedGet(const std::string& pattern, CacheKey cacheKey, UserHandler handler);
+    // Writes, each safe to send again with an Idempotency-Key header (IdempotentWrites).
     void post(const std::string& pattern, UserHandler handler);
     void put(const std::string& pattern, UserHandler handler);
     void remove(const std::string& pattern, UserHandler handler);
@@ -67,6 +76,8 @@ public:
 
 private:
     httplib::Server::Handler withUser(UserHandler handler);
+    // The write handler run once per idempotency key.
+    UserHandler keyed(UserHandler handler);
     static httplib::Server::Handler withoutUser(PublicHandler handler);
     // The token's user, from the database (a query of its own); throws the 401 otherwise.
     User authenticate(const httplib::Request& request);
@@ -87,6 +98,7 @@ private:
 
     httplib::Server& m_server;
     AccountStore& m_accounts;
+    IdempotentWrites m_idempotentWrites;
     ReplyCache& m_cache;
     const ServerClock& m_clock;
     const std::chrono::days m_tokenLifetime;

@@ -76,7 +76,8 @@ std::optional<ServerOptions> ServerOptions::parse(const std::vector<std::string>
             options.port = address->second;
         } else if (argument == "--db") {
             if (!hasValue || arguments[i + 1].empty()) {
-                error = "--db attend le chemin du fichier de base de données ou une adresse postgresql://.";
+                error = "--db attend le chemin du fichier de base de données, une adresse postgresql:// ou "
+                        "une chaîne « host=… dbname=… ».";
                 return std::nullopt;
             }
             options.databaseLocation = arguments[++i];
@@ -150,8 +151,10 @@ std::string ServerOptions::helpText()
            "                      " + defaultDatabasePath() + ")\n"
            "  --db URI            base PostgreSQL partagée par plusieurs serveurs :\n"
            "                      postgresql://UTILISATEUR:MOT_DE_PASSE@HÔTE:PORT/BASE\n"
+           "                      ou « host=HÔTE dbname=BASE user=… password=… »\n"
            "                      (mieux dans PLENORA_DB_URL : le mot de passe n'apparaît\n"
-           "                      alors pas dans la liste des processus)\n"
+           "                      alors pas dans la liste des processus ; il est masqué\n"
+           "                      dans tout message du serveur)\n"
            "  --db-connections N  connexions ouvertes vers la base (défaut : 8, au plus 64)\n"
            "  --reply-cache MIO   mémoire des réponses lourdes (projets, tableau de bord)\n"
            "                      resservies tant que les données n'ont pas changé\n"

@@ -10,7 +10,7 @@ namespace plenora::server {
 struct ServerOptions {
     std::string host = "127.0.0.1";
     int port = 8080;
-    // A SQLite file path or a PostgreSQL URI (StoreLocation).
+    // A SQLite file path, a PostgreSQL URI or a libpq key/value string (StoreLocation).
     std::string databaseLocation;
     // Memory for replies served again while the data is unchanged; 0 turns that off.
     int replyCacheMebibytes = 64;

@@ -4,6 +4,7 @@
 #include "sql_account_store.h"
 #include "sql_attempt_store.h"
 #include "sql_dashboard_store.h"
+#include "sql_idempotency_store.h"
 #include "sql_level_store.h"
 #include "sql_project_store.h"
 #include "store.h"
@@ -24,13 +25,14 @@ public:
     LevelStore<TaskLevel>& tasks() override { return m_tasks; }
     DashboardStore& dashboard() override { return m_dashboard; }
     AttemptStore& attempts() override { return m_attempts; }
+    IdempotencyStore& idempotency() override { return m_idempotency; }
     ChangeFeed& changes() override { return m_changes; }
 
 protected:
     // poolArguments build the pool.
     template <typename... PoolArguments>
     explicit SqlStore(const ServerClock& clock, PoolArguments&&... poolArguments)
-        : m_pool(std::forward<PoolArguments>(poolArguments)...)
+        : m_pool(m_changes, std::forward<PoolArguments>(poolArguments)...)
         , m_accounts(m_pool, clock)
         , m_projects(m_pool, clock)
         , m_actions(m_pool, clock)
@@ -38,11 +40,13 @@ protected:
         , m_tasks(m_pool, clock)
         , m_dashboard(m_pool)
         , m_attempts(m_pool)
+        , m_idempotency(m_pool, clock)
     {
     }
 
-    Pool m_pool;
+    // Before the pool, which publishes on it until it is gone.
     ChangeFeed m_changes;
+    Pool m_pool;
 
 private:
     SqlAccountStore<Pool> m_accounts;
@@ -52,6 +56,7 @@ private:
     SqlLevelStore<Pool, TaskLevel> m_tasks;
     SqlDashboardStore<Pool> m_dashboard;
     SqlAttemptStore<Pool> m_attempts;
+    SqlIdempotencyStore<Pool> m_idempotency;
 };
 
 } // namespace plenora::server

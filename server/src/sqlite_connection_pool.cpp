@@ -1,8 +1,18 @@
 #include "sqlite_connection_pool.h"
 
+#include <algorithm>
+
 namespace plenora::server {
 
-SqliteConnectionPool::SqliteConnectionPool(const std::string& path, int size)
+namespace {
+
+// The joinable write transaction of this thread, whatever its pool.
+thread_local void* currentJoined = nullptr;
+
+} // namespace
+
+SqliteConnectionPool::SqliteConnectionPool(ChangeFeed& changes, const std::string& path, int size)
+    : m_changes(changes)
 {
     for (int i = 0; i < size; ++i)
         m_idle.push_back(std::make_unique<SqliteConnection>(path));
@@ -29,6 +39,51 @@ SqliteConnectionPool::Lease::~Lease()
         m_pool.m_idle.push_back(std::move(m_connection));
     }
     m_pool.m_released.notify_one();
+}
+
+SqliteConnectionPool::Joined* SqliteConnectionPool::joinedTransaction()
+{
+    auto* joined = static_cast<Joined*>(currentJoined);
+    return joined && joined->pool == this ? joined : nullptr;
+}
+
+SqliteConnectionPool::JoinScope::JoinScope(Joined* joined)
+    : m_joined(joined), m_previous(static_cast<Joined*>(currentJoined))
+{
+    if (m_joined)
+        currentJoined = m_joined;
+}
+
+SqliteConnectionPool::JoinScope::~JoinScope()
+{
+    if (m_joined)
+        currentJoined = m_previous;
+}
+
+void SqliteConnectionPool::Joined::noteUser(std::int64_t userId)
+{
+    if (std::any_of(revisionsBefore.begin(), revisionsBefore.end(),
+                    [userId](const auto& noted) { return noted.first == userId; }))
+        return;
+    revisionsBefore.emplace_back(userId, revisionOf(*connection, userId));
+}
+
+SqliteConnectionPool::Revisions SqliteConnectionPool::Joined::movedRevisions()
+{
+    Revisions moved;
+    for (const auto& [userId, before] : revisionsBefore) {
+        const std::int64_t after = revisionOf(*connection, userId);
+        if (after != before)
+            moved.emplace_back(userId, after);
+    }
+    return moved;
+}
+
+std::int64_t SqliteConnectionPool::revisionOf(SqliteConnection& db, std::int64_t userId)
+{
+    auto row = db.statement("SELECT data_revision FROM users WHERE id = ?1");
+    row.bind(1, userId);
+    return row.step() ? row.integer(0) : 0;
 }
 
 } // namespace plenora::server

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "change_feed.h"
 #include "sqlite_connection.h"
 
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -14,12 +16,14 @@
 namespace plenora::server {
 
 // A fixed set of connections to one database file, shared by the request threads: a
-// thread leases one for the length of a request and hands it back.
+// thread leases one for the length of a request and hands it back. Each committed write
+// that moved a user's data revision is published on the change feed, by the thread that
+// committed it.
 class SqliteConnectionPool {
 public:
     using Connection = SqliteConnection;
 
-    SqliteConnectionPool(const std::string& path, int size);
+    SqliteConnectionPool(ChangeFeed& changes, const std::string& path, int size);
 
     class Lease {
     public:
@@ -43,6 +47,8 @@ public:
     template <typename Work>
     auto read(Work&& work)
     {
+        if (Joined* joined = joinedTransaction())
+            return work(*joined->connection);
         auto db = acquire();
         SqliteTransaction transaction(*db, SqliteTransaction::Kind::Read);
         return work(*db);
@@ -54,32 +60,37 @@ public:
     template <typename Work>
     auto write(Work&& work)
     {
-        std::lock_guard turn(m_writerTurn);
-        auto db = acquire();
-        SqliteTransaction transaction(*db, SqliteTransaction::Kind::Write);
-        if constexpr (std::is_void_v<decltype(work(*db))>) {
-            work(*db);
-            transaction.commit();
-        } else {
-            auto result = work(*db);
-            transaction.commit();
-            return result;
-        }
+        if (Joined* joined = joinedTransaction())
+            return work(*joined->connection);
+        return inWriteTransaction(work, false);
     }
 
     // The same for a write to one user's data, and for one to a user's task. SQLite writes
     // one transaction at a time anyway, and the schema's triggers move the user's data
     // revision.
     template <typename Work>
-    auto writeUserData(std::int64_t, Work&& work)
+    auto writeUserData(std::int64_t userId, Work&& work)
     {
-        return write(std::forward<Work>(work));
+        if (Joined* joined = joinedTransaction()) {
+            joined->noteUser(userId);
+            return work(*joined->connection);
+        }
+        return inWriteTransaction(work, false, userId);
     }
 
     template <typename Work>
-    auto writeUserTask(std::int64_t, Work&& work)
+    auto writeUserTask(std::int64_t userId, Work&& work)
     {
-        return write(std::forward<Work>(work));
+        return writeUserData(userId, std::forward<Work>(work));
+    }
+
+    // Runs work(connection) in a write transaction that the calls of this thread on this
+    // pool join while work runs, instead of opening their own: what they write commits or
+    // rolls back with what work writes.
+    template <typename Work>
+    auto writeJoinable(Work&& work)
+    {
+        return inWriteTransaction(work, true);
     }
 
     // The revision of a user's data, as a column of a query on `users`.
@@ -88,6 +99,69 @@ public:
     static constexpr bool checksTokensInTransactions = false;
 
 private:
+    using Revisions = std::vector<std::pair<std::int64_t, std::int64_t>>;
+
+    // A write transaction under way on this thread, with the users whose data it wrote and
+    // their revisions before it did.
+    struct Joined {
+        SqliteConnectionPool* pool;
+        SqliteConnection* connection;
+        Revisions revisionsBefore;
+
+        void noteUser(std::int64_t userId);
+        // The revisions that moved since noted, read before the commit.
+        Revisions movedRevisions();
+    };
+    // Makes `joined` the thread's transaction for as long as it lives (none: no change).
+    class JoinScope {
+    public:
+        explicit JoinScope(Joined* joined);
+        ~JoinScope();
+        JoinScope(const JoinScope&) = delete;
+        JoinScope& operator=(const JoinScope&) = delete;
+
+    private:
+        Joined* m_joined;
+        Joined* m_previous;
+    };
+
+    // The transaction this thread runs on this pool, if one is open for joining.
+    Joined* joinedTransaction();
+    static std::int64_t revisionOf(SqliteConnection& db, std::int64_t userId);
+
+    template <typename Work>
+    auto inWriteTransaction(Work& work, bool joinable, std::optional<std::int64_t> userId = std::nullopt)
+    {
+        std::lock_guard turn(m_writerTurn);
+        auto db = acquire();
+        SqliteTransaction transaction(*db, SqliteTransaction::Kind::Write);
+        Joined joined{this, &*db, {}};
+        if (userId)
+            joined.noteUser(*userId);
+        // Published under the writers' turn, so that a user's revisions come out in order.
+        const auto commit = [&] {
+            const Revisions moved = joined.movedRevisions();
+            transaction.commit();
+            for (const auto& [movedUser, revision] : moved)
+                m_changes.publish(movedUser, revision);
+        };
+        if constexpr (std::is_void_v<decltype(work(*db))>) {
+            {
+                const JoinScope scope(joinable ? &joined : nullptr);
+                work(*db);
+            }
+            commit();
+        } else {
+            auto result = [&] {
+                const JoinScope scope(joinable ? &joined : nullptr);
+                return work(*db);
+            }();
+            commit();
+            return result;
+        }
+    }
+
+    ChangeFeed& m_changes;
     std::mutex m_writerTurn;
     std::mutex m_mutex;
     std::condition_variable m_released;

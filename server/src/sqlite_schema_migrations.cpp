@@ -4,6 +4,7 @@
 
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace plenora::server {
 
@@ -241,7 +242,131 @@ constexpr const char* migration4 = "";
 // transaction checks its token; SQLite, in the server's process, checks it by a query.
 constexpr const char* migration5 = "";
 
-constexpr const char* migrations[] = {migration1, migration2, migration3, migration4, migration5};
+// The tables of the hierarchy, rebuilt by migration 6, parents before their children.
+constexpr const char* hierarchyTables[] = {"projects", "actions", "sub_actions", "tasks"};
+
+// The same tables as migration 1 made them, their ids now AUTOINCREMENT: SQLite otherwise
+// gives the id of the newest item, once deleted, to the next one created, and a client
+// still showing the deleted item would then edit or delete the new one.
+constexpr const char* autoincrementTables = R"sql(
+CREATE TABLE projects_rebuilt (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    name TEXT NOT NULL,
+    description TEXT,
+    type TEXT NOT NULL,
+    color TEXT NOT NULL,
+    estimated_end_date TEXT,
+    action_count INTEGER NOT NULL DEFAULT 0,
+    done_action_count INTEGER NOT NULL DEFAULT 0,
+    done_sub_action_count INTEGER NOT NULL DEFAULT 0,
+    task_count INTEGER NOT NULL DEFAULT 0,
+    done_task_count INTEGER NOT NULL DEFAULT 0,
+    created_at TEXT NOT NULL,
+    updated_at TEXT NOT NULL
+);
+
+CREATE TABLE actions_rebuilt (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    project_id INTEGER NOT NULL REFERENCES projects(id) ON DELETE CASCADE,
+    user_id INTEGER NOT NULL,
+    name TEXT NOT NULL,
+    description TEXT,
+    color TEXT NOT NULL,
+    completed INTEGER NOT NULL DEFAULT 0 CHECK (completed IN (0, 1)),
+    sub_action_count INTEGER NOT NULL DEFAULT 0,
+    done_sub_action_count INTEGER NOT NULL DEFAULT 0,
+    task_count INTEGER NOT NULL DEFAULT 0,
+    done_task_count INTEGER NOT NULL DEFAULT 0,
+    created_at TEXT NOT NULL,
+    updated_at TEXT NOT NULL
+);
+
+CREATE TABLE sub_actions_rebuilt (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    action_id INTEGER NOT NULL REFERENCES actions(id) ON DELETE CASCADE,
+    project_id INTEGER NOT NULL,
+    user_id INTEGER NOT NULL,
+    name TEXT NOT NULL,
+    description TEXT,
+    color TEXT NOT NULL,
+    completed INTEGER NOT NULL DEFAULT 0 CHECK (completed IN (0, 1)),
+    task_count INTEGER NOT NULL DEFAULT 0,
+    done_task_count INTEGER NOT NULL DEFAULT 0,
+    created_at TEXT NOT NULL,
+    updated_at TEXT NOT NULL
+);
+
+CREATE TABLE tasks_rebuilt (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    sub_action_id INTEGER NOT NULL REFERENCES sub_actions(id) ON DELETE CASCADE,
+    action_id INTEGER NOT NULL,
+    project_id INTEGER NOT NULL,
+    user_id INTEGER NOT NULL,
+    name TEXT NOT NULL,
+    description TEXT,
+    color TEXT NOT NULL,
+    due_date TEXT,
+    completed INTEGER NOT NULL DEFAULT 0 CHECK (completed IN (0, 1)),
+    created_at TEXT NOT NULL,
+    updated_at TEXT NOT NULL
+);
+)sql";
+
+// Rebuilds the tables of the hierarchy with AUTOINCREMENT ids, rows and ids kept (the copy
+// sets each table's sequence to its highest id). Dropping a table drops its indexes and
+// triggers, so they are read first and made again, as they were, on the new tables. Runs
+// with foreign keys off (apply()), so that dropping a parent table deletes nothing beneath.
+void rebuildWithAutoincrement(SqliteConnection& connection)
+{
+    std::vector<std::string> indexesAndTriggers;
+    {
+        auto query = connection.statement(
+            "SELECT sql FROM sqlite_master WHERE type IN ('index', 'trigger') AND sql IS NOT NULL "
+            "AND tbl_name IN ('projects', 'actions', 'sub_actions', 'tasks') ORDER BY type, rowid");
+        while (query.step())
+            indexesAndTriggers.push_back(query.text(0));
+    }
+    connection.execute(autoincrementTables);
+    for (const std::string table : hierarchyTables)
+        connection.execute("INSERT INTO " + table + "_rebuilt SELECT * FROM " + table);
+    // Children first: their triggers name their parents.
+    for (auto table = std::rbegin(hierarchyTables); table != std::rend(hierarchyTables); ++table)
+        connection.execute("DROP TABLE " + std::string(*table));
+    for (const std::string table : hierarchyTables)
+        connection.execute("ALTER TABLE " + table + "_rebuilt RENAME TO " + table);
+    for (const auto& sql : indexesAndTriggers)
+        connection.execute(sql);
+    auto violations = connection.statement("PRAGMA foreign_key_check");
+    if (violations.step())
+        throw SqliteError(0, "la reconstruction des tables a rompu une clé étrangère");
+}
+
+// Replies to writes sent with an Idempotency-Key, kept for a day so that a retried write
+// gets its first reply instead of running twice (SqlIdempotencyStore). A reply is stored in
+// the transaction of its write; status and reply are empty only inside that transaction.
+constexpr const char* migration7 = R"sql(
+CREATE TABLE idempotency_keys (
+    user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    idempotency_key TEXT NOT NULL,
+    route TEXT NOT NULL,
+    body_hash BLOB NOT NULL,
+    status INTEGER,
+    reply TEXT,
+    created_at TEXT NOT NULL,
+    PRIMARY KEY (user_id, idempotency_key)
+) WITHOUT ROWID;
+CREATE INDEX idempotency_keys_by_age ON idempotency_keys(created_at);
+)sql";
+
+// A step of the schema: SQL text, or code for what SQL text alone cannot do.
+struct Migration {
+    const char* sql = nullptr;
+    void (*run)(SqliteConnection&) = nullptr;
+};
+
+constexpr Migration migrations[] = {{migration1}, {migration2}, {migration3}, {migration4}, {migration5},
+                                    {nullptr, rebuildWithAutoincrement}, {migration7}};
 
 int userVersion(SqliteConnection& connection)
 {
@@ -261,20 +386,29 @@ void SqliteSchemaMigrations::apply(SqliteConnection& connection, int targetVersi
 {
     // WAL lets readers go on while one request writes; the mode is stored in the file.
     connection.execute("PRAGMA journal_mode = WAL");
+    // A table rebuilt in a migration is dropped with rows that others still name: the
+    // cascades must not run then. The setting only changes outside a transaction.
+    connection.execute("PRAGMA foreign_keys = OFF");
     connection.execute("BEGIN EXCLUSIVE");
     try {
         const int version = userVersion(connection);
         if (version > latestVersion())
             throw SqliteError(0, "la base de données a été créée par une version plus récente du serveur");
         for (int next = version + 1; next <= targetVersion; ++next) {
-            connection.execute(migrations[next - 1]);
+            const Migration& migration = migrations[next - 1];
+            if (migration.run)
+                migration.run(connection);
+            else
+                connection.execute(migration.sql);
             connection.execute("PRAGMA user_version = " + std::to_string(next));
         }
         connection.execute("COMMIT");
     } catch (...) {
         connection.execute("ROLLBACK");
+        connection.execute("PRAGMA foreign_keys = ON");
         throw;
     }
+    connection.execute("PRAGMA foreign_keys = ON");
 }
 
 } // namespace plenora::server

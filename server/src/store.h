@@ -5,6 +5,7 @@
 #include "change_feed.h"
 #include "dashboard_store.h"
 #include "hierarchy_levels.h"
+#include "idempotency_store.h"
 #include "level_store.h"
 #include "project_store.h"
 
@@ -28,6 +29,8 @@ public:
     virtual LevelStore<TaskLevel>& tasks() = 0;
     virtual DashboardStore& dashboard() = 0;
     virtual AttemptStore& attempts() = 0;
+    // Replies kept under the idempotency keys of write requests.
+    virtual IdempotencyStore& idempotency() = 0;
     // Committed changes of users' data, as they happen.
     virtual ChangeFeed& changes() = 0;
     // Whether the database answers now: what a load balancer asks before sending requests.

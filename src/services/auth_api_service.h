@@ -1,26 +1,25 @@
 #pragma once
 
-#include "services/auth_result.h"
+#include "services/sign_in.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <QUrl>
-
-#include <nlohmann/json.hpp>
 
 #include <functional>
 
 class HttpExchange;
 
-// Sends the two authentication requests of the REST server and turns each reply into an
-// AuthResult. It keeps nothing: the session state stores the token of a successful reply.
-// Every call completes with an AuthResult, never with an error: a failed exchange or an
-// unreadable reply gives success false and "Erreur de connexion au serveur: " followed by a
-// description of the failure.
+// Sends the two authentication requests of the REST server and reads each reply into a
+// SignIn. It keeps nothing: the session state stores the token of a successful reply.
+// Every call completes, never with an exception: a failed exchange or an unreadable reply
+// fails with "Erreur de connexion au serveur: " followed by a description of the failure, a
+// refusal with the server's message (see sign_in.h).
 class AuthApiService : public QObject {
     Q_OBJECT
 
 public:
-    using Completion = std::function<void(const AuthResult&)>;
+    using Completion = std::function<void(const Result<SignIn>&)>;
 
     AuthApiService(HttpExchange* http, QUrl serverBaseUrl, QObject* parent = nullptr);
 
@@ -35,7 +34,8 @@ public:
     void login(const QString& email, const QString& password, QObject* context, Completion done);
 
 private:
-    void post(const QString& path, const nlohmann::ordered_json& body, QObject* context, Completion done);
+    using Reader = Result<SignIn> (*)(const Result<HttpResponse>&);
+    void post(const QString& path, const QByteArray& body, Reader read, QObject* context, Completion done);
 
     HttpExchange* m_http;
     QUrl m_serverBaseUrl;

@@ -15,16 +15,6 @@ using Json = nlohmann::ordered_json;
 
 constexpr const char* kDataMembers[] = {"projects", "sections", "tasks", "subtasks", "taskHistory", "appSettings"};
 
-template <typename Record>
-Json arrayOf(const QList<Record>& records)
-{
-    Json array = Json::array();
-    array.get_ref<Json::array_t&>().reserve(std::size_t(records.size()));
-    for (const Record& record : records)
-        array.push_back(record.toJson());
-    return array;
-}
-
 bool hasStructure(const Json& document)
 {
     if (!document.is_object() || !document.contains("version"))
@@ -80,20 +70,6 @@ Result<void> convertArray(const Json& document, const char* member, QList<Record
 } // namespace
 
 namespace BackupDocument {
-
-Json toJson(const BackupContents& contents, const QString& exportDate)
-{
-    Json document = Json::object();
-    document["version"] = kFormatVersion;
-    document["exportDate"] = exportDate.toStdString();
-    document["appSettings"] = contents.appSettings ? contents.appSettings->toJson() : Json(nullptr);
-    document["projects"] = arrayOf(contents.projects);
-    document["sections"] = arrayOf(contents.sections);
-    document["tasks"] = arrayOf(contents.tasks);
-    document["subtasks"] = arrayOf(contents.subtasks);
-    document["taskHistory"] = arrayOf(contents.taskHistory);
-    return document;
-}
 
 QString exportDate(qint64 microsecondsSinceEpoch)
 {

@@ -8,13 +8,11 @@
 #include <nlohmann/json_fwd.hpp>
 
 // The JSON form of a backup: a top-level object with "version", "exportDate",
-// "appSettings" and one array per record table, each element a record's JSON form.
+// "appSettings" and one array per record table, each element a record's JSON form. It is
+// written by BackupTextWriter alone, straight from the rows.
 namespace BackupDocument {
 
 inline constexpr char kFormatVersion[] = "1.0";
-
-// The top-level object, members in the order the file lists them.
-nlohmann::ordered_json toJson(const BackupContents& contents, const QString& exportDate);
 
 // The local date and time of an instant as "yyyy-MM-ddTHH:mm:ss.SSS", followed by three more
 // digits when its microseconds within the millisecond are not zero.

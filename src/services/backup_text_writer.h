@@ -11,9 +11,9 @@
 class LocalSqliteConnection;
 
 // Writes the backup text of the store straight from its rows, on the database thread: the
-// same bytes as BackupFile::encode(BackupDocument::toJson(BackupContents::readFrom(...))),
-// with the same failures, but without holding records or a JSON tree, which would take most
-// of the time and memory of a large export.
+// layout of BackupFile::encode, each element its record's JSON form, with the failures of
+// BackupContents::readFrom, but without holding records or a JSON tree, which would take most
+// of the time and memory of a large export. Every export goes through it.
 namespace BackupTextWriter {
 
 // Receives the text in pieces of about a megabyte, in order.

@@ -1,11 +1,7 @@
 #pragma once
 
-#include "core/result.h"
-
 #include <QDate>
 #include <QHash>
-#include <QJsonObject>
-#include <QJsonValue>
 #include <QList>
 #include <QString>
 
@@ -29,17 +25,6 @@ struct CalendarTask {
 
 // The tasks of one day, in the order the server sent them.
 using TasksByDay = QHash<QDate, QList<CalendarTask>>;
-
-CalendarTask readCalendarTask(const QJsonObject& json);
-
-// An array of task objects (absent or null: empty). Anything else, or an element that is not
-// an object, is an error that names the member.
-Result<QList<CalendarTask>> readTaskArray(const QJsonValue& value, const char* member);
-
-// The `tasks_by_date` object of a calendar reply (empty when absent). Keys that are not
-// "yyyy-MM-dd" dates and values that are not arrays are skipped, and so are elements that
-// are not objects.
-TasksByDay readTasksByDate(const std::optional<QJsonObject>& data);
 
 // Groups tasks by their due day, keeping their order; tasks without a readable day are left out.
 TasksByDay groupByDueDay(const QList<CalendarTask>& tasks);

@@ -1,10 +1,6 @@
 #pragma once
 
-#include "core/result.h"
-
-#include <QJsonObject>
-
-#include <optional>
+#include <QtGlobal>
 
 // The statistics of the dashboard as the server counts them; a count it did not send is 0.
 struct DashboardFigures {
@@ -15,7 +11,3 @@ struct DashboardFigures {
     qint64 pendingTasks = 0;
     qint64 overdueTasks = 0;
 };
-
-// The `stats` object of a getDashboardStats reply: nothing when `data` or `stats` is absent
-// or null; an error when `stats` is there but not an object.
-Result<std::optional<DashboardFigures>> readDashboardFigures(const std::optional<QJsonObject>& data);

@@ -28,13 +28,14 @@ using namespace BackupFailure;
 
 namespace {
 
-// The export's part of every export job; its failures carry the export prefix.
+// The backup object of the store, read back from the text the file export writes, so that
+// the object and the file never disagree; failures carry the export prefix.
 Result<Json> exportDocument(LocalSqliteConnection& connection, const Clock& clock)
 {
-    const Result<BackupContents> contents = BackupContents::readFrom(connection);
-    if (!contents)
-        return wrapped(kExportPrefix, contents.error());
-    return BackupDocument::toJson(contents.value(), BackupDocument::exportDate(clock.nowUs()));
+    const Result<std::string> text = BackupTextWriter::write(connection, BackupDocument::exportDate(clock.nowUs()));
+    if (!text)
+        return wrapped(kExportPrefix, text.error());
+    return Json::parse(text.value());
 }
 
 // Frees a large value on a pool thread: releasing hundreds of thousands of small allocations
@@ -155,8 +156,7 @@ void DataService::exportToFile(QObject* context, Completion<QString> done)
         opened.value()->connection().run<QString>(
             context,
             [clock = m_platform.clock, documents](LocalSqliteConnection& connection) -> Result<QString> {
-                // The text goes from the rows to the file piece by piece, without the object
-                // exportAllData builds: the same bytes in a fraction of the time and memory.
+                // The text goes from the rows to the file piece by piece, without a JSON tree.
                 // Without a folder or an open file the store is read all the same, so that a
                 // failure to read it is the one reported, as when the text comes first.
                 const bool hasFolder = documents && !documents->isEmpty();

@@ -1,8 +1,5 @@
 #pragma once
 
-#include "core/result.h"
-
-#include <QJsonObject>
 #include <QList>
 #include <QString>
 
@@ -37,21 +34,5 @@ struct HierarchyItem {
     bool isCompleted() const { return status == QLatin1String("completed"); }
 };
 
-// The member that lists an item's children: "actions", "sub_actions", "tasks", or nothing
-// for a task.
-const char* childrenKey(HierarchyLevel level);
-// The member of `data` that holds one item of that level: "project", "action", "sub_action".
-const char* itemKey(HierarchyLevel level);
+// The level of an item's children (tasks have none: Task again).
 HierarchyLevel childLevel(HierarchyLevel level);
-
-// Reads one item. With `withChildren` its children are read too (each with its own count but
-// without grandchildren); otherwise only counted.
-HierarchyItem readHierarchyItem(const QJsonObject& json, HierarchyLevel level, bool withChildren);
-
-// The `projects` array of a getProjects reply (empty when absent), children counted only.
-QList<HierarchyItem> readProjectList(const std::optional<QJsonObject>& data);
-// The first `count` projects of a getProjects reply (empty when absent), children counted
-// only; an error when `projects` is not an array or one of those elements is not an object.
-Result<QList<HierarchyItem>> readLeadingProjects(const std::optional<QJsonObject>& data, int count);
-// The item of a getProject/getAction/getSubAction reply with its children, or nothing.
-std::optional<HierarchyItem> readHierarchyReply(const std::optional<QJsonObject>& data, HierarchyLevel level);

@@ -1,7 +1,6 @@
 #include "services/http_response.h"
 
-#include <QJsonDocument>
-#include <QJsonParseError>
+#include <QList>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -117,31 +116,17 @@ Result<QString> HttpResponse::text() const
     return decodeUtf16(body, encoding);
 }
 
-Result<QJsonObject> HttpResponse::jsonObject() const
+Result<QByteArray> HttpResponse::utf8() const
 {
-    // UTF-8 and ASCII bodies go to the JSON reader as they are: no detour through UTF-16.
+    // UTF-8 and ASCII bodies are used as they are: no detour through UTF-16.
     const BodyEncoding encoding = encodingOf(contentType);
-    QByteArray utf8;
     if (encoding == BodyEncoding::Utf8 || encoding == BodyEncoding::Ascii) {
         if (const std::optional<QString> invalid = invalidPlainText(encoding, body))
             return Error{*invalid};
-        utf8 = body;
-    } else {
-        const Result<QString> decoded = text();
-        if (!decoded)
-            return Error{decoded.error()};
-        utf8 = decoded.value().toUtf8();
+        return body;
     }
-    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    if (std::all_of(utf8.cbegin(), utf8.cend(), isSpace))
-        return Error{QStringLiteral("réponse illisible: corps vide")};
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(utf8, &parseError);
-    if (parseError.error != QJsonParseError::NoError)
-        return Error{QStringLiteral("réponse illisible: JSON invalide à la position %1 (%2)")
-                         .arg(parseError.offset)
-                         .arg(parseError.errorString())};
-    if (!document.isObject())
-        return Error{QStringLiteral("réponse illisible: le JSON n'est pas un objet")};
-    return document.object();
+    const Result<QString> decoded = text();
+    if (!decoded)
+        return Error{decoded.error()};
+    return decoded.value().toUtf8();
 }

@@ -3,7 +3,6 @@
 #include "core/result.h"
 
 #include <QByteArray>
-#include <QJsonObject>
 #include <QString>
 
 // A complete HTTP response as received, before any interpretation of its status.
@@ -18,6 +17,7 @@ struct HttpResponse {
     // Bytes that are not valid in the selected encoding are an error.
     Result<QString> text() const;
 
-    // The body decoded as text (see text()) and parsed as JSON whose top level is an object.
-    Result<QJsonObject> jsonObject() const;
+    // The body as UTF-8: as it is when it already is (text() checks it), else decoded by
+    // text() and encoded again.
+    Result<QByteArray> utf8() const;
 };

@@ -1,19 +1,18 @@
 #include "services/http_server_probe.h"
 
+#include "services/json_body.h"
 #include "services/server_address.h"
-
-#include <QJsonObject>
-#include <QJsonValue>
 
 #include <cmath>
 
 namespace {
 
-bool isEnvelope(const QJsonObject& json)
+bool isEnvelope(const Json& json)
 {
-    const QJsonValue status = json.value(QStringLiteral("status"));
-    return status.isDouble() && std::trunc(status.toDouble()) == status.toDouble()
-           && json.value(QStringLiteral("message")).isString();
+    const auto status = json.find("status");
+    const auto message = json.find("message");
+    return status != json.end() && status->is_number() && std::trunc(status->get<double>()) == status->get<double>()
+           && message != json.end() && message->is_string();
 }
 
 } // namespace
@@ -34,7 +33,7 @@ void HttpServerProbe::probe(const QUrl& serverBaseUrl, QObject* context, Complet
             done(Outcome::Unreachable);
             return;
         }
-        const Result<QJsonObject> json = response->jsonObject();
+        const Result<Json> json = parseJsonObject(*response);
         done(json.ok() && isEnvelope(*json) ? Outcome::Plenora : Outcome::NotPlenora);
     });
 }

@@ -1,11 +1,52 @@
 #include "services/json_members.h"
 
-#include <QVariant>
+#include <cmath>
+#include <limits>
 
-bool isJsonInteger(const QJsonValue& value)
+namespace {
+
+// 2^63: the first whole number beyond the range of qint64, exact as a double.
+constexpr double kBeyondInt64 = 9223372036854775808.0;
+
+bool isWholeInt64(double value)
 {
-    // The JSON reader stores every whole number that fits 64 bits as an integer.
-    return value.isDouble() && value.toVariant().typeId() == QMetaType::LongLong;
+    return std::isfinite(value) && std::trunc(value) == value && value >= -kBeyondInt64 && value < kBeyondInt64;
+}
+
+} // namespace
+
+const Json* presentMember(const Json& object, const char* key)
+{
+    if (!object.is_object())
+        return nullptr;
+    const auto member = object.find(key);
+    if (member == object.end() || member->is_null())
+        return nullptr;
+    return &*member;
+}
+
+const Json* presentMember(const Json* object, const char* key)
+{
+    return object ? presentMember(*object, key) : nullptr;
+}
+
+bool isJsonInteger(const Json& value)
+{
+    if (value.is_number_integer() && !value.is_number_unsigned())
+        return true;
+    if (value.is_number_unsigned())
+        return value.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<qint64>::max());
+    return value.is_number_float() && isWholeInt64(value.get<double>());
+}
+
+qint64 truncatedOr0(const Json* value)
+{
+    if (!value || !value->is_number())
+        return 0;
+    if (value->is_number_integer() && !value->is_number_unsigned())
+        return value->get<qint64>();
+    const double number = value->get<double>();
+    return std::isfinite(number) && number >= -kBeyondInt64 && number < kBeyondInt64 ? static_cast<qint64>(number) : 0;
 }
 
 QString wrongTypeMessage(const char* member, const char* expectedType)
@@ -14,10 +55,16 @@ QString wrongTypeMessage(const char* member, const char* expectedType)
         .arg(QLatin1String(member), QString::fromUtf8(expectedType));
 }
 
-std::optional<QString> optionalText(const QJsonObject& json, QLatin1StringView key)
+QString textOf(const Json& string)
 {
-    const QJsonValue value = json.value(key);
-    if (!value.isString())
+    const std::string& utf8 = string.get_ref<const std::string&>();
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+std::optional<QString> optionalText(const Json& object, const char* key)
+{
+    const Json* value = presentMember(object, key);
+    if (!value || !value->is_string())
         return std::nullopt;
-    return value.toString();
+    return textOf(*value);
 }

@@ -2,15 +2,21 @@
 
 #include "core/guarded_callback.h"
 #include "services/http_exchange.h"
+#include "services/json_members.h"
+#include "services/project_api_replies.h"
 #include "services/server_address.h"
 
 #include <QTimer>
 
 namespace {
 
-const QString kFailurePrefix = QStringLiteral("Erreur de connexion: ");
+using Body = Json;
 
-using Body = nlohmann::ordered_json;
+const QString kGet = QStringLiteral("GET");
+const QString kPost = QStringLiteral("POST");
+const QString kPut = QStringLiteral("PUT");
+const QString kDelete = QStringLiteral("DELETE");
+const QByteArray kEmptyObject = QByteArrayLiteral("{}");
 
 void put(Body& body, const char* key, const QString& value)
 {
@@ -52,15 +58,14 @@ Body itemChangesBody(const ItemChanges& changes)
     return body;
 }
 
-ApiResponse responseOf(const Result<HttpResponse>& exchanged)
+ProjectApiService::ReplyReader<std::optional<HierarchyItem>> itemReader(HierarchyLevel level)
 {
-    if (!exchanged)
-        return ApiResponse::error(kFailurePrefix + exchanged.error());
-    const Result<QJsonObject> json = exchanged.value().jsonObject();
-    if (!json)
-        return ApiResponse::error(kFailurePrefix + json.error());
-    Result<ApiResponse> response = ApiResponse::fromJson(json.value(), exchanged.value().statusCode);
-    return response ? std::move(response).value() : ApiResponse::error(kFailurePrefix + response.error());
+    return [level](const Result<HttpResponse>& exchanged) { return readHierarchyItemReply(exchanged, level); };
+}
+
+QByteArray jsonText(const Body& body)
+{
+    return QByteArray::fromStdString(body.dump(-1, ' ', false, Body::error_handler_t::replace));
 }
 
 } // namespace
@@ -88,21 +93,15 @@ void ProjectApiService::setApiToken(std::optional<QString> token)
         send();
 }
 
-void ProjectApiService::_request(const QString& method, const QString& path, const std::optional<Body>& body,
-                                 const QueryItems& queryParams, QObject* context, Completion done)
-{
-    _send(method, path, body, queryParams, context, std::move(done), true);
-}
-
-void ProjectApiService::_send(const QString& method, const QString& path, const std::optional<Body>& body,
-                              const QueryItems& queryParams, QObject* context, Completion done, bool endsSession)
+void ProjectApiService::_send(const QString& method, const QString& path, const std::optional<QByteArray>& body,
+                              const QueryItems& queryParams, QObject* context, Received received, bool endsSession)
 {
     if (m_holdingForToken) {
         m_heldRequests.append([this, method, path, body, queryParams, context = QPointer<QObject>(context),
-                               hasContext = context != nullptr, done = std::move(done), endsSession]() mutable {
+                               hasContext = context != nullptr, received = std::move(received), endsSession]() mutable {
             if (hasContext && !context)
                 return;
-            _send(method, path, body, queryParams, context, std::move(done), endsSession);
+            _send(method, path, body, queryParams, context, std::move(received), endsSession);
         });
         return;
     }
@@ -111,13 +110,11 @@ void ProjectApiService::_send(const QString& method, const QString& path, const 
     request.url = serverApiUrl(m_serverBaseUrl, path, queryParams);
     request.headers = _headers();
     if (method == QLatin1String("POST") || method == QLatin1String("PUT")) {
-        const Body& sent = body ? *body : Body::object();
-        request.body = QByteArray::fromStdString(sent.dump(-1, ' ', false, Body::error_handler_t::replace));
+        request.body = body.value_or(QByteArrayLiteral("{}"));
     } else if (method != QLatin1String("GET") && method != QLatin1String("DELETE")) {
         // Reported like any other failure, and as late as one.
-        const ApiResponse failure =
-            ApiResponse::error(kFailurePrefix + QStringLiteral("Méthode HTTP non supportée: ") + method);
-        QTimer::singleShot(0, this, [failure, finish = guardedBy(context, std::move(done))]() mutable {
+        const Result<HttpResponse> failure = Error{QStringLiteral("Méthode HTTP non supportée: ") + method};
+        QTimer::singleShot(0, this, [failure, finish = guardedBy(context, std::move(received))]() mutable {
             finish(failure);
         });
         return;
@@ -126,25 +123,35 @@ void ProjectApiService::_send(const QString& method, const QString& path, const 
     // when the page that asked is gone.
     const bool watchForRefusal = endsSession && m_apiToken.has_value();
     m_http->send(request, this,
-                 [this, watchForRefusal, finish = guardedBy(context, std::move(done))](
+                 [this, watchForRefusal, finish = guardedBy(context, std::move(received))](
                      Result<HttpResponse> exchanged) mutable {
-                     finish(responseOf(exchanged));
+                     finish(exchanged);
                      if (watchForRefusal && exchanged && exchanged.value().statusCode == 401)
                          emit sessionRejected();
                  });
 }
 
-void ProjectApiService::getProjects(QObject* context, Completion done)
+void ProjectApiService::getProjects(QObject* context, Completion<QList<HierarchyItem>> done)
 {
-    _request(QStringLiteral("GET"), QStringLiteral("/projects"), std::nullopt, {}, context, std::move(done));
+    _request<QList<HierarchyItem>>(kGet, QStringLiteral("/projects"), std::nullopt, {}, readProjectListReply, context,
+                                   std::move(done));
 }
 
-void ProjectApiService::getProject(qint64 id, QObject* context, Completion done)
+void ProjectApiService::getLeadingProjects(int count, QObject* context, Completion<QList<HierarchyItem>> done)
 {
-    _request(QStringLiteral("GET"), idPath("projects", id), std::nullopt, {}, context, std::move(done));
+    _request<QList<HierarchyItem>>(
+        kGet, QStringLiteral("/projects"), std::nullopt, {},
+        [count](const Result<HttpResponse>& exchanged) { return readLeadingProjectsReply(exchanged, count); }, context,
+        std::move(done));
 }
 
-void ProjectApiService::createProject(const NewProject& project, QObject* context, Completion done)
+void ProjectApiService::getProject(qint64 id, QObject* context, Completion<std::optional<HierarchyItem>> done)
+{
+    _request<std::optional<HierarchyItem>>(kGet, idPath("projects", id), std::nullopt, {},
+                                           itemReader(HierarchyLevel::Project), context, std::move(done));
+}
+
+void ProjectApiService::createProject(const NewProject& project, QObject* context, Completion<void> done)
 {
     Body body = Body::object();
     put(body, "name", project.name);
@@ -152,10 +159,11 @@ void ProjectApiService::createProject(const NewProject& project, QObject* contex
     putIfGiven(body, "description", project.description);
     putIfGiven(body, "color", project.color);
     putIfGiven(body, "estimated_end_date", project.estimatedEndDate);
-    _request(QStringLiteral("POST"), QStringLiteral("/projects"), body, {}, context, std::move(done));
+    _request<void>(kPost, QStringLiteral("/projects"), jsonText(body), {}, readAcknowledgement, context,
+                   std::move(done));
 }
 
-void ProjectApiService::updateProject(qint64 id, const ProjectChanges& changes, QObject* context, Completion done)
+void ProjectApiService::updateProject(qint64 id, const ProjectChanges& changes, QObject* context, Completion<void> done)
 {
     Body body = Body::object();
     putIfGiven(body, "name", changes.name);
@@ -163,135 +171,148 @@ void ProjectApiService::updateProject(qint64 id, const ProjectChanges& changes, 
     putIfGiven(body, "description", changes.description);
     putIfGiven(body, "color", changes.color);
     putIfGiven(body, "estimated_end_date", changes.estimatedEndDate);
-    _request(QStringLiteral("PUT"), idPath("projects", id), body, {}, context, std::move(done));
+    _request<void>(kPut, idPath("projects", id), jsonText(body), {}, readAcknowledgement, context, std::move(done));
 }
 
-void ProjectApiService::deleteProject(qint64 id, QObject* context, Completion done)
+void ProjectApiService::deleteProject(qint64 id, QObject* context, Completion<void> done)
 {
-    _request(QStringLiteral("DELETE"), idPath("projects", id), std::nullopt, {}, context, std::move(done));
+    _request<void>(kDelete, idPath("projects", id), std::nullopt, {}, readAcknowledgement, context, std::move(done));
 }
 
-void ProjectApiService::getAction(qint64 id, QObject* context, Completion done)
+void ProjectApiService::getAction(qint64 id, QObject* context, Completion<std::optional<HierarchyItem>> done)
 {
-    _request(QStringLiteral("GET"), idPath("actions", id), std::nullopt, {}, context, std::move(done));
+    _request<std::optional<HierarchyItem>>(kGet, idPath("actions", id), std::nullopt, {},
+                                           itemReader(HierarchyLevel::Action), context, std::move(done));
 }
 
-void ProjectApiService::createAction(qint64 projectId, const NewItem& action, QObject* context, Completion done)
+void ProjectApiService::createAction(qint64 projectId, const NewItem& action, QObject* context, Completion<void> done)
 {
-    _request(QStringLiteral("POST"), idPath("projects", projectId, "/actions"), newItemBody(action), {}, context,
-             std::move(done));
+    _request<void>(kPost, idPath("projects", projectId, "/actions"), jsonText(newItemBody(action)), {},
+                   readAcknowledgement, context, std::move(done));
 }
 
-void ProjectApiService::updateAction(qint64 id, const ItemChanges& changes, QObject* context, Completion done)
+void ProjectApiService::updateAction(qint64 id, const ItemChanges& changes, QObject* context, Completion<void> done)
 {
-    _request(QStringLiteral("PUT"), idPath("actions", id), itemChangesBody(changes), {}, context, std::move(done));
+    _request<void>(kPut, idPath("actions", id), jsonText(itemChangesBody(changes)), {}, readAcknowledgement, context,
+                   std::move(done));
 }
 
-void ProjectApiService::deleteAction(qint64 id, QObject* context, Completion done)
+void ProjectApiService::deleteAction(qint64 id, QObject* context, Completion<void> done)
 {
-    _request(QStringLiteral("DELETE"), idPath("actions", id), std::nullopt, {}, context, std::move(done));
+    _request<void>(kDelete, idPath("actions", id), std::nullopt, {}, readAcknowledgement, context, std::move(done));
 }
 
-void ProjectApiService::completeAction(qint64 id, QObject* context, Completion done)
+void ProjectApiService::completeAction(qint64 id, QObject* context, Completion<void> done)
 {
-    _request(QStringLiteral("POST"), idPath("actions", id, "/complete"), Body::object(), {}, context, std::move(done));
+    _request<void>(kPost, idPath("actions", id, "/complete"), kEmptyObject, {}, readAcknowledgement, context,
+                   std::move(done));
 }
 
-void ProjectApiService::uncompleteAction(qint64 id, QObject* context, Completion done)
+void ProjectApiService::uncompleteAction(qint64 id, QObject* context, Completion<void> done)
 {
-    _request(QStringLiteral("POST"), idPath("actions", id, "/uncomplete"), Body::object(), {}, context,
-             std::move(done));
+    _request<void>(kPost, idPath("actions", id, "/uncomplete"), kEmptyObject, {}, readAcknowledgement, context,
+                   std::move(done));
 }
 
-void ProjectApiService::getSubAction(qint64 id, QObject* context, Completion done)
+void ProjectApiService::getSubAction(qint64 id, QObject* context, Completion<std::optional<HierarchyItem>> done)
 {
-    _request(QStringLiteral("GET"), idPath("sub-actions", id), std::nullopt, {}, context, std::move(done));
+    _request<std::optional<HierarchyItem>>(kGet, idPath("sub-actions", id), std::nullopt, {},
+                                           itemReader(HierarchyLevel::SubAction), context, std::move(done));
 }
 
-void ProjectApiService::createSubAction(qint64 actionId, const NewItem& subAction, QObject* context, Completion done)
+void ProjectApiService::createSubAction(qint64 actionId, const NewItem& subAction, QObject* context,
+                                        Completion<void> done)
 {
-    _request(QStringLiteral("POST"), idPath("actions", actionId, "/sub-actions"), newItemBody(subAction), {}, context,
-             std::move(done));
+    _request<void>(kPost, idPath("actions", actionId, "/sub-actions"), jsonText(newItemBody(subAction)), {},
+                   readAcknowledgement, context, std::move(done));
 }
 
-void ProjectApiService::updateSubAction(qint64 id, const ItemChanges& changes, QObject* context, Completion done)
+void ProjectApiService::updateSubAction(qint64 id, const ItemChanges& changes, QObject* context, Completion<void> done)
 {
-    _request(QStringLiteral("PUT"), idPath("sub-actions", id), itemChangesBody(changes), {}, context,
-             std::move(done));
+    _request<void>(kPut, idPath("sub-actions", id), jsonText(itemChangesBody(changes)), {}, readAcknowledgement,
+                   context, std::move(done));
 }
 
-void ProjectApiService::deleteSubAction(qint64 id, QObject* context, Completion done)
+void ProjectApiService::deleteSubAction(qint64 id, QObject* context, Completion<void> done)
 {
-    _request(QStringLiteral("DELETE"), idPath("sub-actions", id), std::nullopt, {}, context, std::move(done));
+    _request<void>(kDelete, idPath("sub-actions", id), std::nullopt, {}, readAcknowledgement, context,
+                   std::move(done));
 }
 
-void ProjectApiService::completeSubAction(qint64 id, QObject* context, Completion done)
+void ProjectApiService::completeSubAction(qint64 id, QObject* context, Completion<void> done)
 {
-    _request(QStringLiteral("POST"), idPath("sub-actions", id, "/complete"), Body::object(), {}, context,
-             std::move(done));
+    _request<void>(kPost, idPath("sub-actions", id, "/complete"), kEmptyObject, {}, readAcknowledgement, context,
+                   std::move(done));
 }
 
-void ProjectApiService::uncompleteSubAction(qint64 id, QObject* context, Completion done)
+void ProjectApiService::uncompleteSubAction(qint64 id, QObject* context, Completion<void> done)
 {
-    _request(QStringLiteral("POST"), idPath("sub-actions", id, "/uncomplete"), Body::object(), {}, context,
-             std::move(done));
+    _request<void>(kPost, idPath("sub-actions", id, "/uncomplete"), kEmptyObject, {}, readAcknowledgement, context,
+                   std::move(done));
 }
 
-void ProjectApiService::createTask(qint64 subActionId, const NewTask& task, QObject* context, Completion done)
+void ProjectApiService::createTask(qint64 subActionId, const NewTask& task, QObject* context, Completion<void> done)
 {
     Body body = Body::object();
     put(body, "name", task.name);
     putIfGiven(body, "description", task.description);
     putIfGiven(body, "due_date", task.dueDate);
     putIfGiven(body, "color", task.color);
-    _request(QStringLiteral("POST"), idPath("sub-actions", subActionId, "/tasks"), body, {}, context, std::move(done));
+    _request<void>(kPost, idPath("sub-actions", subActionId, "/tasks"), jsonText(body), {}, readAcknowledgement,
+                   context, std::move(done));
 }
 
-void ProjectApiService::updateTask(qint64 id, const TaskChanges& changes, QObject* context, Completion done)
+void ProjectApiService::updateTask(qint64 id, const TaskChanges& changes, QObject* context, Completion<void> done)
 {
     Body body = Body::object();
     putIfGiven(body, "name", changes.name);
     putIfGiven(body, "description", changes.description);
     putIfGiven(body, "due_date", changes.dueDate);
     putIfGiven(body, "color", changes.color);
-    _request(QStringLiteral("PUT"), idPath("tasks", id), body, {}, context, std::move(done));
+    _request<void>(kPut, idPath("tasks", id), jsonText(body), {}, readAcknowledgement, context, std::move(done));
 }
 
-void ProjectApiService::deleteTask(qint64 id, QObject* context, Completion done)
+void ProjectApiService::deleteTask(qint64 id, QObject* context, Completion<void> done)
 {
-    _request(QStringLiteral("DELETE"), idPath("tasks", id), std::nullopt, {}, context, std::move(done));
+    _request<void>(kDelete, idPath("tasks", id), std::nullopt, {}, readAcknowledgement, context, std::move(done));
 }
 
-void ProjectApiService::completeTask(qint64 id, QObject* context, Completion done)
+void ProjectApiService::completeTask(qint64 id, QObject* context, Completion<void> done)
 {
-    _request(QStringLiteral("POST"), idPath("tasks", id, "/complete"), Body::object(), {}, context, std::move(done));
+    _request<void>(kPost, idPath("tasks", id, "/complete"), kEmptyObject, {}, readAcknowledgement, context,
+                   std::move(done));
 }
 
-void ProjectApiService::uncompleteTask(qint64 id, QObject* context, Completion done)
+void ProjectApiService::uncompleteTask(qint64 id, QObject* context, Completion<void> done)
 {
-    _request(QStringLiteral("POST"), idPath("tasks", id, "/uncomplete"), Body::object(), {}, context, std::move(done));
+    _request<void>(kPost, idPath("tasks", id, "/uncomplete"), kEmptyObject, {}, readAcknowledgement, context,
+                   std::move(done));
 }
 
-void ProjectApiService::getDashboardStats(QObject* context, Completion done)
+void ProjectApiService::getDashboardStats(QObject* context, Completion<std::optional<DashboardFigures>> done)
 {
-    _request(QStringLiteral("GET"), QStringLiteral("/dashboard/stats"), std::nullopt, {}, context, std::move(done));
+    _request<std::optional<DashboardFigures>>(kGet, QStringLiteral("/dashboard/stats"), std::nullopt, {},
+                                              readDashboardStatsReply, context, std::move(done));
 }
 
-void ProjectApiService::getUpcomingTasks(QObject* context, Completion done)
+void ProjectApiService::getUpcomingTasks(QObject* context, Completion<QList<CalendarTask>> done)
 {
-    _request(QStringLiteral("GET"), QStringLiteral("/dashboard/upcoming"), std::nullopt, {}, context, std::move(done));
+    _request<QList<CalendarTask>>(kGet, QStringLiteral("/dashboard/upcoming"), std::nullopt, {},
+                                  readUpcomingTasksReply, context, std::move(done));
 }
 
-void ProjectApiService::getCalendar(const QDate& startDate, const QDate& endDate, QObject* context, Completion done)
+void ProjectApiService::getCalendar(const QDate& startDate, const QDate& endDate, QObject* context,
+                                    Completion<TasksByDay> done)
 {
     const QString format = QStringLiteral("yyyy-MM-dd");
-    _request(QStringLiteral("GET"), QStringLiteral("/dashboard/calendar"), std::nullopt,
-             {{QStringLiteral("start_date"), startDate.toString(format)},
-              {QStringLiteral("end_date"), endDate.toString(format)}},
-             context, std::move(done));
+    _request<TasksByDay>(kGet, QStringLiteral("/dashboard/calendar"), std::nullopt,
+                         {{QStringLiteral("start_date"), startDate.toString(format)},
+                          {QStringLiteral("end_date"), endDate.toString(format)}},
+                         readCalendarReply, context, std::move(done));
 }
 
-void ProjectApiService::logout(QObject* context, Completion done)
+void ProjectApiService::logout(QObject* context, Completion<void> done)
 {
-    _send(QStringLiteral("POST"), QStringLiteral("/auth/logout"), std::nullopt, {}, context, std::move(done), false);
+    _send(kPost, QStringLiteral("/auth/logout"), std::nullopt, {}, context,
+          readingWith<void>(readAcknowledgement, std::move(done)), false);
 }

@@ -1,14 +1,17 @@
 #pragma once
 
-#include "services/api_response.h"
+#include "services/api_result.h"
+#include "services/calendar_task.h"
+#include "services/dashboard_figures.h"
+#include "services/hierarchy_item.h"
+#include "services/http_response.h"
 
+#include <QByteArray>
 #include <QDate>
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <QUrl>
-
-#include <nlohmann/json.hpp>
 
 #include <functional>
 #include <optional>
@@ -64,14 +67,18 @@ struct TaskChanges {
 
 // The client of the REST server's project hierarchy, dashboard and calendar. Every call is
 // one HTTP exchange under the server base address + "/api", and completes (later, on this
-// thread) with an ApiResponse, never with an error; the completion is dropped when `context`
-// has been destroyed by then. Its only state is the bearer token, which each page sets from
-// the stored session before its first call.
+// thread) with the typed record read from the reply or the message to show (see
+// project_api_replies.h), never with an exception; the completion is dropped, unread, when
+// `context` has been destroyed by then. Its only state is the bearer token, which each page
+// sets from the stored session before its first call.
 class ProjectApiService : public QObject {
     Q_OBJECT
 
 public:
-    using Completion = std::function<void(const ApiResponse&)>;
+    template <typename T>
+    using Completion = ApiCompletion<T>;
+    template <typename T>
+    using ReplyReader = std::function<ApiResult<T>(const Result<HttpResponse>&)>;
     using QueryItems = QList<std::pair<QString, QString>>;
 
     ProjectApiService(HttpExchange* http, QUrl serverBaseUrl, QObject* parent = nullptr);
@@ -86,51 +93,58 @@ public:
     // without it.
     void holdRequestsForToken() { m_holdingForToken = true; }
 
-    // Projects. `data.projects` lists every project with its `actions`; `data.project` is one
-    // project with its actions and their `sub_actions`.
-    void getProjects(QObject* context, Completion done);
-    void getProject(qint64 id, QObject* context, Completion done);
-    void createProject(const NewProject& project, QObject* context, Completion done);
-    void updateProject(qint64 id, const ProjectChanges& changes, QObject* context, Completion done);
-    void deleteProject(qint64 id, QObject* context, Completion done);
+    // Projects: every project with its actions counted; the first `count` of them (the same
+    // request, read no further); one project with its actions, each with its sub-actions
+    // counted.
+    void getProjects(QObject* context, Completion<QList<HierarchyItem>> done);
+    void getLeadingProjects(int count, QObject* context, Completion<QList<HierarchyItem>> done);
+    void getProject(qint64 id, QObject* context, Completion<std::optional<HierarchyItem>> done);
+    void createProject(const NewProject& project, QObject* context, Completion<void> done);
+    void updateProject(qint64 id, const ProjectChanges& changes, QObject* context, Completion<void> done);
+    void deleteProject(qint64 id, QObject* context, Completion<void> done);
 
-    // Actions. `data.action` is one action with its sub-actions and their `tasks`.
-    void getAction(qint64 id, QObject* context, Completion done);
-    void createAction(qint64 projectId, const NewItem& action, QObject* context, Completion done);
-    void updateAction(qint64 id, const ItemChanges& changes, QObject* context, Completion done);
-    void deleteAction(qint64 id, QObject* context, Completion done);
-    void completeAction(qint64 id, QObject* context, Completion done);
-    void uncompleteAction(qint64 id, QObject* context, Completion done);
+    // Actions: one action with its sub-actions, each with its tasks counted.
+    void getAction(qint64 id, QObject* context, Completion<std::optional<HierarchyItem>> done);
+    void createAction(qint64 projectId, const NewItem& action, QObject* context, Completion<void> done);
+    void updateAction(qint64 id, const ItemChanges& changes, QObject* context, Completion<void> done);
+    void deleteAction(qint64 id, QObject* context, Completion<void> done);
+    void completeAction(qint64 id, QObject* context, Completion<void> done);
+    void uncompleteAction(qint64 id, QObject* context, Completion<void> done);
 
-    // Sub-actions. `data.sub_action` is one sub-action with its `tasks`.
-    void getSubAction(qint64 id, QObject* context, Completion done);
-    void createSubAction(qint64 actionId, const NewItem& subAction, QObject* context, Completion done);
-    void updateSubAction(qint64 id, const ItemChanges& changes, QObject* context, Completion done);
-    void deleteSubAction(qint64 id, QObject* context, Completion done);
-    void completeSubAction(qint64 id, QObject* context, Completion done);
-    void uncompleteSubAction(qint64 id, QObject* context, Completion done);
+    // Sub-actions: one sub-action with its tasks.
+    void getSubAction(qint64 id, QObject* context, Completion<std::optional<HierarchyItem>> done);
+    void createSubAction(qint64 actionId, const NewItem& subAction, QObject* context, Completion<void> done);
+    void updateSubAction(qint64 id, const ItemChanges& changes, QObject* context, Completion<void> done);
+    void deleteSubAction(qint64 id, QObject* context, Completion<void> done);
+    void completeSubAction(qint64 id, QObject* context, Completion<void> done);
+    void uncompleteSubAction(qint64 id, QObject* context, Completion<void> done);
 
     // Tasks.
-    void createTask(qint64 subActionId, const NewTask& task, QObject* context, Completion done);
-    void updateTask(qint64 id, const TaskChanges& changes, QObject* context, Completion done);
-    void deleteTask(qint64 id, QObject* context, Completion done);
-    void completeTask(qint64 id, QObject* context, Completion done);
-    void uncompleteTask(qint64 id, QObject* context, Completion done);
+    void createTask(qint64 subActionId, const NewTask& task, QObject* context, Completion<void> done);
+    void updateTask(qint64 id, const TaskChanges& changes, QObject* context, Completion<void> done);
+    void deleteTask(qint64 id, QObject* context, Completion<void> done);
+    void completeTask(qint64 id, QObject* context, Completion<void> done);
+    void uncompleteTask(qint64 id, QObject* context, Completion<void> done);
 
-    // Dashboard: `data.stats`; `data.upcoming_tasks` and `data.overdue_tasks`;
-    // `data.tasks_by_date` maps "yyyy-MM-dd" to the tasks due that day.
-    void getDashboardStats(QObject* context, Completion done);
-    void getUpcomingTasks(QObject* context, Completion done);
-    void getCalendar(const QDate& startDate, const QDate& endDate, QObject* context, Completion done);
+    // Dashboard: the statistics (nothing when the server sent none); the upcoming tasks; the
+    // tasks due from `startDate` to `endDate`, by day.
+    void getDashboardStats(QObject* context, Completion<std::optional<DashboardFigures>> done);
+    void getUpcomingTasks(QObject* context, Completion<QList<CalendarTask>> done);
+    void getCalendar(const QDate& startDate, const QDate& endDate, QObject* context, Completion<TasksByDay> done);
 
     // Session: POST /auth/logout revokes the token on the server. Sent with the token set
     // now, even if it is cleared right after; a refusal does not end the session again.
-    void logout(QObject* context, Completion done);
+    void logout(QObject* context, Completion<void> done);
 
     // One exchange: `method` is "GET", "POST", "PUT" or "DELETE" (anything else fails);
-    // POST and PUT send `body`, or an empty object when there is none.
-    void _request(const QString& method, const QString& path, const std::optional<nlohmann::ordered_json>& body,
-                  const QueryItems& queryParams, QObject* context, Completion done);
+    // POST and PUT send `body` (the JSON text of an object), or an empty object when there is
+    // none; `read` turns the outcome into the completion's value.
+    template <typename T>
+    void _request(const QString& method, const QString& path, const std::optional<QByteArray>& body,
+                  const QueryItems& queryParams, ReplyReader<T> read, QObject* context, Completion<T> done)
+    {
+        _send(method, path, body, queryParams, context, readingWith(std::move(read), std::move(done)), true);
+    }
     // A request sent with the token got 401: the server no longer knows the token (revoked,
     // expired), so the session is over; retrying cannot help. Emitted after the completion.
     Q_SIGNAL void sessionRejected();
@@ -138,12 +152,23 @@ public:
     QList<std::pair<QByteArray, QByteArray>> _headers() const;
 
 private:
+    using Received = std::function<void(const Result<HttpResponse>&)>;
+
+    template <typename T>
+    static Received readingWith(ReplyReader<T> read, Completion<T> done)
+    {
+        return [read = std::move(read), done = std::move(done)](const Result<HttpResponse>& exchanged) {
+            if (done)
+                done(read(exchanged));
+        };
+    }
+
     HttpExchange* m_http;
     QUrl m_serverBaseUrl;
     std::optional<QString> m_apiToken;
     bool m_holdingForToken = false;
     QList<std::function<void()>> m_heldRequests;
 
-    void _send(const QString& method, const QString& path, const std::optional<nlohmann::ordered_json>& body,
-               const QueryItems& queryParams, QObject* context, Completion done, bool endsSession);
+    void _send(const QString& method, const QString& path, const std::optional<QByteArray>& body,
+               const QueryItems& queryParams, QObject* context, Received received, bool endsSession);
 };

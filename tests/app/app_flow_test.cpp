@@ -143,7 +143,7 @@ private slots:
         QTRY_VERIFY(toast->isVisible() && toast->opacity() == 1.0);
         QCOMPARE(toast->findChild<QQuickItem*>(QStringLiteral("toastMessage"))->property("text").toString(),
                  QStringLiteral("Connexion réussie !"));
-        QCOMPARE(server.requests().at(0).jsonBody().value("email").toString(), QStringLiteral("ana@example.org"));
+        QCOMPARE(server.requests().at(0).jsonText("email"), QStringLiteral("ana@example.org"));
         QCOMPARE(credentials->stored(AccessCodeNotifier::kApiTokenKey), QStringLiteral("tok-e2e"));
         FilePreferenceStore onDisk(preferences->filePath());
         QCOMPARE(onDisk.getString(AccessCodeNotifier::kUsernameKey).value(), QStringLiteral("Ana"));

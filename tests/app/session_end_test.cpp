@@ -93,8 +93,8 @@ private slots:
         QVERIFY(user.registry.context.localeProvider()->setLocale(language));
         // Two pages load at the same moment: the session ends once.
         int completions = 0;
-        user.api->getProjects(nullptr, [&](const ApiResponse&) { ++completions; });
-        user.api->getProjects(nullptr, [&](const ApiResponse&) { ++completions; });
+        user.api->getProjects(nullptr, [&](const auto&) { ++completions; });
+        user.api->getProjects(nullptr, [&](const auto&) { ++completions; });
         QTRY_COMPARE(completions, 2);
         QTRY_COMPARE(user.registry.context.navigator()->routes(), QList<Routes::Route>{Routes::Login});
         QVERIFY(!user.session->isLoggedInToApi());

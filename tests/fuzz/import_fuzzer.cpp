@@ -12,6 +12,7 @@
 #include "services/backup_file.h"
 #include "services/backup_reader.h"
 #include "services/backup_text_writer.h"
+#include "support/records_backup_document.h"
 
 #include <nlohmann/json.hpp>
 
@@ -115,10 +116,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     const QString exportDate = BackupDocument::exportDate(kNowMs * 1000);
-    const std::string backup = BackupFile::encode(BackupDocument::toJson(after, exportDate));
+    const std::string backup = BackupFile::encode(recordsBackupDocument(after, exportDate));
     const Result<std::string> written = BackupTextWriter::write(store, exportDate);
     if (!written || written.value() != backup)
-        fail("the file export and the object export differ");
+        fail("the export differs from the records' JSON forms");
     if (Result<void> again = import(store, backup); !again)
         fail("the store's own backup was refused:", again.error());
     if (!(read(store) == after))

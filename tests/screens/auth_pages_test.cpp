@@ -181,7 +181,7 @@ private slots:
         harness.find("passwordField")->forceActiveFocus();
         harness.press(Qt::Key_Enter);
         QVERIFY(harness.server.waitForRequests(1));
-        QCOMPARE(harness.server.requests().at(0).jsonBody().value("password").toString(), QStringLiteral("secret"));
+        QCOMPARE(harness.server.requests().at(0).jsonText("password"), QStringLiteral("secret"));
         QTRY_COMPARE(toast(harness), QStringLiteral("Refusé"));
     }
 

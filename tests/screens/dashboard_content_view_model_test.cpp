@@ -249,7 +249,7 @@ private slots:
         QVERIFY(form.submit());
         home.model->saveForm(&form);
         QVERIFY(QTest::qWaitFor([&] { return home.server.requests().size() == 7 && !home.model->loading(); }, 5000));
-        QCOMPARE(home.server.requests().at(3).jsonBody().value("name").toString(), QStringLiteral("Lancement"));
+        QCOMPARE(home.server.requests().at(3).jsonText("name"), QStringLiteral("Lancement"));
         QCOMPARE(home.toasts.message(), QStringLiteral("Projet créé avec succès"));
 
         home.server.on("POST", kProjects, Reply::json(422, R"({"message":"Nom déjà pris"})"));

@@ -31,14 +31,12 @@ Row {
 
 const QString kPassword = QStringLiteral("motdepasse-1");
 
-// The id of the item a creation answered with (its one object member).
-qint64 createdId(const ApiResponse& response)
+// The id of the item named `name` among `items`, 0 when there is none.
+qint64 idNamed(const QList<HierarchyItem>& items, const QString& name)
 {
-    if (!response.data)
-        return 0;
-    for (const QJsonValue& value : *response.data) {
-        if (value.isObject())
-            return value.toObject().value(QStringLiteral("id")).toInteger();
+    for (const HierarchyItem& item : items) {
+        if (item.name == name)
+            return item.id;
     }
     return 0;
 }
@@ -52,14 +50,22 @@ class DashboardPagesServerTest : public QObject {
     std::unique_ptr<QuickWindowFixture> m_ui;
     QDate m_today = QDate::currentDate();
 
-    template <typename Call>
-    ApiResponse await(Call call)
+    template <typename T, typename Call>
+    ApiResult<T> await(Call call)
     {
-        std::optional<ApiResponse> reply;
-        call([&](const ApiResponse& response) { reply = response; });
+        std::optional<ApiResult<T>> reply;
+        call([&](const ApiResult<T>& result) { reply = result; });
         if (!QTest::qWaitFor([&] { return reply.has_value(); }, 10000))
-            return ApiResponse::error(QStringLiteral("no answer"));
+            return Error{QStringLiteral("no answer")};
         return *reply;
+    }
+
+    // The children of the item a getProject/getAction call read.
+    template <typename Call>
+    QList<HierarchyItem> childrenOf(Call call)
+    {
+        const ApiResult<std::optional<HierarchyItem>> read = await<std::optional<HierarchyItem>>(call);
+        return read && read.value() ? read.value()->children : QList<HierarchyItem>();
     }
 
     DashboardContentViewModel* home() const { return m_ui->root->findChild<DashboardContentViewModel*>(); }
@@ -85,37 +91,42 @@ private slots:
 
         HttpExchange http;
         AuthApiService auth(&http, m_server.baseUrl());
-        std::optional<AuthResult> registered;
+        std::optional<Result<SignIn>> registered;
         auth.registerAccount(QStringLiteral("lea@example.org"), QStringLiteral("Léa"), kPassword, kPassword, nullptr,
-                             [&](const AuthResult& result) { registered = result; });
+                             [&](const Result<SignIn>& result) { registered = result; });
         QTRY_VERIFY_WITH_TIMEOUT(registered.has_value(), 10000);
-        QVERIFY2(registered->success && registered->token, qPrintable(registered->message));
+        QVERIFY2(registered->ok(), qPrintable(registered->ok() ? QString() : registered->error()));
+        QVERIFY(registered->value().token);
 
         // A project down to three tasks: due yesterday, today and in a week.
         ProjectApiService api(&http, m_server.baseUrl());
-        api.setApiToken(*registered->token);
-        const qint64 project = createdId(await([&](auto done) {
+        api.setApiToken(*registered->value().token);
+        QVERIFY(await<void>([&](auto done) {
             api.createProject(NewProject{QStringLiteral("Déménagement"), {}, {}, QStringLiteral("#8B5CF6"), {}}, nullptr, done);
         }));
-        const qint64 action = createdId(await([&](auto done) {
-            api.createAction(project, NewItem{QStringLiteral("Cartons")}, nullptr, done);
-        }));
-        const qint64 subAction = createdId(await([&](auto done) {
-            api.createSubAction(action, NewItem{QStringLiteral("Cuisine")}, nullptr, done);
-        }));
-        QVERIFY(project && action && subAction);
+        const auto projects = await<QList<HierarchyItem>>([&](auto done) { api.getProjects(nullptr, done); });
+        const qint64 project = idNamed(projects ? projects.value() : QList<HierarchyItem>(), QStringLiteral("Déménagement"));
+        QVERIFY(project);
+        QVERIFY(await<void>([&](auto done) { api.createAction(project, NewItem{QStringLiteral("Cartons")}, nullptr, done); }));
+        const qint64 action = idNamed(childrenOf([&](auto done) { api.getProject(project, nullptr, done); }),
+                                      QStringLiteral("Cartons"));
+        QVERIFY(action);
+        QVERIFY(await<void>([&](auto done) { api.createSubAction(action, NewItem{QStringLiteral("Cuisine")}, nullptr, done); }));
+        const qint64 subAction = idNamed(childrenOf([&](auto done) { api.getAction(action, nullptr, done); }),
+                                         QStringLiteral("Cuisine"));
+        QVERIFY(subAction);
         const std::pair<const char*, int> tasks[] = {{"Vaisselle", -1}, {"Épices", 0}, {"Four", 7}};
         for (const auto& [name, days] : tasks) {
-            const ApiResponse created = await([&](auto done) {
+            const ApiResult<void> created = await<void>([&](auto done) {
                 api.createTask(subAction, NewTask{QString::fromUtf8(name), {}, m_today.addDays(days), {}}, nullptr, done);
             });
-            QVERIFY2(created.success, qPrintable(created.message));
+            QVERIFY2(created.ok(), qPrintable(created.ok() ? QString() : created.error()));
         }
 
         m_ui = std::make_unique<QuickWindowFixture>(QSize(1280, 900), QString(), m_server.baseUrl());
         m_ui->registry.clock->set(QDateTime::currentDateTime());
         m_ui->wireSession();
-        m_ui->registry.credentials->seed(AccessCodeNotifier::kApiTokenKey, *registered->token);
+        m_ui->registry.credentials->seed(AccessCodeNotifier::kApiTokenKey, *registered->value().token);
         QTRY_VERIFY(m_ui->registry.context.accessCodeProvider()->isLoggedInToApi());
         QVERIFY(m_ui->show(kBothPages));
         m_ui->window.requestActivate();

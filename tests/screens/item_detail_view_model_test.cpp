@@ -207,9 +207,9 @@ private slots:
         QCOMPARE(sent.method, method);
         QCOMPARE(sent.path, path);
         if (change == "create" || change == "edit") {
-            QCOMPARE(sent.jsonBody().value("name").toString(), QStringLiteral("Nouveau nom"));
+            QCOMPARE(sent.jsonText("name"), QStringLiteral("Nouveau nom"));
             // The row has no colour of its own: the page colour, in upper-case #RRGGBB.
-            QCOMPARE(sent.jsonBody().value("color").toString(), QStringLiteral("#8B5CF6"));
+            QCOMPARE(sent.jsonText("color"), QStringLiteral("#8B5CF6"));
         }
         QCOMPARE(page.toasts.kind(), ToastService::Kind::Success);
         QCOMPARE(page.toasts.message(), toast);

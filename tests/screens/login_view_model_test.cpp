@@ -151,8 +151,8 @@ private slots:
         QCOMPARE(page.toasts.kind(), ToastService::Kind::Success);
         QCOMPARE(page.toasts.message(), QStringLiteral("Connexion réussie !"));
         QCOMPARE(page.registry.context.navigator()->routes(), QList<Routes::Route>{Routes::Dashboard});
-        QCOMPARE(page.server.requests().at(0).jsonBody().value("email").toString(), email.trimmed());
-        QCOMPARE(page.server.requests().at(0).jsonBody().value("password").toString(), QStringLiteral(" pass "));
+        QCOMPARE(page.server.requests().at(0).jsonText("email"), email.trimmed());
+        QCOMPARE(page.server.requests().at(0).jsonText("password"), QStringLiteral(" pass "));
         QCOMPARE(page.stored(AccessCodeNotifier::kUsernameKey), username);
         QCOMPARE(page.stored(AccessCodeNotifier::kEmailKey), email.trimmed());
         QCOMPARE(page.registry.credentials->stored(AccessCodeNotifier::kApiTokenKey), token);
@@ -176,7 +176,7 @@ private slots:
         QCOMPARE(page.toasts.message(), QStringLiteral("Inscription réussie !"));
         const FakeHttpServer::Request& request = page.server.requests().at(0);
         QCOMPARE(request.jsonKeysInOrder(), (QStringList{"name", "email", "password", "password_confirmation"}));
-        QCOMPARE(request.jsonBody().value("name").toString(), QStringLiteral("Ana"));
+        QCOMPARE(request.jsonText("name"), QStringLiteral("Ana"));
         QCOMPARE(page.stored(AccessCodeNotifier::kUsernameKey), QStringLiteral("Ana"));
         QCOMPARE(page.registry.context.navigator()->routes(), QList<Routes::Route>{Routes::Dashboard});
     }

@@ -73,8 +73,8 @@ private slots:
         QVERIFY(page.reloadedTimes(2));
         const FakeHttpServer::Request& sent = page.server.requests().at(1);
         QCOMPARE(sent.jsonKeysInOrder(), (QStringList{"name", "type", "color", "estimated_end_date"}));
-        QCOMPARE(sent.jsonBody().value("estimated_end_date").toString(), QStringLiteral("2025-12-31"));
-        QCOMPARE(sent.jsonBody().value("type").toString(), QStringLiteral("finance"));
+        QCOMPARE(sent.jsonText("estimated_end_date"), QStringLiteral("2025-12-31"));
+        QCOMPARE(sent.jsonText("type"), QStringLiteral("finance"));
         QCOMPARE(page.toasts.message(), QStringLiteral("Projet créé avec succès"));
         FAKE_HTTP_VERIFY(page.server);
     }
@@ -92,9 +92,7 @@ private slots:
         QVERIFY(form.submit());
         page.model.saveForm(&form, 1);
         QVERIFY(page.reloadedTimes(2));
-        const QJsonObject body = page.server.requests().at(1).jsonBody();
-        QVERIFY(body.contains("description"));
-        QCOMPARE(body.value("description").toString(), QString());
+        QCOMPARE(page.server.requests().at(1).jsonText("description"), std::optional<QString>(QString()));
         QCOMPARE(page.toasts.message(), QStringLiteral("Projet modifié"));
     }
 

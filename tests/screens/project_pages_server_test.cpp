@@ -215,16 +215,17 @@ private slots:
     {
         HttpExchange http;
         AuthApiService auth(&http, m_server.baseUrl());
-        std::optional<AuthResult> registered;
+        std::optional<Result<SignIn>> registered;
         const QString email = QStringLiteral("user%1@example.org").arg(++m_users);
         auth.registerAccount(email, QStringLiteral("Ana"), kPassword, kPassword, nullptr,
-                             [&](const AuthResult& result) { registered = result; });
+                             [&](const Result<SignIn>& result) { registered = result; });
         QTRY_VERIFY_WITH_TIMEOUT(registered.has_value(), 10000);
-        QVERIFY2(registered->success && registered->token, qPrintable(registered->message));
+        QVERIFY2(registered->ok(), qPrintable(registered->ok() ? QString() : registered->error()));
+        QVERIFY(registered->value().token);
 
         m_ui = std::make_unique<QuickWindowFixture>(QSize(1280, 800), QString(), m_relay->baseUrl());
         m_ui->wireSession();
-        m_ui->registry.credentials->seed(AccessCodeNotifier::kApiTokenKey, *registered->token);
+        m_ui->registry.credentials->seed(AccessCodeNotifier::kApiTokenKey, *registered->value().token);
         QTRY_VERIFY(m_ui->registry.context.accessCodeProvider()->isLoggedInToApi());
 
         QVERIFY(m_ui->show(kPageStack));

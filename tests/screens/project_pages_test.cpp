@@ -154,7 +154,7 @@ private slots:
         pages.press(Qt::Key_Return);
         QTRY_COMPARE(pages.changes().size(), 1);
         QCOMPARE(pages.changes().at(0).path, QStringLiteral("/api/projects"));
-        QCOMPARE(pages.changes().at(0).jsonBody().value("name").toString(), QStringLiteral("Site vitrine"));
+        QCOMPARE(pages.changes().at(0).jsonText("name"), QStringLiteral("Site vitrine"));
         QTRY_VERIFY(!pages.dialogOpen("projectFormDialog"));
         QTRY_COMPARE(pages.loadsOf("/api/projects"), 2);
         FAKE_HTTP_VERIFY(pages.server);

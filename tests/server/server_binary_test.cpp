@@ -2,6 +2,7 @@
 // it creates and reopens, --help, bad options, and a clean stop on SIGTERM.
 #include "test_server.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -120,6 +121,37 @@ private slots:
         QVERIFY(process.waitForFinished(5000));
         QVERIFY(process.exitCode() != 0);
         QVERIFY(process.readAllStandardOutput().isEmpty());
+    }
+
+    void databaseAddressesAreNeverTakenForFileNamesNorShowTheirPassword_data()
+    {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<int>("exitCode");
+        // Nothing listens on port 1: a readable address fails to connect (1), an unreadable
+        // one is refused before (2).
+        QTest::newRow("key/value string") << "host=127.0.0.1 port=1 dbname=plenora password=s3cr3t-mdp" << 1;
+        QTest::newRow("URI, password in the query")
+            << "postgresql://plenora@127.0.0.1:1/plenora?password=s3cr3t-mdp" << 1;
+        QTest::newRow("unreadable key/value string") << "host=127.0.0.1 password s3cr3t-mdp" << 2;
+        QTest::newRow("URI, unknown parameter") << "postgresql://plenora:s3cr3t-mdp@127.0.0.1:1/p?bogus=1" << 2;
+        QTest::newRow("another engine") << "mysql://plenora:s3cr3t-mdp@127.0.0.1/plenora" << 2;
+    }
+
+    void databaseAddressesAreNeverTakenForFileNamesNorShowTheirPassword()
+    {
+        QFETCH(QString, location);
+        QFETCH(int, exitCode);
+        QTemporaryDir folder;
+        QProcess process;
+        process.setWorkingDirectory(folder.path());
+        process.start(serverBinary(), {"--listen", "127.0.0.1:0", "--db", location});
+        QVERIFY(process.waitForFinished(20000));
+        QCOMPARE(process.exitCode(), exitCode);
+        const QString error = QString::fromUtf8(process.readAllStandardError());
+        QVERIFY(!error.isEmpty());
+        QVERIFY2(!error.contains("s3cr3t"), qPrintable(error));
+        QVERIFY(process.readAllStandardOutput().isEmpty());
+        QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
     }
 
     void aPortInUseIsReported()

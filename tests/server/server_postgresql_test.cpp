@@ -166,7 +166,8 @@ private slots:
     // to one that asks at that moment: a request never waits behind later ones.
     void connectionsGoToTheThreadsInTheOrderTheyAsked()
     {
-        plenora::server::PgConnectionPool pool(TestDatabase::cluster().createDatabase(), 1);
+        plenora::server::ChangeFeed changes;
+        plenora::server::PgConnectionPool pool(changes, TestDatabase::cluster().createDatabase(), 1);
         std::mutex mutex;
         std::vector<std::string> served;
         auto serve = [&](const std::string& name) {
@@ -212,7 +213,8 @@ private slots:
         QFETCH(int, expectedRuns);
         QFETCH(bool, succeeds);
         const std::string location = TestDatabase::cluster().createDatabase();
-        plenora::server::PgConnectionPool pool(location, 1);
+        plenora::server::ChangeFeed changes;
+        plenora::server::PgConnectionPool pool(changes, location, 1);
         pool.write([](auto& db) { db.execute("CREATE TABLE marks (value INTEGER)"); });
         int runs = 0;
         try {
@@ -244,7 +246,8 @@ private slots:
         store.accounts().addAccessToken(user, "token");
         const auto revision = [&] { return store.accounts().userByAccessToken("token", "")->dataRevision; };
         const auto before = revision();
-        plenora::server::PgConnectionPool pool(location, 3);
+        plenora::server::ChangeFeed changes;
+        plenora::server::PgConnectionPool pool(changes, location, 3);
 
         std::promise<void> firstHoldsTheTurn, firstMayEnd;
         std::thread first([&] {
@@ -292,7 +295,8 @@ private slots:
             PgStore store(location, clock, 1);
             user = store.accounts().createUser({"Alice", "alice@example.com", "hash"})->id;
         }
-        plenora::server::PgConnectionPool pool(location, 3);
+        plenora::server::ChangeFeed changes;
+        plenora::server::PgConnectionPool pool(changes, location, 3);
         const auto slotsOfThePool = [&] {
             auto first = pool.acquire();
             auto second = pool.acquire();

@@ -139,6 +139,82 @@ private slots:
         QCOMPARE(upgraded.projects().item(userId, projects[0].id)->actionCount, std::int64_t{1});
     }
 
+    void tablesRebuiltForAutoincrementKeepRowsIdsTriggersAndCascades()
+    {
+        QTemporaryDir folder;
+        const std::string path = folder.filePath("before-autoincrement.db").toStdString();
+        const auto schemaOf = [](SqliteConnection& connection, const char* type) {
+            std::vector<std::string> sql;
+            auto rows = connection.statement("SELECT name || ':' || sql FROM sqlite_master WHERE type = ?1 "
+                                             "AND tbl_name IN ('projects', 'actions', 'sub_actions', 'tasks') "
+                                             "ORDER BY name");
+            rows.bind(1, std::string_view(type));
+            while (rows.step())
+                sql.push_back(rows.text(0));
+            return sql;
+        };
+        std::vector<std::string> triggersBefore;
+        std::vector<std::string> indexesBefore;
+        {
+            // A file of the schema before the rebuild: one project with an action, a
+            // sub-action and two tasks, the newest of which (id 7) was deleted.
+            SqliteConnection connection(path);
+            SqliteSchemaMigrations::apply(connection, 5);
+            connection.execute(
+                "INSERT INTO users (id, name, email, password_hash, created_at) "
+                "VALUES (1, 'Alice', 'alice@example.com', 'hash', '2025-01-01T00:00:00.000Z');"
+                "INSERT INTO projects (id, user_id, name, type, color, created_at, updated_at) "
+                "VALUES (4, 1, 'Ancien', 'general', '#3B82F6', '2025-01-01T00:00:00.000Z', '2025-01-01T00:00:00.000Z');"
+                "INSERT INTO actions (id, project_id, user_id, name, color, created_at, updated_at) "
+                "VALUES (5, 4, 1, 'A', '#3B82F6', '2025-01-01T00:00:00.000Z', '2025-01-01T00:00:00.000Z');"
+                "INSERT INTO sub_actions (id, action_id, project_id, user_id, name, color, created_at, updated_at) "
+                "VALUES (3, 5, 4, 1, 'S', '#3B82F6', '2025-01-01T00:00:00.000Z', '2025-01-01T00:00:00.000Z');"
+                "INSERT INTO tasks (id, sub_action_id, action_id, project_id, user_id, name, color, created_at, "
+                "updated_at) VALUES (6, 3, 5, 4, 1, 'T', '#3B82F6', '2025-01-01T00:00:00.000Z', "
+                "'2025-01-01T00:00:00.000Z');");
+            triggersBefore = schemaOf(connection, "trigger");
+            indexesBefore = schemaOf(connection, "index");
+            QVERIFY(!triggersBefore.empty());
+        }
+        const auto clock = testClock();
+        SqliteStore upgraded(path, clock, 1);
+        {
+            SqliteConnection connection(path);
+            QVERIFY(schemaOf(connection, "trigger") == triggersBefore);
+            QVERIFY(schemaOf(connection, "index") == indexesBefore);
+            auto tables = connection.statement("SELECT count(*) FROM sqlite_master WHERE type = 'table' "
+                                               "AND name IN ('projects', 'actions', 'sub_actions', 'tasks') "
+                                               "AND sql LIKE '%id INTEGER PRIMARY KEY AUTOINCREMENT%'");
+            QVERIFY(tables.step());
+            QCOMPARE(tables.integer(0), std::int64_t{4});
+        }
+        const auto project = upgraded.projects().item(1, 4);
+        QVERIFY(project);
+        QCOMPARE(project->taskCount, std::int64_t{1});
+        QCOMPARE(project->actions.size(), std::size_t{1});
+        QCOMPARE(project->actions[0].id, std::int64_t{5});
+        const auto oldTask = upgraded.tasks().item(1, 6);
+        QVERIFY(oldTask);
+        QCOMPARE(oldTask->name, std::string("T"));
+        // The counters' and revisions' triggers work on the new tables.
+        ItemFields fields;
+        fields.name = "Nouvelle";
+        const auto task = upgraded.tasks().create(1, 3, fields);
+        QVERIFY(task);
+        QCOMPARE(upgraded.projects().item(1, 4)->taskCount, std::int64_t{2});
+        // The newest task deleted, the next one still gets an id of its own.
+        QVERIFY(upgraded.tasks().remove(1, task->id));
+        const auto next = upgraded.tasks().create(1, 3, fields);
+        QVERIFY(next && next->id > task->id);
+        // And deleting the project still takes everything beneath it.
+        QVERIFY(upgraded.projects().remove(1, 4));
+        SqliteConnection connection(path);
+        auto left = connection.statement("SELECT (SELECT count(*) FROM actions) + (SELECT count(*) FROM sub_actions) "
+                                         "+ (SELECT count(*) FROM tasks)");
+        QVERIFY(left.step());
+        QCOMPARE(left.integer(0), std::int64_t{0});
+    }
+
     void fileOfANewerServerIsRefused()
     {
         QTemporaryDir folder;

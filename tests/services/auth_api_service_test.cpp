@@ -14,11 +14,11 @@ namespace {
 
 const QString kPrefix = QStringLiteral("Erreur de connexion au serveur: ");
 
-std::optional<AuthResult> login(AuthApiService& auth, const QString& email = QStringLiteral("ana@example.org"),
-                                const QString& password = QStringLiteral("secret"))
+std::optional<Result<SignIn>> login(AuthApiService& auth, const QString& email = QStringLiteral("ana@example.org"),
+                                    const QString& password = QStringLiteral("secret"))
 {
-    std::optional<AuthResult> outcome;
-    auth.login(email, password, nullptr, [&](const AuthResult& result) { outcome = result; });
+    std::optional<Result<SignIn>> outcome;
+    auth.login(email, password, nullptr, [&](const Result<SignIn>& result) { outcome = result; });
     if (!QTest::qWaitFor([&] { return outcome.has_value(); }, 5000))
         return std::nullopt;
     return outcome;
@@ -44,8 +44,8 @@ private slots:
         QCOMPARE(request.header("Accept"), QByteArray("application/json"));
         QVERIFY(!request.hasHeader("Authorization"));
         QCOMPARE(request.jsonKeysInOrder(), (QStringList{"email", "password"}));
-        QCOMPARE(request.jsonBody().value("email").toString(), QStringLiteral("ana@example.org"));
-        QCOMPARE(request.jsonBody().value("password").toString(), QStringLiteral(" pass wörd "));
+        QCOMPARE(request.jsonText("email"), QStringLiteral("ana@example.org"));
+        QCOMPARE(request.jsonText("password"), QStringLiteral(" pass wörd "));
         FAKE_HTTP_VERIFY(server);
     }
 
@@ -53,21 +53,24 @@ private slots:
     {
         FakeHttpServer server;
         // A base address given with a trailing slash still reaches /api/auth/register.
-        server.on("POST", "/api/auth/register", Reply::json(201, R"({"message":"Compte créé"})"));
+        server.on("POST", "/api/auth/register",
+                  Reply::json(201, R"({"message":"Compte créé","data":{"token":"t2","user":{"name":7}}})"));
         HttpExchange http;
         AuthApiService auth(&http, QUrl(server.baseUrl().toString() + QLatin1Char('/')));
 
-        std::optional<AuthResult> outcome;
+        std::optional<Result<SignIn>> outcome;
         auth.registerAccount(QStringLiteral("ana@example.org"), QStringLiteral("Ana"), QStringLiteral("abcd"),
-                             QStringLiteral("abcd"), nullptr, [&](const AuthResult& result) { outcome = result; });
+                             QStringLiteral("abcd"), nullptr, [&](const Result<SignIn>& result) { outcome = result; });
         QTRY_VERIFY(outcome.has_value());
 
-        QVERIFY(outcome->success);
-        QCOMPARE(outcome->message, QStringLiteral("Compte créé"));
+        // The page keeps the name the user typed: one of another type in the reply is no fault.
+        QVERIFY(outcome->ok());
+        QCOMPARE(outcome->value().token, QStringLiteral("t2"));
+        QVERIFY(!outcome->value().userName);
         const FakeHttpServer::Request& request = server.requests().at(0);
         QCOMPARE(request.jsonKeysInOrder(), (QStringList{"name", "email", "password", "password_confirmation"}));
-        QCOMPARE(request.jsonBody().value("name").toString(), QStringLiteral("Ana"));
-        QCOMPARE(request.jsonBody().value("password_confirmation").toString(), QStringLiteral("abcd"));
+        QCOMPARE(request.jsonText("name"), QStringLiteral("Ana"));
+        QCOMPARE(request.jsonText("password_confirmation"), QStringLiteral("abcd"));
         FAKE_HTTP_VERIFY(server);
     }
 
@@ -77,21 +80,23 @@ private slots:
         QTest::addColumn<QByteArray>("contentType");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<bool>("success");
-        QTest::addColumn<QString>("message"); // a message starting with the prefix: only the prefix is checked
-        QTest::addColumn<QString>("userName");
+        QTest::addColumn<QString>("message"); // of a failure; the prefix alone: only the prefix is checked
+        QTest::addColumn<QString>("userName"); // of a success
         QTest::addColumn<QString>("token");
 
         const QByteArray json = "application/json";
         const QString failure = kPrefix;
         QTest::newRow("login accepted") << 200 << json
                                         << QByteArray(R"({"status":200,"message":"Bienvenue","data":{"user":{"name":"Ana"},"token":"abc"}})")
-                                        << true << "Bienvenue" << "Ana" << "abc";
+                                        << true << "" << "Ana" << "abc";
         QTest::newRow("401 with only a message") << 401 << json << QByteArray(R"({"message":"Identifiants invalides"})")
                                                  << false << "Identifiants invalides" << "" << "";
         QTest::newRow("429 says when to retry")
             << 429 << json
             << QByteArray(R"({"status":429,"message":"Trop de tentatives. Réessayez dans 15 minutes.","data":null})")
             << false << "Trop de tentatives. Réessayez dans 15 minutes." << "" << "";
+        QTest::newRow("refused without message") << 401 << json << QByteArray(R"({"status":401})") << false << "" << ""
+                                                 << "";
         QTest::newRow("200 without data") << 200 << json << QByteArray(R"({"status":200})") << true << "" << "" << "";
         QTest::newRow("status as a string") << 200 << json << QByteArray(R"({"status":"success","data":{"token":"t"}})")
                                             << false << failure << "" << "";
@@ -108,16 +113,24 @@ private slots:
         QTest::newRow("null members count as absent")
             << 200 << json << QByteArray(R"({"status":null,"message":null,"data":{"user":null,"token":null,"errors":null}})")
             << true << "" << "" << "";
+        QTest::newRow("user without a name") << 200 << json << QByteArray(R"({"data":{"user":{"name":null},"token":"t"}})")
+                                             << true << "" << "" << "t";
         QTest::newRow("token not a string") << 200 << json << QByteArray(R"({"data":{"token":42}})") << false << failure << "" << "";
         QTest::newRow("user not an object") << 200 << json << QByteArray(R"({"data":{"user":"Ana"}})") << false << failure << "" << "";
+        QTest::newRow("name not a text") << 200 << json << QByteArray(R"({"data":{"user":{"name":7},"token":"t"}})")
+                                         << false << "Erreur de connexion: le nom d'utilisateur reçu n'est pas un texte"
+                                         << "" << "";
         QTest::newRow("message not a string") << 400 << json << QByteArray(R"({"message":{"fr":"non"}})") << false << failure << "" << "";
         QTest::newRow("top level an array") << 200 << json << QByteArray("[]") << false << failure << "" << "";
         QTest::newRow("empty body") << 200 << json << QByteArray() << false << failure << "" << "";
         QTest::newRow("invalid utf-8") << 200 << json << QByteArray("{\"message\":\"T\xE2" "che\"}") << false << failure << "" << "";
-        QTest::newRow("utf-8 without charset") << 200 << json << QByteArray("{\"message\":\"T\xC3\xA2" "che\"}")
-                                               << true << "Tâche" << "" << "";
-        QTest::newRow("latin1 charset") << 200 << QByteArray("application/json; charset=ISO-8859-1")
-                                        << QByteArray("{\"message\":\"T\xE2" "che\"}") << true << "Tâche" << "" << "";
+        QTest::newRow("utf-8 without charset") << 401 << json << QByteArray("{\"message\":\"T\xC3\xA2" "che\"}")
+                                               << false << "Tâche" << "" << "";
+        QTest::newRow("utf-8 name without charset") << 200 << json
+                                                    << QByteArray("{\"data\":{\"user\":{\"name\":\"T\xC3\xA2" "che\"}}}")
+                                                    << true << "" << "Tâche" << "";
+        QTest::newRow("latin1 charset") << 401 << QByteArray("application/json; charset=ISO-8859-1")
+                                        << QByteArray("{\"message\":\"T\xE2" "che\"}") << false << "Tâche" << "" << "";
     }
 
     void repliesBecomeResults()
@@ -134,23 +147,26 @@ private slots:
         server.on("POST", "/api/auth/login", Reply::raw(status, contentType, body));
         HttpExchange http;
         AuthApiService auth(&http, server.baseUrl());
-        const std::optional<AuthResult> result = login(auth);
+        const std::optional<Result<SignIn>> result = login(auth);
         QVERIFY(result.has_value());
 
-        QCOMPARE(result->success, success);
-        if (message == kPrefix) {
-            QVERIFY2(result->message.startsWith(kPrefix) && result->message.size() > kPrefix.size(),
-                     qPrintable(result->message));
-            QVERIFY(!result->user && !result->token);
-        } else {
-            QCOMPARE(result->message, message);
+        QCOMPARE(result->ok(), success);
+        if (!success) {
+            if (message == kPrefix)
+                QVERIFY2(result->error().startsWith(kPrefix) && result->error().size() > kPrefix.size(),
+                         qPrintable(result->error()));
+            else
+                QCOMPARE(result->error(), message);
+            FAKE_HTTP_VERIFY(server);
+            return;
         }
-        QCOMPARE(result->user.has_value(), !userName.isEmpty());
-        if (result->user)
-            QCOMPARE(result->user->value("name").toString(), userName);
-        QCOMPARE(result->token.has_value(), !token.isEmpty());
-        if (result->token)
-            QCOMPARE(*result->token, token);
+        const SignIn& signIn = result->value();
+        QCOMPARE(signIn.userName.has_value(), !userName.isEmpty());
+        if (signIn.userName)
+            QCOMPARE(*signIn.userName, userName);
+        QCOMPARE(signIn.token.has_value(), !token.isEmpty());
+        if (signIn.token)
+            QCOMPARE(*signIn.token, token);
         FAKE_HTTP_VERIFY(server);
     }
 
@@ -162,10 +178,10 @@ private slots:
         closed.close();
         HttpExchange http;
         AuthApiService auth(&http, base);
-        const std::optional<AuthResult> result = login(auth);
+        const std::optional<Result<SignIn>> result = login(auth);
         QVERIFY(result.has_value());
-        QVERIFY(!result->success);
-        QVERIFY2(result->message.startsWith(kPrefix + QStringLiteral("connexion refusée")), qPrintable(result->message));
+        QVERIFY(!result->ok());
+        QVERIFY2(result->error().startsWith(kPrefix + QStringLiteral("connexion refusée")), qPrintable(result->error()));
     }
 
     void aServerThatNeverAnswersFailsAtTheTimeLimit()
@@ -175,10 +191,10 @@ private slots:
         HttpExchange http;
         http.setTimeLimit(200ms);
         AuthApiService auth(&http, server.baseUrl());
-        const std::optional<AuthResult> result = login(auth);
+        const std::optional<Result<SignIn>> result = login(auth);
         QVERIFY(result.has_value());
-        QVERIFY(!result->success);
-        QVERIFY2(result->message.startsWith(kPrefix + QStringLiteral("pas de réponse complète")), qPrintable(result->message));
+        QVERIFY(!result->ok());
+        QVERIFY2(result->error().startsWith(kPrefix + QStringLiteral("pas de réponse complète")), qPrintable(result->error()));
         FAKE_HTTP_VERIFY(server);
     }
 };

@@ -8,7 +8,10 @@
 #include "services/backup_file.h"
 #include "services/data_service.h"
 #include "services/backup_samples.h"
+#include "data/database/local_sqlite_connection.h"
+#include "services/backup_contents.h"
 #include "support/backup_store_fixture.h"
+#include "support/records_backup_document.h"
 #include "support/registry_fixture.h"
 #include "support/sqlite_file.h"
 
@@ -24,6 +27,7 @@ namespace {
 const QString kReadFailure = QStringLiteral("Exception: Erreur lors de la lecture du fichier: ");
 const QString kImportFailure = kReadFailure + QStringLiteral("Exception: Erreur lors de l'import des données: ");
 const QString kSaveFailure = QStringLiteral("Exception: Erreur lors de la sauvegarde du fichier: ");
+const QString kExportFailure = QStringLiteral("Exception: Erreur lors de l'export des données: ");
 
 QByteArray readAll(const QString& path)
 {
@@ -127,9 +131,10 @@ private slots:
         QCOMPARE(QByteArray::fromStdString(document), QByteArray("{\n  \"t\": ") + encoded + "\n}");
     }
 
-    // The file is written straight from the rows; exportAllData builds the records and the
-    // object. Both must give the same bytes and the same failures, whatever the rows hold.
-    void fileAndObjectExportsAgree_data()
+    // The export writes its text straight from the rows. Whatever the rows hold, it must give
+    // the records' own JSON forms in the file's layout, or the failure of reading the records,
+    // in the file and in the object alike.
+    void exportsAreTheRecordsJsonForm_data()
     {
         QTest::addColumn<QStringList>("rows");
         QTest::addColumn<bool>("fails");
@@ -172,22 +177,30 @@ private slots:
         QTest::newRow("missing settings table") << QStringList{QStringLiteral("DROP TABLE AppSettings")} << true;
     }
 
-    void fileAndObjectExportsAgree()
+    void exportsAreTheRecordsJsonForm()
     {
         QFETCH(QStringList, rows);
         QFETCH(bool, fails);
         BackupStoreFixture store;
         QVERIFY_OK(store.open(rows));
+        Result<LocalSqliteConnection> connection = LocalSqliteConnection::open(store.databasePath(), 1000);
+        QVERIFY_OK(connection);
+        const Result<BackupContents> records = BackupContents::readFrom(connection.value());
 
         const Result<nlohmann::ordered_json> object = store.exportAllData();
         const Result<QString> file = store.exportToFile();
         QCOMPARE(file.ok(), !fails);
-        QCOMPARE(object.ok(), !fails);
+        QVERIFY2(object.ok() != fails, qPrintable(object.ok() ? QString() : object.error()));
+        QCOMPARE(records.ok(), !fails);
         if (fails) {
-            QCOMPARE(file.error(), kSaveFailure + object.error());
+            QCOMPARE(object.error(), kExportFailure + records.error());
+            QCOMPARE(file.error(), kSaveFailure + kExportFailure + records.error());
             return;
         }
-        QCOMPARE(readAll(file.value()), QByteArray::fromStdString(BackupFile::encode(object.value())));
+        const nlohmann::ordered_json expected =
+            recordsBackupDocument(records.value(), BackupDocument::exportDate(store.clock->nowUs()));
+        QCOMPARE(readAll(file.value()), QByteArray::fromStdString(BackupFile::encode(expected)));
+        QCOMPARE(object.value().dump(), expected.dump());
     }
 
     void exportsWithinOneMillisecondShareTheFile()
@@ -520,7 +533,7 @@ private slots:
 
         const Result<QString> exported = store.exportToFile();
         QVERIFY(!exported);
-        QCOMPARE(exported.error(), kSaveFailure + QStringLiteral("Exception: Erreur lors de l'export des données: ") + opened.error());
+        QCOMPARE(exported.error(), kSaveFailure + kExportFailure + opened.error());
         const Result<void> imported = awaitResult<void>([&](auto done) { store.service->importFromFile(nullptr, done); });
         QVERIFY(!imported);
         QCOMPARE(imported.error(), kImportFailure + opened.error());

@@ -1,4 +1,5 @@
 #include "services/http_response.h"
+#include "services/json_body.h"
 
 #include <QTest>
 
@@ -74,7 +75,7 @@ private slots:
         QFETCH(QByteArray, body);
         const HttpResponse response = responseWith(contentType, body);
         QVERIFY(!response.text().ok());
-        const Result<QJsonObject> object = response.jsonObject();
+        const Result<Json> object = parseJsonObject(response);
         QVERIFY(!object.ok());
         QVERIFY(object.error().contains(QStringLiteral("texte")));
     }
@@ -96,6 +97,10 @@ private slots:
         QTest::newRow("string") << QByteArray("application/json") << QByteArray("\"ok\"") << false;
         QTest::newRow("cut short") << QByteArray("application/json") << QByteArray("{\"message\":") << false;
         QTest::newRow("trailing garbage") << QByteArray("application/json") << QByteArray("{} {}") << false;
+        QTest::newRow("number beyond a double") << QByteArray("application/json") << QByteArray(R"({"n":1e999})")
+                                                << false;
+        QTest::newRow("deeply nested") << QByteArray("application/json")
+                                       << "{\"a\":" + QByteArray(100'000, '[') + QByteArray(100'000, ']') + "}" << true;
     }
 
     void readsJsonObjectsOnly()
@@ -103,12 +108,17 @@ private slots:
         QFETCH(QByteArray, contentType);
         QFETCH(QByteArray, body);
         QFETCH(bool, isObject);
-        const Result<QJsonObject> object = responseWith(contentType, body).jsonObject();
+        const Result<Json> object = parseJsonObject(responseWith(contentType, body));
         QCOMPARE(object.ok(), isObject);
-        if (isObject && object.value().contains(QStringLiteral("message")))
-            QCOMPARE(object.value().value(QStringLiteral("message")).toString(), QStringLiteral("Tâche"));
-        if (!isObject)
+        if (isObject && object.value().contains("message"))
+            QCOMPARE(optionalText(object.value(), "message"), QStringLiteral("Tâche"));
+        if (!isObject) {
+            // Shown in a toast after "Erreur de connexion: ": one line, the parser's own
+            // prefixes left out.
             QVERIFY(object.error().startsWith(QStringLiteral("réponse illisible")));
+            QVERIFY(!object.error().contains(u'\n'));
+            QVERIFY2(!object.error().contains(QStringLiteral("json.exception")), qPrintable(object.error()));
+        }
     }
 };
 

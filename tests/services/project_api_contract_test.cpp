@@ -5,7 +5,6 @@
 #include "services/project_api_service.h"
 #include "support/plenora_server_process.h"
 
-#include <QJsonArray>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -29,61 +28,90 @@ std::optional<Response> awaitCallback(Start start)
     return received;
 }
 
+// The result of one call of the project client; no answer at all is a failure.
+template <typename T, typename Start>
+ApiResult<T> await(Start start)
+{
+    return awaitCallback<ApiResult<T>>(start).value_or(Error{QStringLiteral("no response within 10 s")});
+}
+
+// The outcome of a call whose value is not looked at.
 template <typename Start>
-ApiResponse await(Start start)
+ApiResult<void> awaitDone(Start start)
 {
-    return awaitCallback<ApiResponse>(start).value_or(ApiResponse::error(QStringLiteral("no response within 10 s")));
+    return await<void>(start);
 }
 
-QJsonObject member(const ApiResponse& response, const char* key)
-{
-    return response.data.value_or(QJsonObject()).value(QLatin1String(key)).toObject();
-}
+using Item = std::optional<HierarchyItem>;
+using Items = QList<HierarchyItem>;
 
-QJsonArray list(const QJsonObject& object, const char* key)
+// The item a getProject/getAction/getSubAction call read; a failure fails the test.
+HierarchyItem itemOf(const ApiResult<Item>& read)
 {
-    return object.value(QLatin1String(key)).toArray();
-}
-
-QJsonObject withId(const QJsonArray& items, qint64 id)
-{
-    for (const QJsonValue& item : items) {
-        if (item.toObject().value(QLatin1String("id")).toInteger() == id)
-            return item.toObject();
+    if (!read || !read.value()) {
+        QTest::qFail(qPrintable(read ? QStringLiteral("no item in the reply") : read.error()), __FILE__, __LINE__);
+        return {};
     }
-    return {};
+    return *read.value();
 }
 
-QList<qint64> idsOf(const QJsonArray& items)
+const HierarchyItem* withId(const Items& items, qint64 id)
+{
+    const auto found = std::find_if(items.cbegin(), items.cend(), [id](const HierarchyItem& item) { return item.id == id; });
+    return found == items.cend() ? nullptr : &*found;
+}
+
+qint64 idNamed(const Items& items, const QString& name)
+{
+    const auto found =
+        std::find_if(items.cbegin(), items.cend(), [&](const HierarchyItem& item) { return item.name == name; });
+    return found == items.cend() ? -1 : found->id;
+}
+
+QList<qint64> idsOf(const Items& items)
 {
     QList<qint64> ids;
-    for (const QJsonValue& item : items)
-        ids << item.toObject().value(QLatin1String("id")).toInteger();
+    for (const HierarchyItem& item : items)
+        ids << item.id;
     return ids;
 }
 
-qint64 idOf(const ApiResponse& response, const char* key)
+QList<qint64> idsOf(const QList<CalendarTask>& tasks)
 {
-    return member(response, key).value(QLatin1String("id")).toInteger(-1);
+    QList<qint64> ids;
+    for (const CalendarTask& task : tasks)
+        ids << task.id;
+    return ids;
 }
 
 } // namespace
 
 #define QVERIFY_SUCCESS(response)                                                                                      \
     do {                                                                                                               \
-        const ApiResponse& checked = (response);                                                                       \
-        QVERIFY2(checked.success, qPrintable(checked.message));                                                        \
+        const auto& checked = (response);                                                                              \
+        QVERIFY2(checked.ok(), qPrintable(checked.ok() ? QString() : checked.error()));                                \
     } while (false)
 
 class ProjectApiContractTest : public QObject {
     Q_OBJECT
 
 private:
-    std::optional<AuthResult> registerUser(const QString& email, const QString& name)
+    std::optional<Result<SignIn>> registerUser(const QString& email, const QString& name)
     {
-        return awaitCallback<AuthResult>(
+        return awaitCallback<Result<SignIn>>(
             [&](auto done) { m_auth->registerAccount(email, name, kPassword, kPassword, nullptr, done); });
     }
+
+    Items projects(ProjectApiService& api)
+    {
+        const ApiResult<Items> read = await<Items>([&](auto done) { api.getProjects(nullptr, done); });
+        if (!read)
+            QTest::qFail(qPrintable(read.error()), __FILE__, __LINE__);
+        return read ? read.value() : Items();
+    }
+    HierarchyItem project() { return itemOf(await<Item>([&](auto done) { m_api->getProject(m_projectId, nullptr, done); })); }
+    HierarchyItem action(qint64 id) { return itemOf(await<Item>([&](auto done) { m_api->getAction(id, nullptr, done); })); }
+    HierarchyItem subAction() { return itemOf(await<Item>([&](auto done) { m_api->getSubAction(m_subActionId, nullptr, done); })); }
 
     PlenoraServerProcess m_server;
     HttpExchange m_http;
@@ -106,294 +134,276 @@ private slots:
         m_auth = std::make_unique<AuthApiService>(&m_http, m_server.baseUrl());
         m_api = std::make_unique<ProjectApiService>(&m_http, m_server.baseUrl());
 
-        const std::optional<AuthResult> registered = registerUser(QStringLiteral("ana@example.org"), QStringLiteral("Ana"));
+        const std::optional<Result<SignIn>> registered = registerUser(QStringLiteral("ana@example.org"), QStringLiteral("Ana"));
         QVERIFY(registered.has_value());
-        QVERIFY2(registered->success, qPrintable(registered->message));
-        QVERIFY(registered->token.has_value());
-        QCOMPARE(registered->user->value("name").toString(), QStringLiteral("Ana"));
+        QVERIFY_SUCCESS(*registered);
+        QVERIFY(registered->value().token.has_value());
+        QCOMPARE(registered->value().userName, QStringLiteral("Ana"));
 
-        std::optional<AuthResult> loggedIn;
-        m_auth->login(QStringLiteral("ana@example.org"), kPassword, nullptr, [&](const AuthResult& r) { loggedIn = r; });
+        std::optional<Result<SignIn>> loggedIn;
+        m_auth->login(QStringLiteral("ana@example.org"), kPassword, nullptr, [&](const Result<SignIn>& r) { loggedIn = r; });
         QTRY_VERIFY_WITH_TIMEOUT(loggedIn.has_value(), 10000);
-        QVERIFY2(loggedIn->success, qPrintable(loggedIn->message));
-        QVERIFY(loggedIn->token.has_value() && !loggedIn->token->isEmpty());
-        m_api->setApiToken(loggedIn->token);
+        QVERIFY_SUCCESS(*loggedIn);
+        QVERIFY(loggedIn->value().token.has_value() && !loggedIn->value().token->isEmpty());
+        m_api->setApiToken(loggedIn->value().token);
 
-        std::optional<AuthResult> refused;
+        std::optional<Result<SignIn>> refused;
         m_auth->login(QStringLiteral("ana@example.org"), QStringLiteral("mauvais-mot"), nullptr,
-                      [&](const AuthResult& r) { refused = r; });
+                      [&](const Result<SignIn>& r) { refused = r; });
         QTRY_VERIFY_WITH_TIMEOUT(refused.has_value(), 10000);
-        QVERIFY(!refused->success);
-        QVERIFY(!refused->token);
+        QVERIFY(!refused->ok());
     }
 
     void aWholeHierarchyIsCreated()
     {
-        const ApiResponse projects = await([&](auto done) { m_api->getProjects(nullptr, done); });
-        QVERIFY_SUCCESS(projects);
-        const QJsonObject listed = withId(list(*projects.data, "projects"), m_projectId);
-        QCOMPARE(listed.value("name").toString(), QStringLiteral("Refonte du site"));
-        QCOMPARE(listed.value("type").toString(), QStringLiteral("web"));
-        QCOMPARE(listed.value("color").toString(), QStringLiteral("#3B82F6"));
-        QCOMPARE(listed.value("estimated_end_date").toString(), m_today.addDays(60).toString(kDateFormat));
-        QCOMPARE(listed.value("status").toString(), QStringLiteral("pending"));
-        QCOMPARE(list(listed, "actions").size(), 2);
+        const Items listed = projects(*m_api);
+        const HierarchyItem* created = withId(listed, m_projectId);
+        QVERIFY(created);
+        QCOMPARE(created->name, QStringLiteral("Refonte du site"));
+        QCOMPARE(created->type, QStringLiteral("web"));
+        QCOMPARE(created->color, QStringLiteral("#3B82F6"));
+        QCOMPARE(created->estimatedEndDate, m_today.addDays(60).toString(kDateFormat));
+        QCOMPARE(created->status, QStringLiteral("pending"));
+        QCOMPARE(created->childCount, 2);
 
-        const ApiResponse detail = await([&](auto done) { m_api->getProject(m_projectId, nullptr, done); });
-        QVERIFY_SUCCESS(detail);
-        const QJsonObject firstAction = withId(list(member(detail, "project"), "actions"), m_actionIds[0]);
-        QCOMPARE(idsOf(list(firstAction, "sub_actions")), QList<qint64>{m_subActionId});
+        const HierarchyItem* firstAction = withId(project().children, m_actionIds[0]);
+        QVERIFY(firstAction);
+        QCOMPARE(firstAction->childCount, 1);
+        QCOMPARE(idsOf(action(m_actionIds[0]).children), QList<qint64>{m_subActionId});
 
-        const ApiResponse sub = await([&](auto done) { m_api->getSubAction(m_subActionId, nullptr, done); });
-        QVERIFY_SUCCESS(sub);
-        QCOMPARE(member(sub, "sub_action").value("description").toString(), QStringLiteral("Écrans"));
-        const QJsonArray tasks = list(member(sub, "sub_action"), "tasks");
-        QCOMPARE(tasks.size(), 3);
-        QCOMPARE(withId(tasks, m_taskIds[0]).value("name").toString(), QStringLiteral("Tâche 1"));
-        QCOMPARE(withId(tasks, m_taskIds[0]).value("due_date").toString().left(10),
-                 m_today.addDays(3).toString(kDateFormat));
+        const HierarchyItem sub = subAction();
+        QCOMPARE(sub.description, QStringLiteral("Écrans"));
+        QCOMPARE(sub.children.size(), 3);
+        const HierarchyItem* first = withId(sub.children, m_taskIds[0]);
+        QVERIFY(first);
+        QCOMPARE(first->name, QStringLiteral("Tâche 1"));
+        QCOMPARE(first->dueDate.value_or(QString()).left(10), m_today.addDays(3).toString(kDateFormat));
     }
 
     void completingAndReopeningFollowTheHierarchy()
     {
-        QVERIFY_SUCCESS(await([&](auto done) { m_api->completeTask(m_taskIds[0], nullptr, done); }));
-        ApiResponse sub = await([&](auto done) { m_api->getSubAction(m_subActionId, nullptr, done); });
-        QVERIFY_SUCCESS(sub);
-        QCOMPARE(withId(list(member(sub, "sub_action"), "tasks"), m_taskIds[0]).value("status").toString(),
-                 QStringLiteral("completed"));
-        QCOMPARE(member(sub, "sub_action").value("status").toString(), QStringLiteral("in_progress"));
-        QCOMPARE(member(sub, "sub_action").value("progress").toInt(), 33);
+        QVERIFY_SUCCESS(awaitDone([&](auto done) { m_api->completeTask(m_taskIds[0], nullptr, done); }));
+        HierarchyItem sub = subAction();
+        QCOMPARE(withId(sub.children, m_taskIds[0])->status, QStringLiteral("completed"));
+        QCOMPARE(sub.status, QStringLiteral("in_progress"));
+        QCOMPARE(sub.progress, 33);
 
-        QVERIFY_SUCCESS(await([&](auto done) { m_api->completeAction(m_actionIds[0], nullptr, done); }));
-        ApiResponse action = await([&](auto done) { m_api->getAction(m_actionIds[0], nullptr, done); });
-        QVERIFY_SUCCESS(action);
-        QCOMPARE(member(action, "action").value("status").toString(), QStringLiteral("completed"));
-        QCOMPARE(member(action, "action").value("progress").toInt(), 100);
-        const QJsonObject completedSub = list(member(action, "action"), "sub_actions").at(0).toObject();
-        QCOMPARE(completedSub.value("status").toString(), QStringLiteral("completed"));
-        for (const QJsonValue& task : list(completedSub, "tasks"))
-            QCOMPARE(task.toObject().value("status").toString(), QStringLiteral("completed"));
+        QVERIFY_SUCCESS(awaitDone([&](auto done) { m_api->completeAction(m_actionIds[0], nullptr, done); }));
+        const HierarchyItem completed = action(m_actionIds[0]);
+        QCOMPARE(completed.status, QStringLiteral("completed"));
+        QCOMPARE(completed.progress, 100);
+        QCOMPARE(completed.children.at(0).status, QStringLiteral("completed"));
+        for (const HierarchyItem& task : subAction().children)
+            QCOMPARE(task.status, QStringLiteral("completed"));
 
-        QVERIFY_SUCCESS(await([&](auto done) { m_api->uncompleteAction(m_actionIds[0], nullptr, done); }));
-        QVERIFY_SUCCESS(await([&](auto done) { m_api->uncompleteSubAction(m_subActionId, nullptr, done); }));
-        QVERIFY_SUCCESS(await([&](auto done) { m_api->uncompleteTask(m_taskIds[1], nullptr, done); }));
-        QVERIFY_SUCCESS(await([&](auto done) { m_api->uncompleteTask(m_taskIds[2], nullptr, done); }));
-        action = await([&](auto done) { m_api->getAction(m_actionIds[0], nullptr, done); });
-        QVERIFY(member(action, "action").value("status").toString() != QStringLiteral("completed"));
-        sub = await([&](auto done) { m_api->getSubAction(m_subActionId, nullptr, done); });
-        QVERIFY(member(sub, "sub_action").value("status").toString() != QStringLiteral("completed"));
-        const QJsonArray tasks = list(member(sub, "sub_action"), "tasks");
-        QCOMPARE(withId(tasks, m_taskIds[0]).value("status").toString(), QStringLiteral("completed"));
-        QCOMPARE(withId(tasks, m_taskIds[1]).value("status").toString(), QStringLiteral("pending"));
-        QCOMPARE(withId(tasks, m_taskIds[2]).value("status").toString(), QStringLiteral("pending"));
+        QVERIFY_SUCCESS(awaitDone([&](auto done) { m_api->uncompleteAction(m_actionIds[0], nullptr, done); }));
+        QVERIFY_SUCCESS(awaitDone([&](auto done) { m_api->uncompleteSubAction(m_subActionId, nullptr, done); }));
+        QVERIFY_SUCCESS(awaitDone([&](auto done) { m_api->uncompleteTask(m_taskIds[1], nullptr, done); }));
+        QVERIFY_SUCCESS(awaitDone([&](auto done) { m_api->uncompleteTask(m_taskIds[2], nullptr, done); }));
+        QVERIFY(action(m_actionIds[0]).status != QStringLiteral("completed"));
+        sub = subAction();
+        QVERIFY(sub.status != QStringLiteral("completed"));
+        QCOMPARE(withId(sub.children, m_taskIds[0])->status, QStringLiteral("completed"));
+        QCOMPARE(withId(sub.children, m_taskIds[1])->status, QStringLiteral("pending"));
+        QCOMPARE(withId(sub.children, m_taskIds[2])->status, QStringLiteral("pending"));
     }
 
     void editsChangeOnlyWhatIsSentAndAnEmptyDescriptionClears()
     {
-        QVERIFY_SUCCESS(await([&](auto done) {
+        QVERIFY_SUCCESS(awaitDone([&](auto done) {
             m_api->updateProject(m_projectId, {.name = QStringLiteral("Refonte 2025")}, nullptr, done);
         }));
-        ApiResponse project = await([&](auto done) { m_api->getProject(m_projectId, nullptr, done); });
-        QCOMPARE(member(project, "project").value("name").toString(), QStringLiteral("Refonte 2025"));
-        QCOMPARE(member(project, "project").value("description").toString(), QStringLiteral("Site vitrine"));
+        HierarchyItem edited = project();
+        QCOMPARE(edited.name, QStringLiteral("Refonte 2025"));
+        QCOMPARE(edited.description, QStringLiteral("Site vitrine"));
 
-        QVERIFY_SUCCESS(await([&](auto done) {
+        QVERIFY_SUCCESS(awaitDone([&](auto done) {
             m_api->updateProject(m_projectId, {.description = QString()}, nullptr, done);
         }));
-        project = await([&](auto done) { m_api->getProject(m_projectId, nullptr, done); });
-        QCOMPARE(member(project, "project").value("name").toString(), QStringLiteral("Refonte 2025"));
-        QVERIFY(member(project, "project").value("description").toString().isEmpty());
+        edited = project();
+        QCOMPARE(edited.name, QStringLiteral("Refonte 2025"));
+        QVERIFY(edited.description.value_or(QString()).isEmpty());
 
-        QVERIFY_SUCCESS(await([&](auto done) {
+        QVERIFY_SUCCESS(awaitDone([&](auto done) {
             m_api->updateTask(m_taskIds[1], {.name = QStringLiteral("Tâche renommée"), .color = "#EF4444"}, nullptr,
                               done);
         }));
-        const ApiResponse sub = await([&](auto done) { m_api->getSubAction(m_subActionId, nullptr, done); });
-        const QJsonObject renamed = withId(list(member(sub, "sub_action"), "tasks"), m_taskIds[1]);
-        QCOMPARE(renamed.value("name").toString(), QStringLiteral("Tâche renommée"));
-        QCOMPARE(renamed.value("due_date").toString().left(10), m_today.addDays(10).toString(kDateFormat));
+        const HierarchyItem sub = subAction();
+        const HierarchyItem* renamed = withId(sub.children, m_taskIds[1]);
+        QVERIFY(renamed);
+        QCOMPARE(renamed->name, QStringLiteral("Tâche renommée"));
+        QCOMPARE(renamed->dueDate.value_or(QString()).left(10), m_today.addDays(10).toString(kDateFormat));
     }
 
     void theDashboardAndTheCalendarFollow()
     {
-        QVERIFY_SUCCESS(await([&](auto done) { m_api->completeTask(m_taskIds[0], nullptr, done); }));
-        QVERIFY_SUCCESS(await([&](auto done) {
+        QVERIFY_SUCCESS(awaitDone([&](auto done) { m_api->completeTask(m_taskIds[0], nullptr, done); }));
+        QVERIFY_SUCCESS(awaitDone([&](auto done) {
             m_api->updateProject(m_projectId, {.name = QStringLiteral("Refonte 2025")}, nullptr, done);
         }));
-        const ApiResponse stats = await([&](auto done) { m_api->getDashboardStats(nullptr, done); });
+        const auto stats = await<std::optional<DashboardFigures>>([&](auto done) { m_api->getDashboardStats(nullptr, done); });
         QVERIFY_SUCCESS(stats);
-        const QJsonObject counts = member(stats, "stats");
-        QCOMPARE(counts.value("total_projects").toInt(), 1);
-        QCOMPARE(counts.value("total_tasks").toInt(), 3);
-        QCOMPARE(counts.value("completed_tasks").toInt(), 1);
-        QCOMPARE(counts.value("pending_tasks").toInt(), 2);
-        QCOMPARE(counts.value("overdue_tasks").toInt(), 1);
+        QVERIFY(stats.value());
+        const DashboardFigures counts = *stats.value();
+        QCOMPARE(counts.totalProjects, 1);
+        QCOMPARE(counts.totalTasks, 3);
+        QCOMPARE(counts.completedTasks, 1);
+        QCOMPARE(counts.pendingTasks, 2);
+        QCOMPARE(counts.overdueTasks, 1);
 
-        const ApiResponse upcoming = await([&](auto done) { m_api->getUpcomingTasks(nullptr, done); });
+        const auto upcoming = await<QList<CalendarTask>>([&](auto done) { m_api->getUpcomingTasks(nullptr, done); });
         QVERIFY_SUCCESS(upcoming);
-        QVERIFY(idsOf(list(*upcoming.data, "upcoming_tasks")).contains(m_taskIds[1]));
-        QCOMPARE(idsOf(list(*upcoming.data, "overdue_tasks")), QList<qint64>{m_taskIds[2]});
+        QVERIFY(idsOf(upcoming.value()).contains(m_taskIds[1]));
+        QVERIFY(!idsOf(upcoming.value()).contains(m_taskIds[2]));
 
-        const ApiResponse calendar = await([&](auto done) {
+        const auto calendar = await<TasksByDay>([&](auto done) {
             m_api->getCalendar(m_today.addDays(-5), m_today.addDays(15), nullptr, done);
         });
         QVERIFY_SUCCESS(calendar);
-        const QJsonObject byDate = member(calendar, "tasks_by_date");
-        const QJsonArray dueIn10 = byDate.value(m_today.addDays(10).toString(kDateFormat)).toArray();
+        const QList<CalendarTask> dueIn10 = calendar.value().value(m_today.addDays(10));
         QCOMPARE(idsOf(dueIn10), QList<qint64>{m_taskIds[1]});
-        const QJsonObject project =
-            dueIn10.at(0).toObject().value("sub_action").toObject().value("action").toObject().value("project").toObject();
-        QCOMPARE(project.value("name").toString(), QStringLiteral("Refonte 2025"));
-        QCOMPARE(project.value("color").toString(), QStringLiteral("#3B82F6"));
-        QCOMPARE(byDate.value(m_today.addDays(-3).toString(kDateFormat)).toArray().size(), 1);
+        QCOMPARE(dueIn10.at(0).projectName, QStringLiteral("Refonte 2025"));
+        QCOMPARE(dueIn10.at(0).projectColor, QStringLiteral("#3B82F6"));
+        QCOMPARE(calendar.value().value(m_today.addDays(-3)).size(), 1);
 
-        const ApiResponse outside = await([&](auto done) {
+        const auto outside = await<TasksByDay>([&](auto done) {
             m_api->getCalendar(m_today.addDays(20), m_today.addDays(25), nullptr, done);
         });
         QVERIFY_SUCCESS(outside);
-        QVERIFY(member(outside, "tasks_by_date").isEmpty());
+        QVERIFY(outside.value().isEmpty());
     }
 
     void aSecondUserSeesNoneOfIt()
     {
-        const std::optional<AuthResult> other = registerUser(QStringLiteral("bob-") + m_email, QStringLiteral("Bob"));
-        QVERIFY(other && other->success && other->token);
+        const std::optional<Result<SignIn>> other = registerUser(QStringLiteral("bob-") + m_email, QStringLiteral("Bob"));
+        QVERIFY(other && other->ok() && other->value().token);
         ProjectApiService bob(&m_http, m_server.baseUrl());
-        bob.setApiToken(other->token);
+        bob.setApiToken(other->value().token);
 
-        const ApiResponse projects = await([&](auto done) { bob.getProjects(nullptr, done); });
-        QVERIFY_SUCCESS(projects);
-        QVERIFY(list(*projects.data, "projects").isEmpty());
-        const ApiResponse project = await([&](auto done) { bob.getProject(m_projectId, nullptr, done); });
-        QVERIFY(!project.success);
-        QVERIFY(!project.message.isEmpty());
-        QVERIFY(!project.message.startsWith(QStringLiteral("Erreur de connexion: ")));
-        QVERIFY(!await([&](auto done) { bob.completeTask(m_taskIds[1], nullptr, done); }).success);
-        QVERIFY(!await([&](auto done) { bob.deleteAction(m_actionIds[0], nullptr, done); }).success);
-        QCOMPARE(member(await([&](auto done) { bob.getDashboardStats(nullptr, done); }), "stats")
-                     .value("total_tasks")
-                     .toInt(),
-                 0);
-        const ApiResponse calendar =
-            await([&](auto done) { bob.getCalendar(m_today.addDays(-5), m_today.addDays(15), nullptr, done); });
+        QVERIFY(projects(bob).isEmpty());
+        const auto project = await<Item>([&](auto done) { bob.getProject(m_projectId, nullptr, done); });
+        QVERIFY(!project.ok());
+        QVERIFY(!project.error().isEmpty());
+        QVERIFY(!project.error().startsWith(QStringLiteral("Erreur de connexion: ")));
+        QVERIFY(!awaitDone([&](auto done) { bob.completeTask(m_taskIds[1], nullptr, done); }).ok());
+        QVERIFY(!awaitDone([&](auto done) { bob.deleteAction(m_actionIds[0], nullptr, done); }).ok());
+        const auto stats = await<std::optional<DashboardFigures>>([&](auto done) { bob.getDashboardStats(nullptr, done); });
+        QVERIFY_SUCCESS(stats);
+        QCOMPARE(stats.value().value_or(DashboardFigures{}).totalTasks, 0);
+        const auto calendar =
+            await<TasksByDay>([&](auto done) { bob.getCalendar(m_today.addDays(-5), m_today.addDays(15), nullptr, done); });
         QVERIFY_SUCCESS(calendar);
-        QVERIFY(member(calendar, "tasks_by_date").isEmpty());
+        QVERIFY(calendar.value().isEmpty());
 
         ProjectApiService anonymous(&m_http, m_server.baseUrl());
-        const ApiResponse refused = await([&](auto done) { anonymous.getProjects(nullptr, done); });
-        QVERIFY(!refused.success);
-        QVERIFY(!refused.message.startsWith(QStringLiteral("Erreur de connexion: ")));
+        const auto refused = await<Items>([&](auto done) { anonymous.getProjects(nullptr, done); });
+        QVERIFY(!refused.ok());
+        QVERIFY(!refused.error().startsWith(QStringLiteral("Erreur de connexion: ")));
     }
 
     void deletesCascadeDownTheHierarchy()
     {
-        QVERIFY_SUCCESS(await([&](auto done) { m_api->deleteTask(m_taskIds[2], nullptr, done); }));
-        ApiResponse sub = await([&](auto done) { m_api->getSubAction(m_subActionId, nullptr, done); });
-        QCOMPARE(idsOf(list(member(sub, "sub_action"), "tasks")).size(), 2);
+        QVERIFY_SUCCESS(awaitDone([&](auto done) { m_api->deleteTask(m_taskIds[2], nullptr, done); }));
+        QCOMPARE(subAction().children.size(), 2);
 
-        QVERIFY_SUCCESS(await([&](auto done) { m_api->deleteAction(m_actionIds[0], nullptr, done); }));
-        sub = await([&](auto done) { m_api->getSubAction(m_subActionId, nullptr, done); });
-        QVERIFY(!sub.success);
-        QVERIFY(!await([&](auto done) { m_api->completeTask(m_taskIds[0], nullptr, done); }).success);
-        ApiResponse project = await([&](auto done) { m_api->getProject(m_projectId, nullptr, done); });
-        QCOMPARE(idsOf(list(member(project, "project"), "actions")), QList<qint64>{m_actionIds[1]});
+        QVERIFY_SUCCESS(awaitDone([&](auto done) { m_api->deleteAction(m_actionIds[0], nullptr, done); }));
+        QVERIFY(!await<Item>([&](auto done) { m_api->getSubAction(m_subActionId, nullptr, done); }).ok());
+        QVERIFY(!awaitDone([&](auto done) { m_api->completeTask(m_taskIds[0], nullptr, done); }).ok());
+        QCOMPARE(idsOf(project().children), QList<qint64>{m_actionIds[1]});
 
-        const ApiResponse lone = await([&](auto done) {
+        QVERIFY_SUCCESS(awaitDone([&](auto done) {
             m_api->createSubAction(m_actionIds[1], {.name = QStringLiteral("Seule")}, nullptr, done);
-        });
-        QVERIFY_SUCCESS(lone);
-        QVERIFY_SUCCESS(await([&](auto done) { m_api->deleteSubAction(idOf(lone, "sub_action"), nullptr, done); }));
+        }));
+        const qint64 lone = idNamed(action(m_actionIds[1]).children, QStringLiteral("Seule"));
+        QVERIFY(lone > 0);
+        QVERIFY_SUCCESS(awaitDone([&](auto done) { m_api->deleteSubAction(lone, nullptr, done); }));
+        QVERIFY(action(m_actionIds[1]).children.isEmpty());
 
-        QVERIFY_SUCCESS(await([&](auto done) { m_api->deleteProject(m_projectId, nullptr, done); }));
-        const ApiResponse projects = await([&](auto done) { m_api->getProjects(nullptr, done); });
-        QVERIFY_SUCCESS(projects);
-        QVERIFY(list(*projects.data, "projects").isEmpty());
-        project = await([&](auto done) { m_api->getProject(m_projectId, nullptr, done); });
-        QVERIFY(!project.success);
-        QCOMPARE(member(await([&](auto done) { m_api->getDashboardStats(nullptr, done); }), "stats")
-                     .value("total_tasks")
-                     .toInt(),
-                 0);
+        QVERIFY_SUCCESS(awaitDone([&](auto done) { m_api->deleteProject(m_projectId, nullptr, done); }));
+        QVERIFY(projects(*m_api).isEmpty());
+        QVERIFY(!await<Item>([&](auto done) { m_api->getProject(m_projectId, nullptr, done); }).ok());
+        const auto stats = await<std::optional<DashboardFigures>>([&](auto done) { m_api->getDashboardStats(nullptr, done); });
+        QVERIFY_SUCCESS(stats);
+        QCOMPARE(stats.value().value_or(DashboardFigures{}).totalTasks, 0);
     }
 
     void logoutRevokesOnlyItsToken()
     {
-        std::optional<AuthResult> loggedIn;
-        m_auth->login(m_email, kPassword, nullptr, [&](const AuthResult& r) { loggedIn = r; });
+        std::optional<Result<SignIn>> loggedIn;
+        m_auth->login(m_email, kPassword, nullptr, [&](const Result<SignIn>& r) { loggedIn = r; });
         QTRY_VERIFY_WITH_TIMEOUT(loggedIn.has_value(), 10000);
-        QVERIFY2(loggedIn->success, qPrintable(loggedIn->message));
+        QVERIFY_SUCCESS(*loggedIn);
         ProjectApiService other(&m_http, m_server.baseUrl());
-        other.setApiToken(loggedIn->token);
+        other.setApiToken(loggedIn->value().token);
         QSignalSpy rejected(&other, &ProjectApiService::sessionRejected);
-        QVERIFY_SUCCESS(await([&](auto done) { other.getProjects(nullptr, done); }));
+        QVERIFY_SUCCESS(await<Items>([&](auto done) { other.getProjects(nullptr, done); }));
 
-        QVERIFY_SUCCESS(await([&](auto done) { other.logout(nullptr, done); }));
-        QVERIFY(!await([&](auto done) { other.getProjects(nullptr, done); }).success);
+        QVERIFY_SUCCESS(awaitDone([&](auto done) { other.logout(nullptr, done); }));
+        QVERIFY(!await<Items>([&](auto done) { other.getProjects(nullptr, done); }).ok());
         QCOMPARE(rejected.size(), 1);
         // A second logout with the revoked token is refused, and does not count as a rejection.
-        QVERIFY(!await([&](auto done) { other.logout(nullptr, done); }).success);
+        QVERIFY(!awaitDone([&](auto done) { other.logout(nullptr, done); }).ok());
         QCOMPARE(rejected.size(), 1);
-        QVERIFY_SUCCESS(await([&](auto done) { m_api->getProjects(nullptr, done); }));
+        QVERIFY_SUCCESS(await<Items>([&](auto done) { m_api->getProjects(nullptr, done); }));
     }
 
     // It locks this user's sign-in for a quarter of an hour.
     void repeatedWrongPasswordsGetTheServersWaitMessage()
     {
         for (int attempt = 1; attempt <= 5; ++attempt) {
-            const auto refused = awaitCallback<AuthResult>([&](auto done) {
+            const auto refused = awaitCallback<Result<SignIn>>([&](auto done) {
                 m_auth->login(m_email, QStringLiteral("mauvais-mot"), nullptr, done);
             });
-            QVERIFY(refused && !refused->success);
+            QVERIFY(refused && !refused->ok());
         }
-        const auto locked = awaitCallback<AuthResult>(
+        const auto locked = awaitCallback<Result<SignIn>>(
             [&](auto done) { m_auth->login(m_email, kPassword, nullptr, done); });
-        QVERIFY(locked && !locked->success && !locked->token);
-        QCOMPARE(locked->message,
-                 QStringLiteral("Trop de tentatives de connexion échouées. Réessayez dans 15 minutes."));
+        QVERIFY(locked && !locked->ok());
+        QCOMPARE(locked->error(), QStringLiteral("Trop de tentatives de connexion échouées. Réessayez dans 15 minutes."));
     }
 
     // Every test function starts with a user of its own, signed in, who owns one project: two
-    // actions, a sub-action under the first, and three tasks under it.
+    // actions, a sub-action under the first, and three tasks under it. The calls that create
+    // them complete with nothing read; each new item's id is found by its name.
     void init()
     {
         m_email = QStringLiteral("user%1@example.org").arg(++m_users);
-        const std::optional<AuthResult> registered = registerUser(m_email, QStringLiteral("Ana"));
-        QVERIFY(registered && registered->success && registered->token);
-        m_api->setApiToken(registered->token);
+        const std::optional<Result<SignIn>> registered = registerUser(m_email, QStringLiteral("Ana"));
+        QVERIFY(registered && registered->ok() && registered->value().token);
+        m_api->setApiToken(registered->value().token);
 
-        const ApiResponse project = await([&](auto done) {
+        QVERIFY_SUCCESS(awaitDone([&](auto done) {
             m_api->createProject({.name = QStringLiteral("Refonte du site"), .type = QStringLiteral("web"),
                                   .description = QStringLiteral("Site vitrine"), .color = QStringLiteral("#3B82F6"),
                                   .estimatedEndDate = m_today.addDays(60)},
                                  nullptr, done);
-        });
-        QVERIFY_SUCCESS(project);
-        m_projectId = idOf(project, "project");
+        }));
+        m_projectId = idNamed(projects(*m_api), QStringLiteral("Refonte du site"));
         QVERIFY(m_projectId > 0);
 
         for (int i = 0; i < 2; ++i) {
-            const ApiResponse action = await([&](auto done) {
+            QVERIFY_SUCCESS(awaitDone([&](auto done) {
                 m_api->createAction(m_projectId, {.name = QStringLiteral("Action %1").arg(i + 1), .color = "#10B981"},
                                     nullptr, done);
-            });
-            QVERIFY_SUCCESS(action);
-            m_actionIds[i] = idOf(action, "action");
+            }));
+            m_actionIds[i] = idNamed(project().children, QStringLiteral("Action %1").arg(i + 1));
+            QVERIFY(m_actionIds[i] > 0);
         }
-        const ApiResponse subAction = await([&](auto done) {
+        QVERIFY_SUCCESS(awaitDone([&](auto done) {
             m_api->createSubAction(m_actionIds[0], {.name = QStringLiteral("Maquettes"), .description = "Écrans"},
                                    nullptr, done);
-        });
-        QVERIFY_SUCCESS(subAction);
-        m_subActionId = idOf(subAction, "sub_action");
+        }));
+        m_subActionId = idNamed(action(m_actionIds[0]).children, QStringLiteral("Maquettes"));
+        QVERIFY(m_subActionId > 0);
         const int dueIn[3] = {3, 10, -3};
         for (int i = 0; i < 3; ++i) {
-            const ApiResponse task = await([&](auto done) {
+            QVERIFY_SUCCESS(awaitDone([&](auto done) {
                 m_api->createTask(m_subActionId, {.name = QStringLiteral("Tâche %1").arg(i + 1),
                                                   .dueDate = m_today.addDays(dueIn[i])},
                                   nullptr, done);
-            });
-            QVERIFY_SUCCESS(task);
-            m_taskIds[i] = idOf(task, "task");
+            }));
+            m_taskIds[i] = idNamed(subAction().children, QStringLiteral("Tâche %1").arg(i + 1));
+            QVERIFY(m_taskIds[i] > 0);
         }
     }
 };

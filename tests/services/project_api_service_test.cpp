@@ -2,13 +2,12 @@
 #include "services/project_api_service.h"
 #include "providers/server_address_notifier.h"
 #include "services/auth_api_service.h"
+#include "services/project_api_replies.h"
 #include "services/server_address.h"
 #include "services/server_url.h"
 #include "support/fake_http_server.h"
 #include "support/registry_fixture.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTest>
@@ -18,8 +17,27 @@
 
 using namespace std::chrono_literals;
 using Reply = FakeHttpServer::Reply;
+
+// How a call ended, whatever the type of its value.
+struct Outcome {
+    bool ok = false;
+    QString message; // of a failure
+    bool unreadable = false;
+};
+
+// A completion for any call of the client: it reports the outcome.
+struct Recorder {
+    std::function<void(const Outcome&)> report;
+
+    template <typename T>
+    void operator()(const ApiResult<T>& result) const
+    {
+        report({result.ok(), result.ok() ? QString() : result.error(), result.isUnreadable()});
+    }
+};
+
 // (Bodies holding a '#' are plain string literals: moc misreads such raw strings.)
-using Call = std::function<void(ProjectApiService&, ProjectApiService::Completion)>;
+using Call = std::function<void(ProjectApiService&, Recorder)>;
 Q_DECLARE_METATYPE(Call)
 
 namespace {
@@ -31,10 +49,10 @@ const QDate kJuly1(2025, 7, 1);
 struct Fixture {
     explicit Fixture(const QUrl& base) : api(&http, base) {}
 
-    std::optional<ApiResponse> run(const Call& call)
+    std::optional<Outcome> run(const Call& call)
     {
-        std::optional<ApiResponse> outcome;
-        call(api, [&](const ApiResponse& response) { outcome = response; });
+        std::optional<Outcome> outcome;
+        call(api, Recorder{[&](const Outcome& result) { outcome = result; }});
         if (!QTest::qWaitFor([&] { return outcome.has_value(); }, 5000))
             return std::nullopt;
         return outcome;
@@ -162,10 +180,10 @@ private slots:
         FakeHttpServer server;
         server.on(method, path, Reply::json(200, R"({"status":200,"message":"ok","data":{}})"));
         Fixture fixture(server.baseUrl());
-        const std::optional<ApiResponse> response = fixture.run(call);
+        const std::optional<Outcome> response = fixture.run(call);
         QVERIFY(response.has_value());
         FAKE_HTTP_VERIFY(server);
-        QVERIFY(response->success);
+        QVERIFY2(response->ok, qPrintable(response->message));
 
         const FakeHttpServer::Request& request = server.requests().at(0);
         QCOMPARE(request.body, body);
@@ -202,75 +220,139 @@ private slots:
         FAKE_HTTP_VERIFY(server);
     }
 
-    void responsesBecomeApiResponses_data()
+    void repliesBecomeResults_data()
     {
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("contentType");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<bool>("success");
-        QTest::addColumn<QString>("message"); // the prefix alone: a connection error, its description unchecked
-        QTest::addColumn<QByteArray>("data"); // compact JSON of `data`; empty: none
+        QTest::addColumn<QString>("message"); // of a failure; the prefix alone: a connection error, its description unchecked
+        QTest::addColumn<QList<qint64>>("projects"); // the ids read from a success
 
         const QByteArray json = "application/json";
+        const QList<qint64> none;
         QTest::newRow("404 with message and data")
             << 404 << json << QByteArray(R"({"status":404,"message":"Projet introuvable","data":{"id":9}})") << false
-            << "Projet introuvable" << QByteArray(R"({"id":9})");
+            << "Projet introuvable" << none;
         QTest::newRow("404 without data") << 404 << json << QByteArray(R"({"message":"Projet introuvable"})") << false
-                                          << "Projet introuvable" << QByteArray();
-        QTest::newRow("500 without message") << 500 << json << QByteArray(R"({"status":500})") << false << ""
-                                             << QByteArray();
-        QTest::newRow("200 empty body") << 200 << json << QByteArray() << false << kPrefix << QByteArray();
+                                          << "Projet introuvable" << none;
+        QTest::newRow("500 without message") << 500 << json << QByteArray(R"({"status":500})") << false << "" << none;
+        QTest::newRow("200 empty body") << 200 << json << QByteArray() << false << kPrefix << none;
         QTest::newRow("200 html page") << 200 << QByteArray("text/html; charset=utf-8")
-                                       << QByteArray("<!DOCTYPE html><html></html>") << false << kPrefix << QByteArray();
-        QTest::newRow("200 array") << 200 << json << QByteArray(R"([{"id":1}])") << false << kPrefix << QByteArray();
-        QTest::newRow("data an array") << 200 << json << QByteArray(R"({"data":[]})") << false << kPrefix << QByteArray();
-        QTest::newRow("message an object") << 200 << json << QByteArray(R"({"message":{}})") << false << kPrefix
-                                           << QByteArray();
+                                       << QByteArray("<!DOCTYPE html><html></html>") << false << kPrefix << none;
+        QTest::newRow("200 array") << 200 << json << QByteArray(R"([{"id":1}])") << false << kPrefix << none;
+        QTest::newRow("data an array") << 200 << json << QByteArray(R"({"data":[]})") << false << kPrefix << none;
+        QTest::newRow("message an object") << 200 << json << QByteArray(R"({"message":{}})") << false << kPrefix << none;
         QTest::newRow("status a string") << 200 << json << QByteArray(R"({"status":"ok","data":{}})") << false << kPrefix
-                                         << QByteArray();
-        QTest::newRow("status an integer") << 200 << json << QByteArray(R"({"status":200,"data":{"n":1}})") << true << ""
-                                           << QByteArray(R"({"n":1})");
-        QTest::newRow("no status, no message") << 200 << json << QByteArray(R"({"data":{"n":1}})") << true << ""
-                                               << QByteArray(R"({"n":1})");
+                                         << none;
+        QTest::newRow("status with a fraction") << 200 << json << QByteArray(R"({"status":200.5})") << false << kPrefix
+                                                << none;
+        QTest::newRow("status an integer") << 200 << json
+                                           << QByteArray(R"({"status":200,"data":{"projects":[{"id":1},{"id":2}]}})")
+                                           << true << "" << QList<qint64>{1, 2};
+        QTest::newRow("status written with an exponent") << 200 << json << QByteArray(R"({"status":2e2,"data":{}})")
+                                                         << true << "" << none;
+        QTest::newRow("no status, no message") << 200 << json << QByteArray(R"({"data":{"projects":[{"id":1}]}})")
+                                               << true << "" << QList<qint64>{1};
         QTest::newRow("null members") << 200 << json << QByteArray(R"({"status":null,"message":null,"data":null})")
-                                      << true << "" << QByteArray();
-        QTest::newRow("201 is a success") << 201 << json << QByteArray(R"({"message":"Projet créé"})") << true
-                                          << "Projet créé" << QByteArray();
+                                      << true << "" << none;
+        QTest::newRow("201 is a success") << 201 << json << QByteArray(R"({"message":"Projet créé"})") << true << ""
+                                          << none;
         QTest::newRow("envelope success is not what decides")
-            << 400 << json << QByteArray(R"({"status":200,"message":"non"})") << false << "non" << QByteArray();
-        QTest::newRow("utf-8 without charset") << 200 << json << QByteArray("{\"message\":\"T\xC3\xA2" "che\"}") << true
-                                               << "Tâche" << QByteArray();
+            << 400 << json << QByteArray(R"({"status":200,"message":"non"})") << false << "non" << none;
+        QTest::newRow("utf-8 without charset") << 400 << json << QByteArray("{\"message\":\"T\xC3\xA2" "che\"}") << false
+                                               << "Tâche" << none;
         QTest::newRow("invalid utf-8") << 200 << json << QByteArray("{\"message\":\"T\xE2" "che\"}") << false << kPrefix
-                                       << QByteArray();
-        QTest::newRow("no content type is latin1") << 200 << QByteArray() << QByteArray("{\"message\":\"T\xC3\xA2" "che\"}")
-                                                   << true << QString::fromLatin1("T\xC3\xA2" "che") << QByteArray();
+                                       << none;
+        QTest::newRow("no content type is latin1") << 400 << QByteArray() << QByteArray("{\"message\":\"T\xC3\xA2" "che\"}")
+                                                   << false << QString::fromLatin1("T\xC3\xA2" "che") << none;
     }
 
-    void responsesBecomeApiResponses()
+    void repliesBecomeResults()
     {
         QFETCH(int, status);
         QFETCH(QByteArray, contentType);
         QFETCH(QByteArray, body);
         QFETCH(bool, success);
         QFETCH(QString, message);
-        QFETCH(QByteArray, data);
+        QFETCH(QList<qint64>, projects);
 
         FakeHttpServer server;
         server.on("GET", "/api/projects", Reply::raw(status, contentType, body));
         Fixture fixture(server.baseUrl());
-        const std::optional<ApiResponse> response = fixture.run(getProjects());
-        QVERIFY(response.has_value());
+        std::optional<ApiResult<QList<HierarchyItem>>> result;
+        fixture.api.getProjects(nullptr, [&](const auto& read) { result = read; });
+        QVERIFY(QTest::qWaitFor([&] { return result.has_value(); }, 5000));
         FAKE_HTTP_VERIFY(server);
 
-        QCOMPARE(response->success, success);
-        if (message == kPrefix)
-            QVERIFY2(response->message.startsWith(kPrefix) && response->message.size() > kPrefix.size(),
-                     qPrintable(response->message));
-        else
-            QCOMPARE(response->message, message);
-        QCOMPARE(response->data.has_value(), !data.isEmpty());
-        if (response->data)
-            QCOMPARE(QJsonDocument(*response->data).toJson(QJsonDocument::Compact), data);
+        QCOMPARE(result->ok(), success);
+        QVERIFY(!result->isUnreadable());
+        if (!success) {
+            if (message == kPrefix)
+                QVERIFY2(result->error().startsWith(kPrefix) && result->error().size() > kPrefix.size(),
+                         qPrintable(result->error()));
+            else
+                QCOMPARE(result->error(), message);
+            return;
+        }
+        QList<qint64> ids;
+        for (const HierarchyItem& project : result->value())
+            ids.append(project.id);
+        QCOMPARE(ids, projects);
+    }
+
+    // An accepted call whose data has not the shape its record needs is told apart from a
+    // failed call: the home page shows the first and keeps quiet about the second.
+    void dataOfTheWrongShapeIsUnreadable_data()
+    {
+        QTest::addColumn<Call>("call");
+        QTest::addColumn<QByteArray>("path");
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QString>("message"); // empty: a success
+
+        const Call stats = [](auto& api, auto done) { api.getDashboardStats(nullptr, done); };
+        const Call upcoming = [](auto& api, auto done) { api.getUpcomingTasks(nullptr, done); };
+        const Call leading = [](auto& api, auto done) { api.getLeadingProjects(2, nullptr, done); };
+        const Call list = [](auto& api, auto done) { api.getProjects(nullptr, done); };
+        const QString load = QStringLiteral("Erreur de chargement: réponse illisible: ");
+        QTest::newRow("stats not an object") << stats << QByteArray("/api/dashboard/stats") << QByteArray(R"({"stats":[]})")
+                                             << load + "« stats » n'est pas un objet";
+        QTest::newRow("stats absent") << stats << QByteArray("/api/dashboard/stats") << QByteArray("{}") << QString();
+        QTest::newRow("upcoming not an array") << upcoming << QByteArray("/api/dashboard/upcoming")
+                                               << QByteArray(R"({"upcoming_tasks":{}})")
+                                               << load + "« upcoming_tasks » n'est pas un tableau";
+        QTest::newRow("upcoming holding a number") << upcoming << QByteArray("/api/dashboard/upcoming")
+                                                   << QByteArray(R"({"upcoming_tasks":[{"id":1},2]})")
+                                                   << load + "« upcoming_tasks » n'est pas un tableau d'objets";
+        QTest::newRow("leading projects not an array") << leading << QByteArray("/api/projects")
+                                                       << QByteArray(R"({"projects":"x"})")
+                                                       << load + "« projects » n'est pas un tableau";
+        QTest::newRow("leading projects holding a number") << leading << QByteArray("/api/projects")
+                                                           << QByteArray(R"({"projects":[{"id":1},2]})")
+                                                           << load + "« projects » n'est pas un tableau d'objets";
+        QTest::newRow("only the leading projects are read") << leading << QByteArray("/api/projects")
+                                                            << QByteArray(R"({"projects":[{"id":1},{"id":2},3]})")
+                                                            << QString();
+        QTest::newRow("the list takes what it can") << list << QByteArray("/api/projects")
+                                                    << QByteArray(R"({"projects":[{"id":1},2]})") << QString();
+    }
+
+    void dataOfTheWrongShapeIsUnreadable()
+    {
+        QFETCH(Call, call);
+        QFETCH(QByteArray, path);
+        QFETCH(QByteArray, data);
+        QFETCH(QString, message);
+
+        FakeHttpServer server;
+        server.on("GET", QString::fromLatin1(path), Reply::json(200, R"({"status":200,"data":)" + data + "}"));
+        Fixture fixture(server.baseUrl());
+        const std::optional<Outcome> outcome = fixture.run(call);
+        QVERIFY(outcome.has_value());
+        FAKE_HTTP_VERIFY(server);
+        QCOMPARE(outcome->ok, message.isEmpty());
+        QCOMPARE(outcome->unreadable, !message.isEmpty());
+        QCOMPARE(outcome->message, message);
     }
 
     void exchangeFailuresAreConnectionErrors()
@@ -280,8 +362,8 @@ private slots:
         const QUrl refusing(QStringLiteral("http://127.0.0.1:%1").arg(closed.serverPort()));
         closed.close();
         Fixture refused(refusing);
-        std::optional<ApiResponse> response = refused.run(getProjects());
-        QVERIFY(response && !response->success && !response->data);
+        std::optional<Outcome> response = refused.run(getProjects());
+        QVERIFY(response && !response->ok && !response->unreadable);
         QVERIFY2(response->message.startsWith(kPrefix + QStringLiteral("connexion refusée")), qPrintable(response->message));
 
         FakeHttpServer server;
@@ -290,11 +372,11 @@ private slots:
         Fixture fixture(server.baseUrl());
         fixture.http.setTimeLimit(200ms);
         response = fixture.run(getProjects());
-        QVERIFY(response && !response->success);
+        QVERIFY(response && !response->ok);
         QVERIFY2(response->message.startsWith(kPrefix + QStringLiteral("pas de réponse")), qPrintable(response->message));
         fixture.http.setTimeLimit(HttpExchange::kDefaultTimeLimit);
         response = fixture.run(getProjects());
-        QVERIFY(response && !response->success);
+        QVERIFY(response && !response->ok);
         QVERIFY2(response->message.startsWith(kPrefix + QStringLiteral("réponse du serveur trop volumineuse")),
                  qPrintable(response->message));
         FAKE_HTTP_VERIFY(server);
@@ -337,13 +419,13 @@ private slots:
         QSignalSpy rejected(&fixture.api, &ProjectApiService::sessionRejected);
         bool completedFirst = false;
         connect(&fixture.api, &ProjectApiService::sessionRejected, this, [&] { QVERIFY(completedFirst); });
-        const std::optional<ApiResponse> response = fixture.run([&](ProjectApiService& api, auto done) {
-            call(api, [&, done](const ApiResponse& r) {
-                completedFirst = true;
-                done(r);
-            });
+        const std::optional<Outcome> response = fixture.run([&](ProjectApiService& api, Recorder done) {
+            call(api, Recorder{[&, done](const Outcome& outcome) {
+                     completedFirst = true;
+                     done.report(outcome);
+                 }});
         });
-        QVERIFY(response && !response->success);
+        QVERIFY(response && !response->ok);
         QCOMPARE(response->message, QStringLiteral("Jeton invalide"));
         QCOMPARE(rejected.size(), rejections);
         FAKE_HTTP_VERIFY(server);
@@ -359,7 +441,7 @@ private slots:
         bool completed = false;
         {
             QObject page;
-            fixture.api.getProjects(&page, [&](const ApiResponse&) { completed = true; });
+            fixture.api.getProjects(&page, [&](const auto&) { completed = true; });
         }
         QTRY_COMPARE(rejected.size(), 1);
         QVERIFY(!completed);
@@ -372,14 +454,15 @@ private slots:
         Fixture fixture(server.baseUrl());
         for (const QString method : {QStringLiteral("PATCH"), QStringLiteral("get")}) {
             bool returned = false;
-            const std::optional<ApiResponse> response = fixture.run([&](ProjectApiService& api, auto done) {
-                api._request(method, QStringLiteral("/projects"), std::nullopt, {}, nullptr, [&, done](const auto& r) {
-                    QVERIFY(returned); // never completes inside the call
-                    done(r);
-                });
+            const std::optional<Outcome> response = fixture.run([&](ProjectApiService& api, Recorder done) {
+                api._request<void>(method, QStringLiteral("/projects"), std::nullopt, {}, readAcknowledgement, nullptr,
+                                   [&, done](const ApiResult<void>& result) {
+                                       QVERIFY(returned); // never completes inside the call
+                                       done(result);
+                                   });
                 returned = true;
             });
-            QVERIFY(response && !response->success);
+            QVERIFY(response && !response->ok);
             QCOMPARE(response->message, kPrefix + QStringLiteral("Méthode HTTP non supportée: ") + method);
         }
         QVERIFY(server.requests().isEmpty());
@@ -391,17 +474,19 @@ private slots:
         server.on("GET", "/api/dashboard/stats",
                   Reply::json(200, R"({"data":{"stats":{"total_projects":3}}})").delayedBy(60ms));
         server.on("GET", "/api/dashboard/upcoming",
-                  Reply::json(200, R"({"data":{"upcoming_tasks":[],"overdue_tasks":[{"id":1}]}})").delayedBy(30ms));
+                  Reply::json(200, R"({"data":{"upcoming_tasks":[{"id":1}],"overdue_tasks":[]}})").delayedBy(30ms));
         server.on("GET", "/api/projects", Reply::json(200, R"({"data":{"projects":[{"id":4}]}})"));
         Fixture fixture(server.baseUrl());
-        std::optional<ApiResponse> stats, upcoming, projects;
-        fixture.api.getDashboardStats(nullptr, [&](const ApiResponse& r) { stats = r; });
-        fixture.api.getUpcomingTasks(nullptr, [&](const ApiResponse& r) { upcoming = r; });
-        fixture.api.getProjects(nullptr, [&](const ApiResponse& r) { projects = r; });
+        std::optional<ApiResult<std::optional<DashboardFigures>>> stats;
+        std::optional<ApiResult<QList<CalendarTask>>> upcoming;
+        std::optional<ApiResult<QList<HierarchyItem>>> projects;
+        fixture.api.getDashboardStats(nullptr, [&](const auto& r) { stats = r; });
+        fixture.api.getUpcomingTasks(nullptr, [&](const auto& r) { upcoming = r; });
+        fixture.api.getProjects(nullptr, [&](const auto& r) { projects = r; });
         QTRY_VERIFY(stats && upcoming && projects);
-        QCOMPARE(stats->data->value("stats").toObject().value("total_projects").toInt(), 3);
-        QCOMPARE(upcoming->data->value("overdue_tasks").toArray().size(), 1);
-        QCOMPARE(projects->data->value("projects").toArray().at(0).toObject().value("id").toInt(), 4);
+        QCOMPARE(stats->value()->totalProjects, 3);
+        QCOMPARE(upcoming->value().size(), 1);
+        QCOMPARE(projects->value().at(0).id, 4);
         FAKE_HTTP_VERIFY(server);
     }
 
@@ -419,7 +504,7 @@ private slots:
         QCOMPARE(context.authApiService(), context.authApiService());
         api->setApiToken(QStringLiteral("t"));
         bool done = false;
-        context.projectApiService()->getProjects(nullptr, [&](const ApiResponse& r) { done = r.success; });
+        context.projectApiService()->getProjects(nullptr, [&](const auto& r) { done = r.ok(); });
         QTRY_VERIFY(done);
         QCOMPARE(server.requests().at(0).header("Authorization"), QByteArray("Bearer t"));
         FAKE_HTTP_VERIFY(server);
@@ -430,11 +515,11 @@ private slots:
         other.on("POST", "/api/auth/login", Reply::json(401, R"({"status":401,"message":"Non"})"));
         QVERIFY(context.serverAddressProvider()->setAddress(other.baseUrl()).ok());
         done = false;
-        api->getProjects(nullptr, [&](const ApiResponse& r) { done = r.success; });
+        api->getProjects(nullptr, [&](const auto& r) { done = r.ok(); });
         QTRY_VERIFY(done);
         QString refusal;
         context.authApiService()->login(QStringLiteral("a@b.c"), QStringLiteral("pass"), nullptr,
-                                        [&](const AuthResult& r) { refusal = r.message; });
+                                        [&](const Result<SignIn>& r) { refusal = r.error(); });
         QTRY_COMPARE(refusal, QStringLiteral("Non"));
         QCOMPARE(server.requests().size(), 1);
         FAKE_HTTP_VERIFY(other);

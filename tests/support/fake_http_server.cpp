@@ -1,6 +1,5 @@
 #include "support/fake_http_server.h"
 
-#include <QJsonDocument>
 #include <QPointer>
 #include <QSslConfiguration>
 #include <QSslKey>
@@ -56,9 +55,15 @@ QByteArray FakeHttpServer::Request::header(const QByteArray& name) const
     return {};
 }
 
-QJsonObject FakeHttpServer::Request::jsonBody() const
+std::optional<QString> FakeHttpServer::Request::jsonText(const char* key) const
 {
-    return QJsonDocument::fromJson(body).object();
+    const auto document = nlohmann::ordered_json::parse(body.toStdString(), nullptr, false);
+    if (!document.is_object())
+        return std::nullopt;
+    const auto member = document.find(key);
+    if (member == document.end() || !member->is_string())
+        return std::nullopt;
+    return QString::fromStdString(member->get<std::string>());
 }
 
 QStringList FakeHttpServer::Request::jsonKeysInOrder() const

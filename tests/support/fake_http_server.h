@@ -24,12 +24,13 @@
 
 #include <QByteArray>
 #include <QHash>
-#include <QJsonObject>
 #include <QList>
 #include <QObject>
 #include <QSslCertificate>
 #include <QString>
 #include <QTcpServer>
+
+#include <optional>
 #include <QTest>
 #include <QUrl>
 
@@ -56,7 +57,8 @@ public:
         QByteArray header(const QByteArray& name) const;
         bool hasHeader(const QByteArray& name) const { return !header(name).isNull(); }
         // The body parsed as a JSON object; empty when it is not one.
-        QJsonObject jsonBody() const;
+        // The string member `key` of the JSON object sent; nothing when it is absent or no string.
+        std::optional<QString> jsonText(const char* key) const;
         // The top-level keys of the JSON body in the order they were sent.
         QStringList jsonKeysInOrder() const;
         // The query's items, decoded, in order.

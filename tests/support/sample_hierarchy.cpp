@@ -1,30 +1,32 @@
 #include "support/sample_hierarchy.h"
 
 #include <QDate>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
+
+#include <nlohmann/json.hpp>
 
 namespace SampleHierarchy {
 
 namespace {
 
 using Reply = FakeHttpServer::Reply;
+using Json = nlohmann::ordered_json;
 
-QByteArray envelope(const char* key, const QJsonValue& value)
+QByteArray text(const Json& json)
 {
-    const QJsonObject body{{QStringLiteral("status"), 200},
-                           {QStringLiteral("message"), QStringLiteral("OK")},
-                           {QStringLiteral("data"), QJsonObject{{QLatin1String(key), value}}}};
-    return QJsonDocument(body).toJson(QJsonDocument::Compact);
+    return QByteArray::fromStdString(json.dump());
+}
+
+QByteArray envelope(const char* key, Json value)
+{
+    return text({{"status", 200}, {"message", "OK"}, {"data", {{key, std::move(value)}}}});
 }
 
 // `count` children with ids from `firstId`, each with only its id: what a list counts.
-QJsonArray placeholders(int count, qint64 firstId = 1000)
+Json placeholders(int count, qint64 firstId = 1000)
 {
-    QJsonArray items;
+    Json items = Json::array();
     for (int i = 0; i < count; ++i)
-        items.append(QJsonObject{{QStringLiteral("id"), firstId + i}});
+        items.push_back({{"id", firstId + i}});
     return items;
 }
 
@@ -35,48 +37,50 @@ struct Row {
     int children;
 };
 
-QJsonObject item(qint64 id, const Row& row, const char* childrenKey)
+Json item(qint64 id, const Row& row, const char* childrenKey)
 {
-    QJsonObject json{{QStringLiteral("id"), id}, {QStringLiteral("status"), QLatin1String(row.status)}};
+    Json json{{"id", id}, {"status", row.status}};
     if (row.name)
-        json.insert(QStringLiteral("name"), QString::fromUtf8(row.name));
+        json["name"] = row.name;
     if (row.progress >= 0)
-        json.insert(QStringLiteral("progress"), row.progress);
-    json.insert(QLatin1String(childrenKey), placeholders(row.children, id * 100));
+        json["progress"] = row.progress;
+    json[childrenKey] = placeholders(row.children, id * 100);
     return json;
 }
 
-QJsonArray rows(qint64 firstId, const QList<Row>& list, const char* childrenKey, const char* color)
+Json rows(qint64 firstId, const QList<Row>& list, const char* childrenKey, const char* color)
 {
-    QJsonArray items;
+    Json items = Json::array();
     for (qsizetype i = 0; i < list.size(); ++i) {
-        QJsonObject json = item(firstId + i, list[i], childrenKey);
-        json.insert(QStringLiteral("color"), QLatin1String(color));
-        items.append(json);
+        Json json = item(firstId + i, list[i], childrenKey);
+        json["color"] = color;
+        items.push_back(std::move(json));
     }
     return items;
 }
 
-QJsonObject project(qint64 id, const char* name, const char* type, const char* description, const char* color,
-                    const char* status, int progress, int actions, const char* createdAt)
+Json project(qint64 id, const char* name, const char* type, const char* description, const char* color,
+             const char* status, int progress, int actions, const char* createdAt)
 {
-    QJsonObject json{{QStringLiteral("id"), id}, {QStringLiteral("status"), QLatin1String(status)},
-                     {QStringLiteral("progress"), progress}, {QStringLiteral("actions"), placeholders(actions, id * 100)},
-                     {QStringLiteral("created_at"), QLatin1String(createdAt)}};
+    Json json{{"id", id},
+              {"status", status},
+              {"progress", progress},
+              {"actions", placeholders(actions, id * 100)},
+              {"created_at", createdAt}};
     if (name)
-        json.insert(QStringLiteral("name"), QString::fromUtf8(name));
+        json["name"] = name;
     if (type)
-        json.insert(QStringLiteral("type"), QString::fromUtf8(type));
+        json["type"] = type;
     if (description)
-        json.insert(QStringLiteral("description"), QString::fromUtf8(description));
+        json["description"] = description;
     if (color)
-        json.insert(QStringLiteral("color"), QLatin1String(color));
+        json["color"] = color;
     return json;
 }
 
-QJsonArray projects()
+Json projects()
 {
-    return {
+    return Json::array({
         project(1, "Refonte du site web", "développement",
                 "Nouvelle charte graphique, migration du CMS et refonte des pages produits", "#3B82F6", "in_progress",
                 40, 12, "2025-06-14T09:00:00Z"),
@@ -103,7 +107,7 @@ QJsonArray projects()
         project(11, "Archives", "autre", "Numérisation des dossiers papier", "#64748B", "completed", 100, 1,
                 "2025-06-04T09:00:00Z"),
         project(12, nullptr, nullptr, nullptr, "bleu", "pending", 0, 0, "2025-06-03T09:00:00Z"),
-    };
+    });
 }
 
 } // namespace
@@ -130,16 +134,16 @@ QByteArray projectReply()
         {"Mise en production", "pending", 0, 3},
         {"Bilan", "pending", 0, 0},
     };
-    QJsonObject json = projects().at(0).toObject();
-    json.insert(QStringLiteral("actions"), rows(kActionId, actions, "sub_actions", "#3B82F6"));
-    return envelope("project", json);
+    Json json = projects().at(0);
+    json["actions"] = rows(kActionId, actions, "sub_actions", "#3B82F6");
+    return envelope("project", std::move(json));
 }
 
 QByteArray emptyProjectReply()
 {
-    QJsonObject json = projects().at(1).toObject();
-    json.insert(QStringLiteral("actions"), QJsonArray());
-    return envelope("project", json);
+    Json json = projects().at(1);
+    json["actions"] = Json::array();
+    return envelope("project", std::move(json));
 }
 
 QByteArray actionReply()
@@ -158,10 +162,9 @@ QByteArray actionReply()
         {"Version mobile", "in_progress", 10, 8},
         {"Impression", "pending", 0, 0},
     };
-    QJsonObject json{{QStringLiteral("id"), kActionId}, {QStringLiteral("name"), QStringLiteral("Maquettes")},
-                     {QStringLiteral("status"), QStringLiteral("completed")}, {QStringLiteral("progress"), 100}};
-    json.insert(QStringLiteral("sub_actions"), rows(kSubActionId, subActions, "tasks", "#10B981"));
-    return envelope("action", json);
+    Json json{{"id", kActionId}, {"name", "Maquettes"}, {"status", "completed"}, {"progress", 100}};
+    json["sub_actions"] = rows(kSubActionId, subActions, "tasks", "#10B981");
+    return envelope("action", std::move(json));
 }
 
 QByteArray subActionReply()
@@ -185,52 +188,45 @@ QByteArray subActionReply()
         {"Mettre à jour le plan du site", "pending", "2025-07-08"},
         {"Archiver les anciennes pages", "pending", "2025-07-10"},
     };
-    QJsonArray list;
+    Json list = Json::array();
     for (qsizetype i = 0; i < tasks.size(); ++i) {
-        QJsonObject json{{QStringLiteral("id"), kCompletedTaskId + i},
-                         {QStringLiteral("name"), QString::fromUtf8(tasks[i].name)},
-                         {QStringLiteral("status"), QLatin1String(tasks[i].status)},
-                         {QStringLiteral("color"), QStringLiteral("#F59E0B")}};
+        Json json{{"id", kCompletedTaskId + i}, {"name", tasks[i].name}, {"status", tasks[i].status}, {"color", "#F59E0B"}};
         if (tasks[i].dueDate)
-            json.insert(QStringLiteral("due_date"), QLatin1String(tasks[i].dueDate));
-        list.append(json);
+            json["due_date"] = tasks[i].dueDate;
+        list.push_back(std::move(json));
     }
-    QJsonObject json{{QStringLiteral("id"), kSubActionId}, {QStringLiteral("name"), QStringLiteral("Page d'accueil")},
-                     {QStringLiteral("status"), QStringLiteral("in_progress")}, {QStringLiteral("progress"), 20}};
-    json.insert(QStringLiteral("tasks"), list);
-    return envelope("sub_action", json);
+    Json json{{"id", kSubActionId}, {"name", "Page d'accueil"}, {"status", "in_progress"}, {"progress", 20}};
+    json["tasks"] = std::move(list);
+    return envelope("sub_action", std::move(json));
 }
 
 QByteArray dashboardStatsReply()
 {
-    return envelope("stats", QJsonObject{{QStringLiteral("total_projects"), 12},
-                                         {QStringLiteral("completed_projects"), 3},
-                                         {QStringLiteral("total_tasks"), 48},
-                                         {QStringLiteral("completed_tasks"), 17},
-                                         {QStringLiteral("pending_tasks"), 31},
-                                         {QStringLiteral("overdue_tasks"), 4}});
+    return envelope("stats", {{"total_projects", 12},
+                              {"completed_projects", 3},
+                              {"total_tasks", 48},
+                              {"completed_tasks", 17},
+                              {"pending_tasks", 31},
+                              {"overdue_tasks", 4}});
 }
 
 namespace {
 
 // The tasks of sub-action 201 that have a date, each linked up to project 1 as the calendar
 // sends them.
-QJsonArray datedTasks()
+Json datedTasks()
 {
-    const QJsonObject project{{QStringLiteral("id"), kProjectId},
-                              {QStringLiteral("name"), QStringLiteral("Refonte du site web")},
-                              {QStringLiteral("color"), QStringLiteral("#3B82F6")}};
-    const QJsonObject link{{QStringLiteral("id"), kSubActionId},
-                           {QStringLiteral("name"), QStringLiteral("Page d'accueil")},
-                           {QStringLiteral("action"), QJsonObject{{QStringLiteral("id"), kActionId},
-                                                                  {QStringLiteral("project"), project}}}};
-    const QJsonObject reply = QJsonDocument::fromJson(subActionReply()).object();
-    QJsonArray tasks;
-    for (const QJsonValue& value : reply[QStringLiteral("data")][QStringLiteral("sub_action")][QStringLiteral("tasks")].toArray()) {
-        QJsonObject task = value.toObject();
-        if (QDate::fromString(task.value(QStringLiteral("due_date")).toString().left(10), Qt::ISODate).isValid()) {
-            task.insert(QStringLiteral("sub_action"), link);
-            tasks.append(task);
+    const Json project{{"id", kProjectId}, {"name", "Refonte du site web"}, {"color", "#3B82F6"}};
+    const Json link{{"id", kSubActionId},
+                    {"name", "Page d'accueil"},
+                    {"action", {{"id", kActionId}, {"project", project}}}};
+    const Json reply = Json::parse(subActionReply().toStdString());
+    Json tasks = Json::array();
+    for (Json task : reply["data"]["sub_action"]["tasks"]) {
+        const std::string due = task.value("due_date", std::string()).substr(0, 10);
+        if (QDate::fromString(QString::fromStdString(due), Qt::ISODate).isValid()) {
+            task["sub_action"] = link;
+            tasks.push_back(std::move(task));
         }
     }
     return tasks;
@@ -240,22 +236,15 @@ QJsonArray datedTasks()
 
 QByteArray upcomingReply()
 {
-    const QJsonObject body{{QStringLiteral("status"), 200},
-                           {QStringLiteral("data"), QJsonObject{{QStringLiteral("upcoming_tasks"), datedTasks()},
-                                                                {QStringLiteral("overdue_tasks"), QJsonArray()}}}};
-    return QJsonDocument(body).toJson(QJsonDocument::Compact);
+    return text({{"status", 200}, {"data", {{"upcoming_tasks", datedTasks()}, {"overdue_tasks", Json::array()}}}});
 }
 
 QByteArray calendarReply()
 {
-    QJsonObject byDate;
-    for (const QJsonValue& task : datedTasks()) {
-        const QString day = task[QStringLiteral("due_date")].toString().left(10);
-        QJsonArray list = byDate.value(day).toArray();
-        list.append(task);
-        byDate.insert(day, list);
-    }
-    return envelope("tasks_by_date", byDate);
+    Json byDate = Json::object();
+    for (const Json& task : datedTasks())
+        byDate[task["due_date"].get<std::string>().substr(0, 10)].push_back(task);
+    return envelope("tasks_by_date", std::move(byDate));
 }
 
 void serve(FakeHttpServer& server)

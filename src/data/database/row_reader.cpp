@@ -7,15 +7,21 @@
 RowReader::RowReader(const LocalSqliteStatement& statement, QString table)
     : m_statement(statement), m_table(std::move(table))
 {
-    const int count = statement.columnCount();
-    m_columnNames.reserve(std::size_t(count));
-    for (int i = 0; i < count; ++i)
-        m_columnNames.push_back(statement.columnName(i).toStdString());
 }
 
 void RowReader::beginRow()
 {
     m_lookupPosition = 0;
+    if (m_namesRead)
+        return;
+    // Only once a row has been stepped to: a statement prepared while the connection still
+    // knew an older schema (another connection changed a table) is prepared again by its
+    // first step, and its columns may then come in another order.
+    m_namesRead = true;
+    const int count = m_statement.columnCount();
+    m_columnNames.reserve(std::size_t(count));
+    for (int i = 0; i < count; ++i)
+        m_columnNames.push_back(m_statement.columnName(i).toStdString());
 }
 
 int RowReader::indexOf(const char* column)

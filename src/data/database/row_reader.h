@@ -18,7 +18,7 @@ class RowReader {
 public:
     RowReader(const LocalSqliteStatement& statement, QString table);
 
-    // Call before reading each row.
+    // Call before reading each row, once the statement has stepped to it.
     void beginRow();
 
     qint64 integer(const char* column);
@@ -43,6 +43,7 @@ private:
     const LocalSqliteStatement& m_statement;
     QString m_table;
     std::vector<std::string> m_columnNames;
+    bool m_namesRead = false;
     // The records read their columns in the same order on every row: remember where each
     // read of the sequence found its column.
     std::vector<std::pair<const char*, int>> m_lookups;

@@ -6,20 +6,13 @@
 #include "services/auth_api_service.h"
 #include "shell/toast_service.h"
 
-#include <QJsonValue>
-
 namespace {
 
-// The name to show for the account: the server's `user.name` when it sent one, else what
-// comes before the first "@" of the e-mail. A name of another type is an unexpected reply.
-std::optional<QString> displayName(const AuthResult& result, const QString& email)
+// The name to show for the account: the server's when it sent one, else what comes before
+// the first "@" of the e-mail.
+QString displayName(const SignIn& signIn, const QString& email)
 {
-    const QJsonValue name = result.user ? result.user->value(QStringLiteral("name")) : QJsonValue::Undefined;
-    if (name.isString())
-        return name.toString();
-    if (name.isUndefined() || name.isNull())
-        return email.section(QLatin1Char('@'), 0, 0);
-    return std::nullopt;
+    return signIn.userName.value_or(email.section(QLatin1Char('@'), 0, 0));
 }
 
 } // namespace
@@ -117,19 +110,14 @@ void LoginViewModel::submit()
 void LoginViewModel::logIn(const QString& email, const QString& password)
 {
     setBusy(true);
-    m_services.auth->login(email, password, this, [this, email, password](const AuthResult& result) {
-        if (!result.success) {
+    m_services.auth->login(email, password, this, [this, email, password](const Result<SignIn>& result) {
+        if (!result) {
             setBusy(false);
-            fail(result.message);
+            fail(result.error());
             return;
         }
-        const std::optional<QString> username = displayName(result, email);
-        if (!username) {
-            setBusy(false);
-            fail(QStringLiteral("Erreur de connexion: le nom d'utilisateur reçu n'est pas un texte"));
-            return;
-        }
-        storeSession(result, email, password, *username, QStringLiteral("Connexion réussie !"));
+        storeSession(result.value(), email, password, displayName(result.value(), email),
+                     QStringLiteral("Connexion réussie !"));
     });
 }
 
@@ -146,25 +134,25 @@ void LoginViewModel::registerAccount(const QString& email, const QString& passwo
     }
     setBusy(true);
     m_services.auth->registerAccount(email, username, password, m_confirmation, this,
-                            [this, email, password, username](const AuthResult& result) {
-                                if (!result.success) {
+                            [this, email, password, username](const Result<SignIn>& result) {
+                                if (!result) {
                                     setBusy(false);
-                                    fail(result.message);
+                                    fail(result.error());
                                     return;
                                 }
-                                storeSession(result, email, password, username,
+                                storeSession(result.value(), email, password, username,
                                              QStringLiteral("Inscription réussie !"));
                             });
 }
 
-void LoginViewModel::storeSession(const AuthResult& result, const QString& email, const QString& password,
+void LoginViewModel::storeSession(const SignIn& signIn, const QString& email, const QString& password,
                                   const QString& username, const QString& successMessage)
 {
     if (!m_services.session) {
         setBusy(false);
         return;
     }
-    m_services.session->registerUser(result.token.value_or(QString()), password, email, username, this,
+    m_services.session->registerUser(signIn.token.value_or(QString()), password, email, username, this,
                             [this, successMessage](bool stored) {
                                 setBusy(false);
                                 if (!stored) {

@@ -9,7 +9,7 @@ class AccessCodeNotifier;
 class AuthApiService;
 class Navigator;
 class ToastService;
-struct AuthResult;
+struct SignIn;
 
 // The login and registration page: two modes on two tabs sharing four fields, the checks
 // before any request, the request to the server, the storing of the session and the move to
@@ -78,7 +78,7 @@ private:
     void logIn(const QString& email, const QString& password);
     void registerAccount(const QString& email, const QString& password);
     // Stores the session of an accepted request and moves on to the main shell.
-    void storeSession(const AuthResult& result, const QString& email, const QString& password,
+    void storeSession(const SignIn& signIn, const QString& email, const QString& password,
                       const QString& username, const QString& successMessage);
     void fail(const QString& message);
     void setBusy(bool busy);

@@ -64,8 +64,9 @@ void ProjectCalendarViewModel::load()
     const QDate first = m_days->month();
     const QDate last = first.addMonths(1).addDays(-1);
     ProjectApiService* api = m_services.api;
-    runLoad([api, first, last](QObject* context, auto done) { api->getCalendar(first, last, context, std::move(done)); },
-            [this](const ApiResponse& response) { applyTasks(readTasksByDate(response.data)); });
+    runLoad<TasksByDay>(
+        [api, first, last](QObject* context, auto done) { api->getCalendar(first, last, context, std::move(done)); },
+        [this](const TasksByDay& tasks) { applyTasks(tasks); });
 }
 
 void ProjectCalendarViewModel::applyTasks(TasksByDay tasks)

@@ -44,63 +44,29 @@ void PageViewModel::setEmpty(bool empty)
     emit pageStateChanged();
 }
 
-void PageViewModel::runLoad(Request request, OnSuccess onSuccess)
+LatestRequest::Ticket PageViewModel::beginLoad()
 {
     const LatestRequest::Ticket ticket = m_latest.next();
     setFlags(true, QString(), m_busy);
-    request(this, guardedBy(this, [this, ticket, onSuccess = std::move(onSuccess)](const ApiResponse& response) {
-        if (!m_latest.isCurrent(ticket))
-            return;
-        if (!response.success) {
-            setFlags(false, response.message, false);
-            return;
-        }
-        onSuccess(response);
-        setFlags(false, QString(), false);
-    }));
+    return ticket;
 }
 
-void PageViewModel::runJoinedLoad(QList<Request> requests, ApplyAll apply)
+void PageViewModel::finishLoad(const QString& error)
 {
-    struct Join {
-        QList<ApiResponse> responses;
-        qsizetype pending = 0;
-    };
-    const LatestRequest::Ticket ticket = m_latest.next();
-    setFlags(true, QString(), m_busy);
-    auto join = std::make_shared<Join>();
-    join->responses.resize(requests.size());
-    join->pending = requests.size();
-    auto finish = [this, ticket, join, apply = std::move(apply)] {
-        if (!m_latest.isCurrent(ticket))
-            return;
-        const QString error = apply(join->responses);
-        setFlags(false, error, false);
-    };
-    if (requests.isEmpty()) {
-        finish();
-        return;
-    }
-    for (qsizetype i = 0; i < requests.size(); ++i) {
-        requests[i](this, guardedBy(this, [join, i, finish](const ApiResponse& response) {
-            join->responses[i] = response;
-            if (--join->pending == 0)
-                finish();
-        }));
-    }
+    setFlags(false, error, false);
 }
 
-void PageViewModel::runChange(Request request, const QString& successToast)
+void PageViewModel::runChange(Request<void> request, const QString& successToast)
 {
     const LatestRequest::Ticket ticket = m_latest.next();
     setFlags(true, m_error, true);
-    request(this, guardedBy(this, [this, ticket, successToast](const ApiResponse& response) {
+    request(this, guardedBy(this, [this, ticket, successToast](const ApiResult<void>& result) {
         if (!m_latest.isCurrent(ticket))
             return;
-        if (!response.success) {
+        if (!result) {
             setFlags(false, m_error, false);
             if (m_toasts)
-                m_toasts->error(response.message);
+                m_toasts->error(result.error());
             return;
         }
         if (m_toasts)

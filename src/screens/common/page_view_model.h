@@ -1,7 +1,8 @@
 #pragma once
 
+#include "core/guarded_callback.h"
 #include "core/latest_request.h"
-#include "services/api_response.h"
+#include "services/api_result.h"
 #include "shell/detail_frame_arguments.h"
 
 #include <QColor>
@@ -12,6 +13,10 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
+#include <memory>
+#include <optional>
+#include <tuple>
+#include <utility>
 
 class Navigator;
 class ToastService;
@@ -38,10 +43,10 @@ class PageViewModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QColor confirmColor READ confirmColor NOTIFY confirmationChanged)
 
 public:
-    // A request of the server client: it completes once with the response, and the completion
-    // is dropped when `context` is gone.
-    using Request = std::function<void(QObject* context, std::function<void(const ApiResponse&)> done)>;
-    using OnSuccess = std::function<void(const ApiResponse&)>;
+    // A request of the server client: it completes once with its typed result, and the
+    // completion is dropped when `context` is gone.
+    template <typename T>
+    using Request = std::function<void(QObject* context, ApiCompletion<T> done)>;
 
     explicit PageViewModel(QObject* parent = nullptr);
 
@@ -80,18 +85,53 @@ protected:
     void setToastService(ToastService* toasts) { m_toasts = toasts; }
     bool started() const { return m_started; }
 
-    // A load: the placeholder shows while it runs; a failure shows the error view.
-    void runLoad(Request request, OnSuccess onSuccess);
+    // A load: the placeholder shows while it runs; a failure shows the error view with its
+    // message; `onSuccess` receives the value.
+    template <typename T>
+    void runLoad(Request<T> request, std::function<void(const T&)> onSuccess)
+    {
+        const LatestRequest::Ticket ticket = beginLoad();
+        request(this, guardedBy(this, [this, ticket, onSuccess = std::move(onSuccess)](const ApiResult<T>& result) {
+            if (!m_latest.isCurrent(ticket))
+                return;
+            if (result)
+                onSuccess(result.value());
+            finishLoad(result ? QString() : result.error());
+        }));
+    }
     // Several requests started together and joined: once every one has completed, `apply`
-    // receives their responses in request order, in one update, and returns an error text
-    // for the error view ("" when the page could read them). A failed response is no error
+    // receives their results in request order, in one update, and returns an error text
+    // for the error view ("" when the page could read them). A failed result is no error
     // by itself: `apply` decides what it means. A newer load drops the whole set.
-    using ApplyAll = std::function<QString(const QList<ApiResponse>&)>;
-    void runJoinedLoad(QList<Request> requests, ApplyAll apply);
+    template <typename... Ts>
+    void runJoinedLoad(Request<Ts>... requests, std::function<QString(const ApiResult<Ts>&...)> apply)
+    {
+        static_assert(sizeof...(Ts) > 0);
+        struct Join {
+            std::tuple<std::optional<ApiResult<Ts>>...> results;
+            std::size_t pending = sizeof...(Ts);
+        };
+        const LatestRequest::Ticket ticket = beginLoad();
+        auto join = std::make_shared<Join>();
+        auto finish = [this, ticket, join, apply = std::move(apply)] {
+            if (!m_latest.isCurrent(ticket))
+                return;
+            finishLoad(std::apply([&apply](const auto&... results) { return apply(*results...); }, join->results));
+        };
+        std::tuple<Request<Ts>...> calls(std::move(requests)...);
+        [&]<std::size_t... I>(std::index_sequence<I...>) {
+            (std::get<I>(calls)(this, guardedBy(this, [join, finish](const auto& result) {
+                 std::get<I>(join->results).emplace(result);
+                 if (--join->pending == 0)
+                     finish();
+             })),
+             ...);
+        }(std::index_sequence_for<Ts...>{});
+    }
     // A change (create, edit, delete, complete, reopen): the placeholder replaces the content
     // while it runs; success shows `successToast` and reloads; failure shows the server's
     // message in an error toast and the previous content again.
-    void runChange(Request request, const QString& successToast);
+    void runChange(Request<void> request, const QString& successToast);
     // Asks the user first; `onConfirm` runs only for a "yes".
     void askConfirmation(const QString& title, const QString& message, const QString& confirmText,
                          const QColor& confirmColor, std::function<void()> onConfirm);
@@ -104,6 +144,10 @@ protected:
 
 private:
     void setFlags(bool loading, const QString& error, bool busy);
+    // The flags of a load that starts (placeholder) and of one that ends, with the text of
+    // its error view ("" for the content).
+    LatestRequest::Ticket beginLoad();
+    void finishLoad(const QString& error);
 
     ToastService* m_toasts = nullptr;
     LatestRequest m_latest;

@@ -47,49 +47,33 @@ void DashboardContentViewModel::setServices(Services services)
 void DashboardContentViewModel::load()
 {
     ProjectApiService* api = m_services.api;
-    runJoinedLoad({[api](QObject* context, auto done) { api->getDashboardStats(context, std::move(done)); },
-                   [api](QObject* context, auto done) { api->getUpcomingTasks(context, std::move(done)); },
-                   [api](QObject* context, auto done) { api->getProjects(context, std::move(done)); }},
-                  [this](const QList<ApiResponse>& responses) { return apply(responses); });
+    runJoinedLoad<std::optional<DashboardFigures>, QList<CalendarTask>, QList<HierarchyItem>>(
+        [api](QObject* context, auto done) { api->getDashboardStats(context, std::move(done)); },
+        [api](QObject* context, auto done) { api->getUpcomingTasks(context, std::move(done)); },
+        [api](QObject* context, auto done) { api->getLeadingProjects(kShownProjects, context, std::move(done)); },
+        [this](const auto& stats, const auto& upcoming, const auto& projects) {
+            return apply(stats, upcoming, projects);
+        });
 }
 
-QString DashboardContentViewModel::apply(const QList<ApiResponse>& responses)
+QString DashboardContentViewModel::apply(const ApiResult<std::optional<DashboardFigures>>& stats,
+                                         const ApiResult<QList<CalendarTask>>& upcoming,
+                                         const ApiResult<QList<HierarchyItem>>& projects)
 {
-    const ApiResponse& stats = responses.at(0);
-    const ApiResponse& upcoming = responses.at(1);
-    const ApiResponse& projects = responses.at(2);
-
-    // Everything is read before anything changes: a reply that cannot be read leaves the
-    // previous content as it was, behind the error view.
-    std::optional<std::optional<DashboardFigures>> figures;
-    if (stats.success) {
-        auto read = readDashboardFigures(stats.data);
-        if (!read)
-            return QStringLiteral("Erreur de chargement: ") + read.error();
-        figures = *read;
-    }
-    std::optional<QList<CalendarTask>> tasks;
-    if (upcoming.success) {
-        auto read = readTaskArray(upcoming.data ? upcoming.data->value(QLatin1StringView("upcoming_tasks")) : QJsonValue(),
-                                  "upcoming_tasks");
-        if (!read)
-            return QStringLiteral("Erreur de chargement: ") + read.error();
-        tasks = std::move(read).value();
-    }
-    std::optional<QList<HierarchyItem>> firstProjects;
-    if (projects.success) {
-        auto read = readLeadingProjects(projects.data, kShownProjects);
-        if (!read)
-            return QStringLiteral("Erreur de chargement: ") + read.error();
-        firstProjects = std::move(read).value();
-    }
-
-    if (figures)
-        m_figures = *figures;
-    if (tasks)
-        m_upcoming = std::move(*tasks);
-    if (firstProjects)
-        m_projects = std::move(*firstProjects);
+    // A reply that cannot be read shows the error view and changes nothing: the previous
+    // content stays as it was behind it. A failed call only leaves its own part as it was.
+    if (stats.isUnreadable())
+        return stats.error();
+    if (upcoming.isUnreadable())
+        return upcoming.error();
+    if (projects.isUnreadable())
+        return projects.error();
+    if (stats)
+        m_figures = stats.value();
+    if (upcoming)
+        m_upcoming = upcoming.value();
+    if (projects)
+        m_projects = projects.value();
     // The calendar is drawn anew after every load: today's month, today selected.
     m_calendar->restart(m_upcoming, m_services.clock ? m_services.clock->today() : QDate::currentDate());
     emit contentChanged();

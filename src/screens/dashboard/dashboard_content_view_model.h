@@ -3,6 +3,7 @@
 #include "screens/common/page_view_model.h"
 #include "screens/dashboard/dashboard_calendar_model.h"
 #include "screens/projects/project_form_view_model.h"
+#include "services/calendar_task.h"
 #include "services/dashboard_figures.h"
 #include "services/hierarchy_item.h"
 
@@ -62,7 +63,8 @@ protected:
     void load() override;
 
 private:
-    QString apply(const QList<ApiResponse>& responses);
+    QString apply(const ApiResult<std::optional<DashboardFigures>>& stats, const ApiResult<QList<CalendarTask>>& upcoming,
+                  const ApiResult<QList<HierarchyItem>>& projects);
 
     Services m_services;
     std::optional<DashboardFigures> m_figures;

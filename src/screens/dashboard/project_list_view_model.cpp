@@ -45,11 +45,12 @@ void ProjectListViewModel::setServices(Services services)
 
 void ProjectListViewModel::load()
 {
-    runLoad([api = m_services.api](QObject* context, auto done) { api->getProjects(context, std::move(done)); },
-            [this](const ApiResponse& response) {
-                m_projects->setProjects(readProjectList(response.data));
-                updateEmpty();
-            });
+    runLoad<QList<HierarchyItem>>(
+        [api = m_services.api](QObject* context, auto done) { api->getProjects(context, std::move(done)); },
+        [this](const QList<HierarchyItem>& projects) {
+            m_projects->setProjects(projects);
+            updateEmpty();
+        });
 }
 
 void ProjectListViewModel::setSearchText(const QString& text)

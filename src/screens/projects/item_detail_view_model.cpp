@@ -11,16 +11,18 @@ namespace {
 const QColor kCompleteColor = QColor::fromRgba(0xFF10B981);
 const QColor kDeleteColor = QColor::fromRgba(0xFFEF4444);
 
-using ItemCall = void (ProjectApiService::*)(qint64, QObject*, ProjectApiService::Completion);
+using ItemLoad = void (ProjectApiService::*)(qint64, QObject*,
+                                             ProjectApiService::Completion<std::optional<HierarchyItem>>);
+using ItemChange = void (ProjectApiService::*)(qint64, QObject*, ProjectApiService::Completion<void>);
 
 } // namespace
 
 // Everything in which the three levels differ, by the level of the page.
 struct ItemDetailViewModel::LevelTexts {
-    ItemCall load;
-    ItemCall remove;
-    ItemCall complete;
-    ItemCall uncomplete;
+    ItemLoad load;
+    ItemChange remove;
+    ItemChange complete;
+    ItemChange uncomplete;
     QString countUnit;       // after the number of rows in the band
     QString rowsHeader;
     QString emptyTitle;
@@ -206,17 +208,17 @@ QString ItemDetailViewModel::newItemText() const { return texts().newItem; }
 void ItemDetailViewModel::load()
 {
     ProjectApiService* api = m_services.api;
-    const ItemCall call = texts().load;
+    const ItemLoad call = texts().load;
     const qint64 id = m_itemId;
-    runLoad([api, call, id](QObject* context, auto done) { (api->*call)(id, context, std::move(done)); },
-            [this](const ApiResponse& response) {
-                const std::optional<HierarchyItem> item = readHierarchyReply(response.data, m_level);
-                m_itemLoaded = item.has_value();
-                m_itemProgress = item ? item->progress : 0;
-                m_rows->setRows(item ? item->children : QList<HierarchyItem>(), m_pageColor, now());
-                setEmpty(m_rows->filteredCount() == 0);
-                emit itemChanged();
-            });
+    runLoad<std::optional<HierarchyItem>>(
+        [api, call, id](QObject* context, auto done) { (api->*call)(id, context, std::move(done)); },
+        [this](const std::optional<HierarchyItem>& item) {
+            m_itemLoaded = item.has_value();
+            m_itemProgress = item ? item->progress : 0;
+            m_rows->setRows(item ? item->children : QList<HierarchyItem>(), m_pageColor, now());
+            setEmpty(m_rows->filteredCount() == 0);
+            emit itemChanged();
+        });
 }
 
 void ItemDetailViewModel::prepareForm(ItemFormViewModel* form, qint64 id) const
@@ -238,7 +240,7 @@ void ItemDetailViewModel::saveForm(ItemFormViewModel* form, qint64 id)
     ProjectApiService* api = m_services.api;
     const qint64 parent = m_itemId;
     const LevelTexts& text = texts();
-    Request request;
+    Request<void> request;
     if (rowLevel() == HierarchyLevel::Task) {
         if (id == 0) {
             NewTask task{result.name, result.description, result.dueDate, result.color};
@@ -278,7 +280,7 @@ void ItemDetailViewModel::toggleComplete(qint64 id)
     ProjectApiService* api = m_services.api;
     const LevelTexts& text = texts();
     if (row->isCompleted()) {
-        const ItemCall call = text.uncomplete;
+        const ItemChange call = text.uncomplete;
         runChange([api, call, id](QObject* context, auto done) { (api->*call)(id, context, std::move(done)); }, text.reopened);
         return;
     }

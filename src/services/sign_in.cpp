@@ -1,0 +1,70 @@
+#include "services/sign_in.h"
+
+#include "services/json_body.h"
+
+namespace {
+
+const QString kFailurePrefix = QStringLiteral("Erreur de connexion au serveur: ");
+
+enum class NameCheck { Required, Tolerated };
+
+std::optional<QString> replyFault(const Json& reply)
+{
+    const Json* status = presentMember(reply, "status");
+    if (status && !isJsonInteger(*status))
+        return wrongTypeMessage("status", "un entier");
+    const Json* message = presentMember(reply, "message");
+    if (message && !message->is_string())
+        return wrongTypeMessage("message", "un texte");
+    const Json* data = presentMember(reply, "data");
+    if (!data || !data->is_object())
+        return std::nullopt;
+    const Json* user = presentMember(*data, "user");
+    if (user && !user->is_object())
+        return wrongTypeMessage("data.user", "un objet");
+    const Json* token = presentMember(*data, "token");
+    if (token && !token->is_string())
+        return wrongTypeMessage("data.token", "un texte");
+    const Json* errors = presentMember(*data, "errors");
+    if (errors && !errors->is_object())
+        return wrongTypeMessage("data.errors", "un objet");
+    return std::nullopt;
+}
+
+Result<SignIn> readSignIn(const Result<HttpResponse>& exchanged, NameCheck nameCheck)
+{
+    if (!exchanged)
+        return Error{kFailurePrefix + exchanged.error()};
+    const Result<Json> reply = parseJsonObject(exchanged.value());
+    if (!reply)
+        return Error{kFailurePrefix + reply.error()};
+    if (const std::optional<QString> fault = replyFault(reply.value()))
+        return Error{kFailurePrefix + *fault};
+    const int statusCode = exchanged.value().statusCode;
+    if (statusCode < 200 || statusCode > 299)
+        return Error{optionalText(reply.value(), "message").value_or(QString())};
+
+    SignIn signIn;
+    const Json* data = presentMember(reply.value(), "data");
+    if (!data || !data->is_object())
+        return signIn;
+    signIn.token = optionalText(*data, "token");
+    const Json* name = presentMember(presentMember(*data, "user"), "name");
+    if (name && name->is_string())
+        signIn.userName = textOf(*name);
+    else if (name && nameCheck == NameCheck::Required)
+        return Error{QStringLiteral("Erreur de connexion: le nom d'utilisateur reçu n'est pas un texte")};
+    return signIn;
+}
+
+} // namespace
+
+Result<SignIn> readLoginReply(const Result<HttpResponse>& exchanged)
+{
+    return readSignIn(exchanged, NameCheck::Required);
+}
+
+Result<SignIn> readRegistrationReply(const Result<HttpResponse>& exchanged)
+{
+    return readSignIn(exchanged, NameCheck::Tolerated);
+}
