@@ -12,6 +12,8 @@ packages=(
   qml6-module-qt-labs-platform qml6-module-qtqml qml6-module-qtqml-models
   nlohmann-json3-dev libsqlite3-dev sqlite3 qtkeychain-qt6-dev libsodium-dev
   libcpp-httplib-dev libssl-dev zlib1g-dev libbenchmark-dev
+  # plenora-server's HTTP layer (Boost.Beast and Boost.Asio, header-only)
+  libboost1.81-dev
   # plenora-server's PostgreSQL store; the server tests run on a throwaway cluster too
   libpq-dev postgresql
   # load benchmark of plenora-server (bench/server_load.sh), two instances behind haproxy

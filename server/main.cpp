@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
+#include <sys/resource.h>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -22,6 +23,17 @@ volatile std::sig_atomic_t stopRequested = 0;
 void requestStop(int)
 {
     stopRequested = 1;
+}
+
+// Each client connection takes a file descriptor: the usual soft limit of 1024 would stop
+// the server far below its --max-connections.
+void raiseDescriptorLimit()
+{
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
+    }
 }
 
 std::string urlHost(const std::string& host)
@@ -46,6 +58,8 @@ int main(int argc, char* argv[])
         return 0;
     }
 
+    raiseDescriptorLimit();
+
     const auto location = StoreLocation::parse(options->databaseLocation, error);
     if (!location) {
         std::cerr << "plenora-server : " << error << "\n";
@@ -67,6 +81,8 @@ int main(int argc, char* argv[])
     settings.replyCacheBytes = static_cast<std::size_t>(options->replyCacheMebibytes) * 1024 * 1024;
     settings.tokenLifetime = std::chrono::days(options->tokenDays);
     settings.trustedProxies = options->trustedProxies;
+    settings.workerThreads = options->databaseConnections;
+    settings.maximumConnections = options->maximumConnections;
     ApiServer server(*store, clock, hasher, settings);
     const auto port = server.bind(options->host, options->port);
     if (!port) {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "auth_routes.h"
+#include "connection_registry.h"
 #include "dashboard_routes.h"
+#include "event_streams.h"
 #include "hierarchy_routes.h"
 #include "password_hasher.h"
 #include "reply_cache.h"
@@ -9,8 +11,12 @@
 #include "server_clock.h"
 #include "store.h"
 
-#include <httplib.h>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/thread_pool.hpp>
 
+#include <atomic>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -18,17 +24,17 @@
 
 namespace plenora::server {
 
-// The REST service: every route under /api on a cpp-httplib server, each request served
-// on a thread of its pool. Bind, then listen (which blocks until stop()).
+// The REST service: every route under /api, on an event-driven HTTP server. A few I/O
+// threads accept connections and read and write their bytes (HttpSession); the routes run
+// on a pool of their own, as many at once as the store has connections, so a client that is
+// slow to send or to read costs a socket and a little memory, never a thread. Bind, then
+// listen (which blocks until stop()).
 class ApiServer {
 public:
-    // Largest request body accepted; larger ones get 413.
-    static constexpr std::size_t maximumBodyBytes = 1024 * 1024;
-
     struct Settings {
-        // Threads serving connections. A kept-alive connection holds its thread, so this
-        // bounds how many clients are served at the same moment.
-        int workerThreads = 64;
+        // Requests served at the same moment: as many as the store has connections to serve
+        // them with.
+        int workerThreads = 8;
         // Memory for reply bodies served again while the data is unchanged.
         std::size_t replyCacheBytes = 64 * 1024 * 1024;
         // How long a token opens its account; zero days: until it is revoked.
@@ -38,33 +44,52 @@ public:
         // than the balancer. From any other address the header is ignored, since a client
         // could write anything in it.
         std::vector<std::string> trustedProxies;
+        // Threads reading and writing connections; zero: one per processor core.
+        int ioThreads = 0;
+        // Connections open at once; those beyond get a 503 and are closed.
+        int maximumConnections = 10000;
+        // How often an event stream with nothing to tell sends a comment.
+        std::chrono::milliseconds eventPingInterval = std::chrono::seconds(25);
     };
 
     ApiServer(Store& store, const ServerClock& clock, PasswordHasher& hasher, Settings settings);
+    ~ApiServer();
 
     // Port 0 binds a free port. Gives the bound port, or nothing when binding fails.
     std::optional<int> bind(const std::string& host, int port);
-    // Serves until stop(), then returns once the requests under way are answered; false
-    // when it could not serve at all.
+    // Serves until stop(), then returns once the requests under way are answered (or
+    // HttpLimits::stopGrace has passed); false when it could not serve at all.
     bool listen();
-    // Stops accepting connections. Safe from any thread.
+    // Stops accepting connections, closes the idle ones and lets the others finish the request
+    // under way. Safe from any thread.
     void stop();
     bool isRunning() const;
 
 private:
-    // Lets the listening socket queue more than the library's five pending connections.
-    class HttpServer : public httplib::Server {
-    public:
-        void widenBacklog();
-    };
+    void accept();
+    void onAccepted(boost::asio::ip::tcp::socket socket);
+    // A connection beyond the maximum: told so in an envelope, then closed.
+    static void turnAway(boost::asio::ip::tcp::socket socket);
+    void beginStop();
 
-    // The route objects are captured by the handlers, so they live as long as the server.
-    HttpServer m_http;
+    // Connections left when the I/O threads stop are destroyed with the I/O context: what
+    // they give back on the way (their slot, their place among the streams) is declared
+    // before it, so that it outlives it.
+    Settings m_settings;
+    ConnectionRegistry m_connections;
     ReplyCache m_cache;
     RouteTable m_routes;
+    boost::asio::thread_pool m_storeWork;
+    EventStreams m_events;
+    boost::asio::io_context m_io;
+    boost::asio::ip::tcp::acceptor m_acceptor;
+    boost::asio::steady_timer m_acceptRetry;
+    boost::asio::steady_timer m_stopTimer;
     AuthRoutes m_auth;
     HierarchyRoutes m_hierarchy;
     DashboardRoutes m_dashboard;
+    std::atomic<bool> m_running{false};
+    bool m_stopping = false;
 };
 
 } // namespace plenora::server

@@ -29,24 +29,25 @@ std::string retryText(std::chrono::seconds wait)
 } // namespace
 
 AuthRoutes::AuthRoutes(AccountStore& accounts, AttemptStore& attempts, PasswordHasher& hasher,
-                       const ServerClock& clock, std::vector<std::string> trustedProxies)
+                       const ServerClock& clock, std::vector<std::string> trustedProxies, RevokedListener revoked)
     : m_accounts(accounts)
     , m_hasher(hasher)
     , m_failuresByEmail(attempts, "sign-in by e-mail", clock, failedLoginLimit, throttleWindow)
     , m_failuresByAddress(attempts, "sign-in by address", clock, failedLoginLimit, throttleWindow)
     , m_registrationsByAddress(attempts, "registration by address", clock, registrationLimit, throttleWindow)
     , m_trustedProxies(std::move(trustedProxies))
+    , m_revoked(std::move(revoked))
 {
 }
 
 void AuthRoutes::install(RouteTable& routes)
 {
-    routes.publicPost("/api/auth/register", [this](const httplib::Request& request) { return registerUser(request); });
-    routes.publicPost("/api/auth/login", [this](const httplib::Request& request) { return login(request); });
-    routes.post("/api/auth/logout", [this](const httplib::Request& request, const User&) { return logout(request); });
+    routes.publicPost("/api/auth/register", [this](const HttpRequest& request) { return registerUser(request); });
+    routes.publicPost("/api/auth/login", [this](const HttpRequest& request) { return login(request); });
+    routes.post("/api/auth/logout", [this](const HttpRequest& request, const User&) { return logout(request); });
 }
 
-std::string AuthRoutes::clientAddress(const httplib::Request& request) const
+std::string AuthRoutes::clientAddress(const HttpRequest& request) const
 {
     const std::string& peer = request.remote_addr;
     const auto headers = request.get_header_value_count("X-Forwarded-For");
@@ -62,7 +63,7 @@ std::string AuthRoutes::clientAddress(const httplib::Request& request) const
     return client.empty() ? peer : client;
 }
 
-Reply AuthRoutes::registerUser(const httplib::Request& request)
+Reply AuthRoutes::registerUser(const HttpRequest& request)
 {
     const std::string address = clientAddress(request);
     if (const auto wait = m_registrationsByAddress.retryAfter(address))
@@ -92,7 +93,7 @@ Reply AuthRoutes::registerUser(const httplib::Request& request)
     return Reply{201, "Compte créé avec succès.", session(*user)};
 }
 
-Reply AuthRoutes::login(const httplib::Request& request)
+Reply AuthRoutes::login(const HttpRequest& request)
 {
     const auto body = RequestBody::parse(request.body);
     FieldValidator fields(body);
@@ -124,10 +125,12 @@ Reply AuthRoutes::login(const httplib::Request& request)
     return Reply{200, "Connexion réussie.", session(credentials->user)};
 }
 
-Reply AuthRoutes::logout(const httplib::Request& request)
+Reply AuthRoutes::logout(const HttpRequest& request)
 {
     // The route table has already checked that the token names a user.
-    m_accounts.revokeAccessToken(AccessToken::digest(RouteTable::bearerToken(request)));
+    const std::string tokenHash = AccessToken::digest(RouteTable::bearerToken(request));
+    m_accounts.revokeAccessToken(tokenHash);
+    m_revoked(tokenHash);
     return Reply{200, "Déconnexion réussie.", nullptr};
 }
 

@@ -6,6 +6,7 @@
 #include "route_table.h"
 #include "server_clock.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,18 +22,21 @@ namespace plenora::server {
 // address in 15 minutes. The counts live in the store, shared by every server instance.
 class AuthRoutes {
 public:
+    // Told the digest of each token revoked by a logout, once revoked.
+    using RevokedListener = std::function<void(const std::string& tokenHash)>;
+
     // Requests from trustedProxies are counted by the client their X-Forwarded-For names.
     AuthRoutes(AccountStore& accounts, AttemptStore& attempts, PasswordHasher& hasher, const ServerClock& clock,
-               std::vector<std::string> trustedProxies);
+               std::vector<std::string> trustedProxies, RevokedListener revoked);
 
     void install(RouteTable& routes);
 
 private:
-    Reply registerUser(const httplib::Request& request);
-    Reply login(const httplib::Request& request);
-    Reply logout(const httplib::Request& request);
+    Reply registerUser(const HttpRequest& request);
+    Reply login(const HttpRequest& request);
+    Reply logout(const HttpRequest& request);
     nlohmann::ordered_json session(const User& user);
-    std::string clientAddress(const httplib::Request& request) const;
+    std::string clientAddress(const HttpRequest& request) const;
 
     AccountStore& m_accounts;
     PasswordHasher& m_hasher;
@@ -40,6 +44,7 @@ private:
     AttemptThrottle m_failuresByAddress;
     AttemptThrottle m_registrationsByAddress;
     const std::vector<std::string> m_trustedProxies;
+    const RevokedListener m_revoked;
 };
 
 } // namespace plenora::server

@@ -27,11 +27,11 @@ void DashboardRoutes::install(RouteTable& routes)
     // Both depend on today's date as well as on the data.
     const auto today = [this] { return m_clock.today().toString(); };
     routes.cachedGet("/api/dashboard/stats", today,
-                     [this](const httplib::Request&, const User& user) { return stats(user); });
+                     [this](const HttpRequest&, const User& user) { return stats(user); });
     routes.cachedGet("/api/dashboard/upcoming", today,
-                     [this](const httplib::Request&, const User& user) { return upcoming(user); });
+                     [this](const HttpRequest&, const User& user) { return upcoming(user); });
     routes.get("/api/dashboard/calendar",
-               [this](const httplib::Request& request, const User& user) { return calendar(request, user); });
+               [this](const HttpRequest& request, const User& user) { return calendar(request, user); });
 }
 
 Reply DashboardRoutes::stats(const User& user)
@@ -50,7 +50,7 @@ Reply DashboardRoutes::upcoming(const User& user)
     return Reply{200, "Tâches à venir récupérées.", std::move(data)};
 }
 
-Reply DashboardRoutes::calendar(const httplib::Request& request, const User& user)
+Reply DashboardRoutes::calendar(const HttpRequest& request, const User& user)
 {
     Json errors = Json::object();
     const auto readDate = [&](const char* key) -> std::optional<CalendarDate> {

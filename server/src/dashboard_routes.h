@@ -16,7 +16,7 @@ public:
 private:
     Reply stats(const User& user);
     Reply upcoming(const User& user);
-    Reply calendar(const httplib::Request& request, const User& user);
+    Reply calendar(const HttpRequest& request, const User& user);
 
     DashboardStore& m_store;
     const ServerClock& m_clock;

@@ -6,17 +6,15 @@
 
 namespace plenora::server {
 
-// Replies in the gzip content coding, compressed by the server itself: a cached reply once
-// for as long as it is served, and never in a slower coding. The HTTP library would
-// compress every JSON reply anew at each request instead, and with Brotli at its slowest
-// setting for clients that accept "br", as browsers and the desktop client (Qt) do: half
-// a second of processor time for a list of a hundred projects.
+// Replies in the gzip content coding: a cached reply is compressed once for as long as it is
+// served, and never in a slower coding (Brotli at its slowest setting, for clients that
+// accept "br" as browsers and the desktop client do, took half a second of processor time
+// for a list of a hundred projects).
 class GzipCoding {
 public:
     // Shorter replies go as they are: compressing them saves next to nothing.
     static constexpr std::size_t minimumBytes = 1024;
-    // The media type of every reply: with its charset, which the HTTP library does not take
-    // for one it compresses on its own.
+    // The media type of every reply, with its charset.
     static constexpr const char* contentType = "application/json; charset=utf-8";
 
     // Whether an Accept-Encoding header value accepts gzip (or any coding) with a weight

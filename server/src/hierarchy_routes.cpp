@@ -11,7 +11,7 @@ namespace plenora::server {
 namespace {
 
 using Json = nlohmann::ordered_json;
-using httplib::Request;
+using Request = HttpRequest;
 
 enum class Purpose { Create, Update };
 

@@ -13,15 +13,32 @@
 
 namespace plenora::server {
 
+void RouteTable::add(std::string method, const std::string& pattern, bool needsToken, bool readsBody, Handler handler)
+{
+    m_routes.push_back(Route{std::move(method), std::regex(pattern), needsToken, readsBody, std::move(handler)});
+}
+
+const RouteTable::Route* RouteTable::find(HttpRequest& request) const
+{
+    const std::string& method = request.method == "HEAD" ? std::string("GET") : request.method;
+    for (const auto& route : m_routes) {
+        if (route.method == method && std::regex_match(request.path, request.matches, route.pattern))
+            return &route;
+    }
+    request.matches = std::smatch();
+    return nullptr;
+}
+
 void RouteTable::get(const std::string& pattern, UserHandler handler)
 {
-    m_server.Get(pattern, withUser(std::move(handler)));
+    add("GET", pattern, true, true, withUser(std::move(handler)));
 }
 
 void RouteTable::cachedGet(const std::string& pattern, CacheKey cacheKey, UserHandler handler)
 {
-    m_server.Get(pattern, [this, cacheKey = std::move(cacheKey), handler = std::move(handler)](
-                              const httplib::Request& request, httplib::Response& response) {
+    add("GET", pattern, true, true,
+        [this, cacheKey = std::move(cacheKey), handler = std::move(handler)](const HttpRequest& request,
+                                                                             HttpResponse& response) {
         answer(response, [&] {
             const User user = authenticate(request);
             const std::string key = std::to_string(user.id) + '\n' + request.path + '\n' + cacheKey();
@@ -58,22 +75,22 @@ void RouteTable::cachedGet(const std::string& pattern, CacheKey cacheKey, UserHa
 
 void RouteTable::post(const std::string& pattern, UserHandler handler)
 {
-    m_server.Post(pattern, withUser(keyed(std::move(handler))));
+    add("POST", pattern, true, true, withUser(keyed(std::move(handler))));
 }
 
 void RouteTable::put(const std::string& pattern, UserHandler handler)
 {
-    m_server.Put(pattern, withUser(keyed(std::move(handler))));
+    add("PUT", pattern, true, true, withUser(keyed(std::move(handler))));
 }
 
 void RouteTable::remove(const std::string& pattern, UserHandler handler)
 {
-    m_server.Delete(pattern, withUser(keyed(std::move(handler))));
+    add("DELETE", pattern, true, true, withUser(keyed(std::move(handler))));
 }
 
 RouteTable::UserHandler RouteTable::keyed(UserHandler handler)
 {
-    return [this, handler = std::move(handler)](const httplib::Request& request, const User& user) {
+    return [this, handler = std::move(handler)](const HttpRequest& request, const User& user) {
         std::vector<std::string> keys;
         for (auto [key, end] = request.headers.equal_range(IdempotentWrites::header); key != end; ++key)
             keys.push_back(key->second);
@@ -84,17 +101,24 @@ RouteTable::UserHandler RouteTable::keyed(UserHandler handler)
 
 void RouteTable::publicGet(const std::string& pattern, PublicHandler handler)
 {
-    m_server.Get(pattern, withoutUser(std::move(handler)));
+    add("GET", pattern, false, false, withoutUser(std::move(handler)));
 }
 
 void RouteTable::publicPost(const std::string& pattern, PublicHandler handler)
 {
-    m_server.Post(pattern, withoutUser(std::move(handler)));
+    add("POST", pattern, false, true, withoutUser(std::move(handler)));
 }
 
-httplib::Server::Handler RouteTable::withoutUser(PublicHandler handler)
+void RouteTable::eventStream(const std::string& pattern)
 {
-    return [handler = std::move(handler)](const httplib::Request& request, httplib::Response& response) {
+    add("GET", pattern, true, false, [this](const HttpRequest& request, HttpResponse& response) {
+        answer(response, [&] { response.eventStreamUser = authenticate(request); });
+    });
+}
+
+RouteTable::Handler RouteTable::withoutUser(PublicHandler handler)
+{
+    return [handler = std::move(handler)](const HttpRequest& request, HttpResponse& response) {
         answer(response, [&] {
             Reply reply = handler(request);
             writeReply(request, response, std::move(reply));
@@ -102,16 +126,16 @@ httplib::Server::Handler RouteTable::withoutUser(PublicHandler handler)
     };
 }
 
-httplib::Server::Handler RouteTable::withUser(UserHandler handler)
+RouteTable::Handler RouteTable::withUser(UserHandler handler)
 {
-    return [this, handler = std::move(handler)](const httplib::Request& request, httplib::Response& response) {
+    return [this, handler = std::move(handler)](const HttpRequest& request, HttpResponse& response) {
         answer(response, [&] {
             writeReply(request, response, replyForUser(request, handler));
         });
     };
 }
 
-Reply RouteTable::replyForUser(const httplib::Request& request, const UserHandler& handler)
+Reply RouteTable::replyForUser(const HttpRequest& request, const UserHandler& handler)
 {
     const std::string_view token = bearerToken(request);
     if (m_accounts.checksTokensInTransactions() && AccessToken::isWellFormed(token)) {
@@ -124,7 +148,7 @@ Reply RouteTable::replyForUser(const httplib::Request& request, const UserHandle
     return handler(request, authenticate(request));
 }
 
-std::optional<Reply> RouteTable::replyWithDeferredCheck(const httplib::Request& request, const UserHandler& handler,
+std::optional<Reply> RouteTable::replyWithDeferredCheck(const HttpRequest& request, const UserHandler& handler,
                                                         const std::string& tokenHash, const User& user)
 {
     const std::string since = issuedSince();
@@ -157,13 +181,10 @@ std::optional<Reply> RouteTable::replyWithDeferredCheck(const httplib::Request& 
     return reply;
 }
 
-std::string_view RouteTable::bearerToken(const httplib::Request& request)
+std::string_view RouteTable::bearerToken(const HttpRequest& request)
 {
     static const std::string scheme = "Bearer ";
-    const auto found = request.headers.find("Authorization");
-    if (found == request.headers.end())
-        return {};
-    const std::string& header = found->second;
+    const std::string& header = request.get_header_value("Authorization");
     const bool bearer = header.size() > scheme.size()
         && std::equal(scheme.begin(), scheme.end(), header.begin(),
                       [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b)); });
@@ -175,7 +196,7 @@ std::string RouteTable::issuedSince() const
     return m_tokenLifetime.count() > 0 ? ServerClock::timestamp(m_clock.now() - m_tokenLifetime) : std::string();
 }
 
-User RouteTable::authenticate(const httplib::Request& request)
+User RouteTable::authenticate(const HttpRequest& request)
 {
     const std::string_view token = bearerToken(request);
     if (AccessToken::isWellFormed(token)) {
@@ -187,10 +208,20 @@ User RouteTable::authenticate(const httplib::Request& request)
         }
         m_knownTokens.forget(tokenHash);
     }
-    throw ApiError::unauthorized("Authentification requise : jeton d'accès absent ou invalide.");
+    throw unauthorized();
 }
 
-std::int64_t RouteTable::pathId(const httplib::Request& request, const std::string& notFoundMessage)
+ApiError RouteTable::unauthorized()
+{
+    return ApiError::unauthorized("Authentification requise : jeton d'accès absent ou invalide.");
+}
+
+std::optional<User> RouteTable::currentUserOfToken(const std::string& tokenHash)
+{
+    return m_accounts.userByAccessToken(tokenHash, issuedSince());
+}
+
+std::int64_t RouteTable::pathId(const HttpRequest& request, const std::string& notFoundMessage)
 {
     const std::string text = request.matches.size() > 1 ? request.matches[1].str() : std::string();
     std::int64_t id = 0;
@@ -210,34 +241,34 @@ std::string RouteTable::envelope(int status, const std::string& message, nlohman
     return envelope.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
-void RouteTable::writeEnvelope(httplib::Response& response, int status, const std::string& message,
+void RouteTable::writeEnvelope(HttpResponse& response, int status, const std::string& message,
                                nlohmann::ordered_json data)
 {
     sendBody(response, status, envelope(status, message, std::move(data)), false);
 }
 
-void RouteTable::writeReply(const httplib::Request& request, httplib::Response& response, Reply reply)
+void RouteTable::writeReply(const HttpRequest& request, HttpResponse& response, Reply reply)
 {
     if (reply.replayed)
         response.set_header("Idempotent-Replayed", "true");
-    const std::string body = envelope(reply.status, reply.message, std::move(reply.data));
+    std::string body = envelope(reply.status, reply.message, std::move(reply.data));
     if (body.size() >= GzipCoding::minimumBytes && GzipCoding::isAcceptedBy(request.get_header_value("Accept-Encoding")))
         sendBody(response, reply.status, GzipCoding::compress(body), true);
     else
-        sendBody(response, reply.status, body, false);
+        sendBody(response, reply.status, std::move(body), false);
 }
 
-void RouteTable::sendBody(httplib::Response& response, int status, const std::string& body, bool packed)
+void RouteTable::sendBody(HttpResponse& response, int status, std::string body, bool packed)
 {
     response.status = status;
     if (packed)
         response.set_header("Content-Encoding", "gzip");
     // Caches between the server and its clients keep the two forms apart.
     response.set_header("Vary", "Accept-Encoding");
-    response.set_content(body, GzipCoding::contentType);
+    response.set_content(std::move(body), GzipCoding::contentType);
 }
 
-void RouteTable::answer(httplib::Response& response, const std::function<void()>& handler)
+void RouteTable::answer(HttpResponse& response, const std::function<void()>& handler)
 {
     try {
         handler();

@@ -1,20 +1,24 @@
 #pragma once
 
 #include "account_store.h"
+#include "api_error.h"
+#include "http_request.h"
+#include "http_response.h"
 #include "idempotent_writes.h"
 #include "known_tokens.h"
 #include "reply_cache.h"
 #include "server_clock.h"
 
-#include <httplib.h>
 #include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <regex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace plenora::server {
 
@@ -28,22 +32,32 @@ struct Reply {
     bool replayed = false;
 };
 
-// Registers routes on the HTTP server and gives each the same frame: the bearer token is
-// checked (except on public routes), failures become envelopes with their status, and no
-// exception reaches the HTTP library.
+// The routes of the service, each with the same frame: the bearer token is checked (except
+// on public routes), failures become envelopes with their status, and no exception reaches
+// the HTTP server.
 class RouteTable {
 public:
-    using UserHandler = std::function<Reply(const httplib::Request&, const User&)>;
-    using PublicHandler = std::function<Reply(const httplib::Request&)>;
+    using UserHandler = std::function<Reply(const HttpRequest&, const User&)>;
+    using PublicHandler = std::function<Reply(const HttpRequest&)>;
+    using Handler = std::function<void(const HttpRequest&, HttpResponse&)>;
+
+    struct Route {
+        std::string method;
+        std::regex pattern;
+        // Without a well-formed bearer token the request is refused before its body is read.
+        bool needsToken = true;
+        // Public reads take no body: one that is sent is left unread.
+        bool readsBody = true;
+        Handler handler;
+    };
     // What, besides the user, the path and the revision of the user's data, a cached reply
     // depends on (such as today's date). Cached routes take no query parameters.
     using CacheKey = std::function<std::string()>;
 
     // A token older than tokenLifetime is refused like an unknown one; zero days: never.
-    RouteTable(httplib::Server& server, AccountStore& accounts, IdempotencyStore& idempotency, ReplyCache& cache,
-               const ServerClock& clock, std::chrono::days tokenLifetime)
-        : m_server(server)
-        , m_accounts(accounts)
+    RouteTable(AccountStore& accounts, IdempotencyStore& idempotency, ReplyCache& cache, const ServerClock& clock,
+               std::chrono::days tokenLifetime)
+        : m_accounts(accounts)
         , m_idempotentWrites(idempotency)
         , m_cache(cache)
         , m_clock(clock)
@@ -60,43 +74,55 @@ public:
     void remove(const std::string& pattern, UserHandler handler);
     void publicGet(const std::string& pattern, PublicHandler handler);
     void publicPost(const std::string& pattern, PublicHandler handler);
+    // A read whose connection, once its token is checked, becomes a stream of the user's
+    // changes (HttpResponse::eventStreamUser).
+    void eventStream(const std::string& pattern);
+
+    // The route for the request's method and whole path, with the pattern's groups in
+    // request.matches; nothing when there is none. HEAD finds the GET routes.
+    const Route* find(HttpRequest& request) const;
+    // The token's user as the database has it now, unless the token is revoked or expired.
+    std::optional<User> currentUserOfToken(const std::string& tokenHash);
+    // The 401 of a request without a token that opens an account.
+    static ApiError unauthorized();
 
     // The id captured by the pattern's first group; an id that is not a positive decimal
     // number names nothing, so it gives the 404 with notFoundMessage.
-    static std::int64_t pathId(const httplib::Request& request, const std::string& notFoundMessage);
+    static std::int64_t pathId(const HttpRequest& request, const std::string& notFoundMessage);
     // The bearer token of the Authorization header; empty when there is none.
-    static std::string_view bearerToken(const httplib::Request& request);
+    static std::string_view bearerToken(const HttpRequest& request);
 
     static std::string envelope(int status, const std::string& message, nlohmann::ordered_json data);
     // The envelope as the response, as it is (for errors, which are short).
-    static void writeEnvelope(httplib::Response& response, int status, const std::string& message,
+    static void writeEnvelope(HttpResponse& response, int status, const std::string& message,
                               nlohmann::ordered_json data);
     // Runs a handler that fills the response; whatever it throws becomes an envelope.
-    static void answer(httplib::Response& response, const std::function<void()>& handler);
+    static void answer(HttpResponse& response, const std::function<void()>& handler);
 
 private:
-    httplib::Server::Handler withUser(UserHandler handler);
+    void add(std::string method, const std::string& pattern, bool needsToken, bool readsBody, Handler handler);
+    Handler withUser(UserHandler handler);
+    static Handler withoutUser(PublicHandler handler);
     // The write handler run once per idempotency key.
     UserHandler keyed(UserHandler handler);
-    static httplib::Server::Handler withoutUser(PublicHandler handler);
     // The token's user, from the database (a query of its own); throws the 401 otherwise.
-    User authenticate(const httplib::Request& request);
+    User authenticate(const HttpRequest& request);
     // Runs the handler for the request's user, checking the token within its transactions
     // when the token is known and the store can, else by authenticate() first.
-    Reply replyForUser(const httplib::Request& request, const UserHandler& handler);
+    Reply replyForUser(const HttpRequest& request, const UserHandler& handler);
     // The handler's reply for the known token's user, or nothing when the token turned out
     // refused (and is forgotten); the handler's exception when it threw and the token holds.
-    std::optional<Reply> replyWithDeferredCheck(const httplib::Request& request, const UserHandler& handler,
+    std::optional<Reply> replyWithDeferredCheck(const HttpRequest& request, const UserHandler& handler,
                                                 const std::string& tokenHash, const User& user);
     // The reply's envelope as the response, compressed when the request accepts gzip and it is
     // long enough (GzipCoding).
-    static void writeReply(const httplib::Request& request, httplib::Response& response, Reply reply);
+    static void writeReply(const HttpRequest& request, HttpResponse& response, Reply reply);
     // `body` as the response, `packed` when it is in the gzip coding.
-    static void sendBody(httplib::Response& response, int status, const std::string& body, bool packed);
+    static void sendBody(HttpResponse& response, int status, std::string body, bool packed);
     // Tokens issued before this are refused: empty when tokens never expire.
     std::string issuedSince() const;
 
-    httplib::Server& m_server;
+    std::vector<Route> m_routes;
     AccountStore& m_accounts;
     IdempotentWrites m_idempotentWrites;
     ReplyCache& m_cache;

@@ -102,6 +102,16 @@ std::optional<ServerOptions> ServerOptions::parse(const std::vector<std::string>
                 return std::nullopt;
             }
             options.databaseConnections = connections;
+        } else if (argument == "--max-connections") {
+            int connections = 0;
+            const std::string value = hasValue ? arguments[++i] : std::string();
+            const auto [end, failure] = std::from_chars(value.data(), value.data() + value.size(), connections);
+            if (value.empty() || failure != std::errc() || end != value.data() + value.size() || connections < 1
+                || connections > 1000000) {
+                error = "--max-connections attend un nombre de connexions entre 1 et 1000000.";
+                return std::nullopt;
+            }
+            options.maximumConnections = connections;
         } else if (argument == "--trusted-proxy") {
             if (!hasValue || arguments[i + 1].empty()) {
                 error = "--trusted-proxy attend l'adresse IP d'un répartiteur de charge, par exemple 127.0.0.1.";
@@ -139,7 +149,8 @@ std::string ServerOptions::defaultDatabasePath()
 std::string ServerOptions::helpText()
 {
     return "Utilisation : plenora-server [--listen HÔTE:PORT] [--db CHEMIN|URI] [--db-connections N]\n"
-           "                      [--reply-cache MIO] [--token-days JOURS] [--trusted-proxy ADRESSE]...\n"
+           "                      [--max-connections N] [--reply-cache MIO] [--token-days JOURS]\n"
+           "                      [--trusted-proxy ADRESSE]...\n"
            "\n"
            "Service REST de Plenora : comptes, projets, actions, sous-actions, tâches,\n"
            "tableau de bord et calendrier, sous /api.\n"
@@ -156,6 +167,8 @@ std::string ServerOptions::helpText()
            "                      alors pas dans la liste des processus ; il est masqué\n"
            "                      dans tout message du serveur)\n"
            "  --db-connections N  connexions ouvertes vers la base (défaut : 8, au plus 64)\n"
+           "  --max-connections N connexions de clients ouvertes à la fois (défaut : 10000) ;\n"
+           "                      au-delà, le serveur répond 503 et ferme la connexion\n"
            "  --reply-cache MIO   mémoire des réponses lourdes (projets, tableau de bord)\n"
            "                      resservies tant que les données n'ont pas changé\n"
            "                      (défaut : 64 ; 0 la désactive)\n"
@@ -169,7 +182,8 @@ std::string ServerOptions::helpText()
            "\n"
            "Une fois prêt, le serveur écrit « plenora-server listening on http://HÔTE:PORT ».\n"
            "GET /api/health répond 200 tant que la base répond (pour un répartiteur de charge).\n"
-           "SIGINT ou SIGTERM l'arrêtent proprement.\n";
+           "GET /api/events diffuse les changements des données du compte (text/event-stream).\n"
+           "SIGINT ou SIGTERM l'arrêtent proprement : les requêtes en cours ont 10 s pour finir.\n";
 }
 
 } // namespace plenora::server

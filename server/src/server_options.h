@@ -18,6 +18,8 @@ struct ServerOptions {
     int tokenDays = 0;
     // Connections held open to the database, each serving one request at a time.
     int databaseConnections = 8;
+    // Client connections open at once (ApiServer::Settings).
+    int maximumConnections = 10000;
     // Load balancers trusted to name the client in X-Forwarded-For (ApiServer::Settings).
     std::vector<std::string> trustedProxies;
     bool showHelp = false;

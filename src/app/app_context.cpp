@@ -19,6 +19,7 @@
 #include "services/auth_api_service.h"
 #include "services/data_service.h"
 #include "services/http_exchange.h"
+#include "services/hierarchy_repository.h"
 #include "services/http_server_probe.h"
 #include "services/project_api_service.h"
 #include "services/translation_service.h"
@@ -124,6 +125,13 @@ ProjectApiService* AppContext::projectApiService()
                 [server, projects = m_projectApiService] { projects->setServerBaseUrl(server->address()); });
     }
     return m_projectApiService;
+}
+
+HierarchyRepository* AppContext::hierarchyRepository()
+{
+    if (!m_hierarchyRepository)
+        m_hierarchyRepository = new HierarchyRepository(projectApiService(), clock(), m_adapters.dataDir, this);
+    return m_hierarchyRepository;
 }
 
 // Session and navigation

@@ -19,6 +19,7 @@ class AppDatabase;
 class AuthApiService;
 class DatabaseConnections;
 class DataService;
+class HierarchyRepository;
 class HttpExchange;
 class LocaleNotifier;
 class Navigator;
@@ -81,6 +82,9 @@ public:
     AuthApiService* authApiService();
     // The single project client; its token follows the session once SessionWiring is up.
     ProjectApiService* projectApiService();
+    // Where pages read server data: through the project client, backed by the signed-in
+    // account's replica, which follows the session (kept while locked, deleted at logout).
+    HierarchyRepository* hierarchyRepository();
 
     // Session and navigation
     AccessCodeNotifier* accessCodeProvider();
@@ -128,6 +132,7 @@ private:
     HttpExchange* m_httpExchange = nullptr;
     AuthApiService* m_authApiService = nullptr;
     ProjectApiService* m_projectApiService = nullptr;
+    HierarchyRepository* m_hierarchyRepository = nullptr;
 
     // Session and navigation
     std::unique_ptr<AccessCodeNotifier> m_accessCode;

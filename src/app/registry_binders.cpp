@@ -115,6 +115,7 @@ void addRegistryBinders(ViewModelBinders& binders, AppContext& registry)
     binders.add<ProjectListViewModel>([&registry] {
         return ProjectListViewModel::Services{
             .api = registry.projectApiService(),
+            .repository = registry.hierarchyRepository(),
             .toasts = registry.toastService(),
             .navigator = registry.navigator(),
         };
@@ -122,6 +123,7 @@ void addRegistryBinders(ViewModelBinders& binders, AppContext& registry)
     binders.add<DashboardContentViewModel>([&registry] {
         return DashboardContentViewModel::Services{
             .api = registry.projectApiService(),
+            .repository = registry.hierarchyRepository(),
             .toasts = registry.toastService(),
             .navigator = registry.navigator(),
             .clock = &registry.clock(),
@@ -130,6 +132,7 @@ void addRegistryBinders(ViewModelBinders& binders, AppContext& registry)
     binders.add<ProjectCalendarViewModel>([&registry] {
         return ProjectCalendarViewModel::Services{
             .api = registry.projectApiService(),
+            .repository = registry.hierarchyRepository(),
             .toasts = registry.toastService(),
             .clock = &registry.clock(),
         };
@@ -137,6 +140,7 @@ void addRegistryBinders(ViewModelBinders& binders, AppContext& registry)
     binders.add<ItemDetailViewModel>([&registry] {
         return ItemDetailViewModel::Services{
             .api = registry.projectApiService(),
+            .repository = registry.hierarchyRepository(),
             .toasts = registry.toastService(),
             .navigator = registry.navigator(),
             .clock = &registry.clock(),

@@ -10,6 +10,9 @@
 // Services hand these to their callers instead of throwing.
 struct Error {
     QString message;
+    // The other end could not be reached at all (no connection, a connection cut, no answer
+    // in time, a name or TLS failure), as opposed to an answer that said no.
+    bool unreachable = false;
     bool operator==(const Error&) const = default;
 };
 
@@ -31,6 +34,7 @@ public:
     const T* operator->() const { return &value(); }
 
     const QString& error() const { return std::get<1>(m_data).message; }
+    bool isUnreachable() const { return !ok() && std::get<1>(m_data).unreachable; }
 
 private:
     std::variant<T, Error> m_data;

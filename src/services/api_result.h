@@ -2,7 +2,10 @@
 
 #include "core/result.h"
 
+#include <QDateTime>
+
 #include <functional>
+#include <optional>
 #include <utility>
 
 // The outcome of one call of the project API: the record read from the server's reply, or the
@@ -26,10 +29,22 @@ public:
         return result;
     }
 
+    // A value read from the local replica because the server could not be reached, with
+    // when the server had sent it.
+    template <typename Value = T>
+    static ApiResult fromReplica(Value value, QDateTime receivedAt)
+    {
+        ApiResult result(T(std::move(value)));
+        result.m_replicaTime = std::move(receivedAt);
+        return result;
+    }
+
     bool isUnreadable() const { return m_unreadable; }
+    const std::optional<QDateTime>& replicaTime() const { return m_replicaTime; }
 
 private:
     bool m_unreadable = false;
+    std::optional<QDateTime> m_replicaTime;
 };
 
 template <typename T>

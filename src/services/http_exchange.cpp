@@ -17,7 +17,7 @@ struct Exchange {
     HttpExchange::Completion done;
     QByteArray body;
     // Why the exchange was cut short (time limit, size limit), when it was.
-    std::optional<QString> abandonedWith;
+    std::optional<Error> abandonedWith;
     bool settled = false;
 
     void settle(Result<HttpResponse> result)
@@ -76,6 +76,32 @@ bool isTransportFailure(QNetworkReply::NetworkError error)
     return error == QNetworkReply::ProtocolUnknownError || error == QNetworkReply::ProtocolFailure;
 }
 
+// Failures after which the server is out of reach, not answering: its address does not
+// resolve, nothing accepts the connection, the connection breaks or stays silent, TLS cannot
+// be set up. A refused redirect or a broken protocol is an answer, if a bad one.
+bool isUnreachable(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::OperationCanceledError:
+    case QNetworkReply::SslHandshakeFailedError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::BackgroundRequestNotAllowedError:
+    case QNetworkReply::UnknownNetworkError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyTimeoutError:
+        return true;
+    default:
+        return false;
+    }
+}
+
 QString durationText(std::chrono::milliseconds limit)
 {
     if (limit.count() % 1000 == 0)
@@ -115,31 +141,31 @@ void HttpExchange::send(const HttpRequest& request, QObject* context, Completion
     const std::chrono::milliseconds limit = m_timeLimit;
     // abort() emits `finished` at once; that handler settles with the reason given here. Nothing
     // touches the reply after abort(): the completion it runs may release anything.
-    auto fail = [exchange, reply](const QString& message) {
+    auto fail = [exchange, reply](const QString& message, bool unreachable) {
         if (exchange->settled || exchange->abandonedWith)
             return;
-        exchange->abandonedWith = message;
+        exchange->abandonedWith = Error{message, unreachable};
         exchange->body.clear();
         reply->abort();
-        exchange->settle(Error{message});
+        exchange->settle(*exchange->abandonedWith);
     };
 
     auto* timer = new QTimer(reply);
     timer->setSingleShot(true);
     timer->setTimerType(Qt::PreciseTimer);
     connect(timer, &QTimer::timeout, reply, [fail, limit] {
-        fail(QStringLiteral("pas de réponse complète du serveur en %1").arg(durationText(limit)));
+        fail(QStringLiteral("pas de réponse complète du serveur en %1").arg(durationText(limit)), true);
     });
     connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, fail, maxBytes] {
         const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
         if (announced.isValid() && announced.toLongLong() > maxBytes)
-            fail(tooLargeMessage(maxBytes));
+            fail(tooLargeMessage(maxBytes), false);
     });
     connect(reply, &QNetworkReply::readyRead, reply, [exchange, reply, fail, maxBytes] {
         if (exchange->settled || exchange->abandonedWith)
             return;
         if (exchange->body.size() + reply->bytesAvailable() > maxBytes) {
-            fail(tooLargeMessage(maxBytes));
+            fail(tooLargeMessage(maxBytes), false);
             return;
         }
         exchange->body += reply->readAll();
@@ -147,14 +173,14 @@ void HttpExchange::send(const HttpRequest& request, QObject* context, Completion
     connect(reply, &QNetworkReply::finished, reply, [exchange, reply, maxBytes] {
         reply->deleteLater();
         if (exchange->abandonedWith) {
-            exchange->settle(Error{*exchange->abandonedWith});
+            exchange->settle(*exchange->abandonedWith);
             return;
         }
         if (exchange->settled)
             return;
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         if (!status.isValid() || isTransportFailure(reply->error())) {
-            exchange->settle(Error{describeFailure(*reply)});
+            exchange->settle(Error{describeFailure(*reply), isUnreachable(reply->error())});
             return;
         }
         if (exchange->body.size() + reply->bytesAvailable() > maxBytes) {

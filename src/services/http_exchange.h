@@ -28,7 +28,8 @@ struct HttpRequest {
 // or an Error whose message is a one-line French description of what went wrong: no
 // connection, a broken connection, no complete response within the time limit (counted from
 // the start of the request), or a body larger than the size limit (abandoned as soon as it
-// is known to be too large, never buffered whole). `https://` addresses use the platform's
+// is known to be too large, never buffered whole). The Error is marked `unreachable` when
+// the server could not be reached at all (refused, reset, silent, unknown name, TLS). `https://` addresses use the platform's
 // TLS with certificate checks; redirects are followed only within the same origin.
 class HttpExchange : public QObject {
     Q_OBJECT

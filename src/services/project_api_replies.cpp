@@ -46,7 +46,7 @@ template <typename T, typename ReadData>
 ApiResult<T> readReply(const Result<HttpResponse>& exchanged, ReadData readData)
 {
     if (!exchanged)
-        return Error{kConnectionFailure + exchanged.error()};
+        return Error{kConnectionFailure + exchanged.error(), exchanged.isUnreachable()};
     const Result<Json> reply = parseJsonObject(exchanged.value());
     if (!reply)
         return Error{kConnectionFailure + reply.error()};
@@ -59,7 +59,7 @@ ApiResult<QList<HierarchyItem>> readProjects(const Result<HttpResponse>& exchang
 {
     using Read = Result<QList<HierarchyItem>>;
     if (!exchanged)
-        return Error{kConnectionFailure + exchanged.error()};
+        return Error{kConnectionFailure + exchanged.error(), exchanged.isUnreachable()};
     const Result<ParsedProjectList> parsed = parseProjectList(exchanged.value(), limit);
     if (!parsed)
         return Error{kConnectionFailure + parsed.error()};

@@ -41,6 +41,7 @@ constexpr std::array<TranslationRow, TranslationService::kKeyCount> kRows{{
     {u"yes", {u"Oui", u"Yes"}},
     {u"no", {u"Non", u"No"}},
     {u"retry", {u"Réessayer", u"Retry"}},
+    {u"offline_banner", {u"Hors ligne — données du %1 à %2", u"Offline — data from %1 at %2"}},
     {u"refresh", {u"Actualiser", u"Refresh"}},
     {u"home", {u"Accueil", u"Home"}},
     {u"dashboard", {u"Tableau de bord", u"Dashboard"}},

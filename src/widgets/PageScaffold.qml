@@ -5,7 +5,8 @@ import Plenora
 
 // The body of a page that shows server data: the loading placeholder, the error view with
 // "Réessayer", the empty view, or the page's content (its default children). Pulling the
-// empty view or the error view down reloads; the content adds its own PullToRefresh.
+// empty view or the error view down reloads; the content adds its own PullToRefresh. Content
+// read from the copy kept offline shows under the offline banner.
 Item {
     id: scaffold
 
@@ -29,7 +30,25 @@ Item {
                                           : page.error !== "" ? "error"
                                           : page.empty ? "empty" : "content"
 
+    // A page without an offline mode (not drawn from the replica) has no `offline`.
+    readonly property bool showsOfflineBanner: !!page && page.offline === true && (view === "content" || view === "empty")
+
     Accessible.role: Accessible.Pane
+
+    OfflineBanner {
+        id: offlineBanner
+        objectName: "offlineBanner"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.leftMargin: 16
+        anchors.rightMargin: 16
+        visible: scaffold.showsOfflineBanner
+        height: visible ? implicitHeight : 0
+        day: scaffold.page ? scaffold.page.offlineDay ?? "" : ""
+        time: scaffold.page ? scaffold.page.offlineTime ?? "" : ""
+        onRetry: scaffold.page.reload()
+    }
 
     Loader {
         anchors.fill: parent
@@ -46,6 +65,7 @@ Item {
         id: messageFlick
         objectName: "scaffoldMessage"
         anchors.fill: parent
+        anchors.topMargin: offlineBanner.visible ? offlineBanner.height + 8 : 0
         visible: scaffold.view === "error" || scaffold.view === "empty"
         interactive: scaffold.view === "empty" || scaffold.errorPullsToRefresh
         contentHeight: Math.max(height, messageColumn.implicitHeight + 48)
@@ -105,6 +125,7 @@ Item {
     Item {
         id: contentHolder
         anchors.fill: parent
+        anchors.topMargin: offlineBanner.visible ? offlineBanner.height + 8 : 0
         visible: scaffold.view === "content"
     }
 }

@@ -1,14 +1,18 @@
-// How the session meets the server's tokens: logging out revokes the token on the server,
-// and a token the server refuses ends the session with a message on the login page.
+// How the session meets the server's tokens: logging out revokes the token on the server
+// and deletes the account's replica of server data (a lock keeps both), and a token the
+// server refuses ends the session with a message on the login page.
 #include "shell/navigator.h"
 #include "app/session_wiring.h"
 #include "providers/access_code_notifier.h"
 #include "providers/locale_notifier.h"
+#include "services/hierarchy_repository.h"
 #include "services/project_api_service.h"
 #include "support/fake_http_server.h"
 #include "support/registry_fixture.h"
 #include "shell/toast_service.h"
 
+#include <QFileInfo>
+#include <QSignalSpy>
 #include <QTest>
 
 using Reply = FakeHttpServer::Reply;
@@ -55,6 +59,32 @@ private slots:
         QCOMPARE(server.requests().at(0).header("Authorization"), QByteArray("Bearer tok-1"));
         QTRY_COMPARE(user.registry.context.navigator()->routes(), QList<Routes::Route>{Routes::Login});
         QCOMPARE(user.api->apiToken(), std::nullopt);
+        FAKE_HTTP_VERIFY(server);
+    }
+
+    void theReplicaOutlivesALockButNotALogout()
+    {
+        FakeHttpServer server;
+        server.on("GET", "/api/projects", Reply::json(200, R"({"data":{"projects":[{"id":1,"name":"Site"}]}})"));
+        server.on("POST", "/api/auth/logout", Reply::json(200, R"({"data":null})"));
+        LoggedIn user(server, QStringLiteral("tok-1"));
+        HierarchyRepository* replica = user.registry.context.hierarchyRepository();
+        QSignalSpy written(replica, &HierarchyRepository::replicaWritten);
+        replica->getProjects(nullptr, {});
+        QVERIFY(written.wait(10000));
+        const QString file = replica->replicaPath();
+        QCOMPARE(QFileInfo(file).fileName(), HierarchyRepository::fileNameFor(QStringLiteral("ana@example.org")));
+        QVERIFY(QFileInfo::exists(file));
+
+        user.session->lockScreen();
+        QTRY_COMPARE(user.registry.context.navigator()->routes(), QList<Routes::Route>{Routes::Unlock});
+        QCOMPARE(replica->replicaPath(), file);
+        QVERIFY(QFileInfo::exists(file));
+
+        user.session->logoutCompletely();
+        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(file), 10000);
+        QCOMPARE(replica->replicaPath(), QString());
+        QTRY_COMPARE(server.requests().size(), 2);
         FAKE_HTTP_VERIFY(server);
     }
 

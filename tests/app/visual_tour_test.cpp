@@ -4,6 +4,8 @@
 #include "data/database/database_provider.h"
 #include "providers/settings_provider.h"
 #include "screens/projects/item_detail_view_model.h"
+#include "services/hierarchy_repository.h"
+#include "services/project_api_service.h"
 #include "shell/toast_service.h"
 #include "support/fake_http_server.h"
 #include "support/quick_window_fixture.h"
@@ -17,6 +19,8 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTcpServer>
 #include <QThread>
 #include <QTest>
 #include <QtQuickTest/quicktest.h>
@@ -168,6 +172,38 @@ std::function<void(QuickWindowFixture&)> detailPage(std::function<void(QuickWind
     };
 }
 
+// An address where nothing listens: every connection is refused.
+QUrl refusingUrl()
+{
+    QTcpServer listener;
+    listener.listen(QHostAddress::LocalHost);
+    const QUrl url(QStringLiteral("http://127.0.0.1:%1").arg(listener.serverPort()));
+    listener.close();
+    return url;
+}
+
+// A session whose account keeps a replica, on 2 January 2027 at 11:02.
+void offlineSession(RegistryFixture& stored)
+{
+    stored.clock->set(QDateTime(QDate(2027, 1, 2), QTime(11, 2)));
+    stored.credentials->seed(AccessCodeNotifier::kApiTokenKey, QStringLiteral("tok"));
+    stored.preferences->seed(AccessCodeNotifier::kEmailKey, QStringLiteral("ana@example.org"));
+}
+
+// The page loaded from the server, then, once `reread` has its reply in the replica, loaded
+// again with the server out of reach: it shows the replica's copy under the offline banner.
+void goOffline(QuickWindowFixture& ui, const char* viewModel, const std::function<void(HierarchyRepository*)>& reread)
+{
+    HierarchyRepository* replica = ui.registry.context.hierarchyRepository();
+    QSignalSpy written(replica, &HierarchyRepository::replicaWritten);
+    reread(replica);
+    QVERIFY(written.wait(5000));
+    ui.registry.context.projectApiService()->setServerBaseUrl(refusingUrl());
+    call(ui, viewModel, "reload");
+    awaitPage(ui, viewModel);
+    QVERIFY(named(ui, QLatin1String(viewModel))->property("offline").toBool());
+}
+
 void serveError(FakeHttpServer& server, const QString& path)
 {
     server.always("GET", path,
@@ -209,6 +245,12 @@ QList<Scene> projectPageScenes()
     Scene failed = list("projects_error");
     failed.served = [](FakeHttpServer& server) { serveError(server, "/api/projects"); };
     all << failed;
+    // The server stops answering: the list read before shows under the offline banner.
+    Scene offline = list("projects_offline", [](QuickWindowFixture& ui) {
+        goOffline(ui, "projectListModel", [](HierarchyRepository* replica) { replica->getProjects(nullptr, {}); });
+    });
+    offline.stored = offlineSession;
+    all << offline;
     Scene loading{"projects_loading", "DashboardScreen {}", selectPage(1)};
     loading.served = [](FakeHttpServer& server) { server.always("GET", "/api/projects", Reply::neverAnswer()); };
     all << loading;
@@ -252,6 +294,13 @@ QList<Scene> projectPageScenes()
         serveError(server, QStringLiteral("/api/sub-actions/%1").arg(kSubActionId));
     };
     all << pageFailed;
+    Scene pageOffline = detail("detail_subaction_offline", subActionPage(), [](QuickWindowFixture& ui) {
+        goOffline(ui, "itemDetailModel", [](HierarchyRepository* replica) {
+            replica->getItem(HierarchyLevel::SubAction, kSubActionId, nullptr, {});
+        });
+    });
+    pageOffline.stored = offlineSession;
+    all << pageOffline;
     all << detail("action_form_new", projectPage(), [](QuickWindowFixture& ui) { call(ui, "itemDetailScreen", "createItem"); });
     all << detail("subaction_form_edit", actionPage(),
                   [](QuickWindowFixture& ui) { call(ui, "itemDetailScreen", "editItem", kSubActionId + 1); });

@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 #include "screens/dashboard/dashboard_content_view_model.h"
 #include "services/http_exchange.h"
+#include "services/hierarchy_repository.h"
 #include "services/project_api_service.h"
 #include "support/fake_http_server.h"
 #include "shell/toast_service.h"
@@ -35,7 +36,7 @@ struct Home {
     Home()
     {
         model = std::make_unique<DashboardContentViewModel>(
-            DashboardContentViewModel::Services{&api, &toasts, &navigator, &clock});
+            DashboardContentViewModel::Services{&api, &repository, &toasts, &navigator, &clock});
     }
 
     void serve(const QByteArray& stats, const QByteArray& upcoming, const QByteArray& projects,
@@ -83,6 +84,7 @@ struct Home {
     ToastService toasts;
     Navigator navigator{Routes::Dashboard};
     ManualClock clock{QDateTime(QDate(2025, 6, 15), QTime(10, 0))};
+    HierarchyRepository repository{&api, clock, QString()};
     std::unique_ptr<DashboardContentViewModel> model;
 };
 

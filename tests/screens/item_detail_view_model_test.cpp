@@ -4,6 +4,7 @@
 #include "screens/projects/item_detail_view_model.h"
 #include "screens/projects/item_form_view_model.h"
 #include "services/http_exchange.h"
+#include "services/hierarchy_repository.h"
 #include "services/project_api_service.h"
 #include "support/fake_http_server.h"
 #include "support/manual_one_shot_timer.h"
@@ -58,7 +59,7 @@ struct Page {
         server.always("GET", routes.load, Reply::json(200, routes.reply));
         auto timer = std::make_unique<ManualOneShotTimer>();
         step = timer.get();
-        ItemDetailViewModel::Services services{&api, &toasts, &navigator, &clock, {}};
+        ItemDetailViewModel::Services services{&api, &repository, &toasts, &navigator, &clock, {}};
         services.newTimer = [&timer]() -> std::unique_ptr<OneShotTimer> { return std::move(timer); };
         model = std::make_unique<ItemDetailViewModel>(services);
         model->setLevel(level);
@@ -85,9 +86,10 @@ struct Page {
     LevelRoutes routes;
     HttpExchange http;
     ProjectApiService api;
+    ManualClock clock{QDateTime(QDate(2025, 6, 15), QTime(10, 0))};
+    HierarchyRepository repository{&api, clock, QString()};
     ToastService toasts;
     Navigator navigator{Routes::Dashboard};
-    ManualClock clock{QDateTime(QDate(2025, 6, 15), QTime(10, 0))};
     ManualOneShotTimer* step = nullptr;
     std::unique_ptr<ItemDetailViewModel> model;
 };
@@ -252,7 +254,8 @@ private slots:
         FakeHttpServer failing;
         failing.on("GET", "/api/sub-actions/5", Reply::json(404, R"({"message":"Sous-action introuvable"})"));
         ProjectApiService api(&page.http, failing.baseUrl());
-        page.model->setServices({&api, &page.toasts, &page.navigator, &page.clock, {}});
+        HierarchyRepository repository(&api, page.clock, QString());
+        page.model->setServices({&api, &repository, &page.toasts, &page.navigator, &page.clock, {}});
         QVERIFY(page.loadsIn());
         QCOMPARE(page.model->error(), QStringLiteral("Sous-action introuvable"));
         QVERIFY(!page.toasts.visible());
@@ -267,7 +270,8 @@ private slots:
                                               .delayedBy(std::chrono::milliseconds(300)));
         slow.on("GET", "/api/projects/5", Reply::json(200, routesOf(Level::ProjectLevel).reply));
         ProjectApiService api(&page.http, slow.baseUrl());
-        page.model->setServices({&api, &page.toasts, &page.navigator, &page.clock, {}});
+        HierarchyRepository repository(&api, page.clock, QString());
+        page.model->setServices({&api, &repository, &page.toasts, &page.navigator, &page.clock, {}});
         page.model->start();
         QVERIFY(slow.waitForRequests(1));
         page.model->reload();
@@ -280,7 +284,8 @@ private slots:
         later.on("GET", "/api/projects/5", Reply::json(200, routesOf(Level::ProjectLevel).reply)
                                                .delayedBy(std::chrono::milliseconds(100)));
         ProjectApiService laterApi(&page.http, later.baseUrl());
-        page.model->setServices({&laterApi, &page.toasts, &page.navigator, &page.clock, {}});
+        HierarchyRepository laterRepository(&laterApi, page.clock, QString());
+        page.model->setServices({&laterApi, &laterRepository, &page.toasts, &page.navigator, &page.clock, {}});
         page.model->reload();
         QVERIFY(later.waitForRequests(1));
         QPointer<ItemDetailViewModel> gone(page.model.get());

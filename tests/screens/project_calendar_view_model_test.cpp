@@ -1,6 +1,7 @@
 #include "platform/clock.h"
 #include "screens/calendar/project_calendar_view_model.h"
 #include "services/http_exchange.h"
+#include "services/hierarchy_repository.h"
 #include "services/project_api_service.h"
 #include "support/fake_http_server.h"
 #include "shell/toast_service.h"
@@ -37,7 +38,7 @@ QByteArray dayReply(const QString& day, const QString& status)
 struct CalendarPage {
     CalendarPage()
     {
-        model = std::make_unique<ProjectCalendarViewModel>(ProjectCalendarViewModel::Services{&api, &toasts, &clock});
+        model = std::make_unique<ProjectCalendarViewModel>(ProjectCalendarViewModel::Services{&api, &repository, &toasts, &clock});
     }
 
     bool settles() { return QTest::qWaitFor([&] { return !model->loading(); }, 5000); }
@@ -62,6 +63,7 @@ struct CalendarPage {
     ProjectApiService api{&http, server.baseUrl()};
     ToastService toasts;
     ManualClock clock{QDateTime(QDate(2025, 6, 15), QTime(10, 0))};
+    HierarchyRepository repository{&api, clock, QString()};
     std::unique_ptr<ProjectCalendarViewModel> model;
 };
 
@@ -101,7 +103,7 @@ private slots:
 
         CalendarPage page;
         page.clock.set(now);
-        page.model->setServices({&page.api, &page.toasts, &page.clock});
+        page.model->setServices({&page.api, &page.repository, &page.toasts, &page.clock});
         page.server.always("GET", kCalendar, Reply::json(200, R"({"data":{}})"));
         page.model->start();
         QVERIFY(page.settles());

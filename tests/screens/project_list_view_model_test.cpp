@@ -4,6 +4,7 @@
 #include "screens/dashboard/project_list_view_model.h"
 #include "screens/projects/project_form_view_model.h"
 #include "services/http_exchange.h"
+#include "services/hierarchy_repository.h"
 #include "services/project_api_service.h"
 #include "support/fake_http_server.h"
 #include "shell/toast_service.h"
@@ -22,7 +23,7 @@ struct ListPage {
     ListPage()
     {
         server.always("GET", "/api/projects", Reply::json(200, kTwoProjects));
-        model.setServices({&api, &toasts, &navigator, {}});
+        model.setServices({&api, &repository, &toasts, &navigator, {}});
     }
 
     bool loadsIn()
@@ -49,6 +50,7 @@ struct ListPage {
     ToastService toasts;
     Navigator navigator{Routes::Dashboard};
     ManualClock clock{QDateTime(QDate(2025, 6, 15), QTime(10, 0))};
+    HierarchyRepository repository{&api, clock, QString()};
     ProjectListViewModel model;
 };
 

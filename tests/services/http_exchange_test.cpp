@@ -131,6 +131,7 @@ private slots:
         QVERIFY(run.wait());
         QVERIFY(!run.outcome->ok());
         QVERIFY2(run.outcome->error().contains(QStringLiteral("connexion refusée")), qPrintable(run.outcome->error()));
+        QVERIFY(run.outcome->isUnreachable());
     }
 
     void aClosedConnectionIsAFailure()
@@ -144,6 +145,7 @@ private slots:
         QVERIFY(!run.outcome->ok());
         QVERIFY(!run.outcome->error().isEmpty());
         QVERIFY(!run.outcome->error().contains(QLatin1Char('\n')));
+        QVERIFY(run.outcome->isUnreachable());
     }
 
     void aServerThatNeverAnswersFailsAtTheTimeLimitNotBefore()
@@ -159,6 +161,7 @@ private slots:
         QVERIFY(clock.elapsed() >= 300);
         QVERIFY(!run.outcome->ok());
         QVERIFY2(run.outcome->error().contains(QStringLiteral("300 ms")), qPrintable(run.outcome->error()));
+        QVERIFY(run.outcome->isUnreachable());
     }
 
     void aReplyAfterTheTimeLimitIsIgnored()
@@ -192,6 +195,8 @@ private slots:
         QVERIFY(run.wait(20000));
         QVERIFY(!run.outcome->ok());
         QVERIFY2(run.outcome->error().contains(QStringLiteral("trop volumineuse")), qPrintable(run.outcome->error()));
+        // The server answered, with too much: not out of reach.
+        QVERIFY(!run.outcome->isUnreachable());
     }
 
     void aBodyUpToTheLimitIsKept()
@@ -219,6 +224,7 @@ private slots:
             QVERIFY(!untrusted.outcome->ok());
             QVERIFY2(untrusted.outcome->error().contains(QStringLiteral("connexion sécurisée")),
                      qPrintable(untrusted.outcome->error()));
+            QVERIFY(untrusted.outcome->isUnreachable());
         }
 
         const QSslConfiguration original = QSslConfiguration::defaultConfiguration();

@@ -39,6 +39,17 @@ void DatabaseConnection::open(std::vector<Migration> migrations, QObject* contex
         std::move(done));
 }
 
+void DatabaseConnection::open(DatabaseWorker::Setup setup, QObject* context, Completion<void> done)
+{
+    post<void>(
+        context, [setup = std::move(setup)](DatabaseWorker& worker) { return worker.open(setup); }, std::move(done));
+}
+
+void DatabaseConnection::closeAndRemoveFile(QObject* context, Completion<void> done)
+{
+    post<void>(context, [](DatabaseWorker& worker) { return worker.closeAndRemoveFile(); }, std::move(done));
+}
+
 QString DatabaseConnection::notOpenMessage()
 {
     return QStringLiteral("la base de données n'est pas ouverte");

@@ -38,6 +38,10 @@ public:
     // Opens the file with the opening sequence, or completes at once with success when the
     // connection is already open (the sequence then does not run again).
     void open(std::vector<Migration> migrations, QObject* context, Completion<void> done);
+    // The same with another preparation of the file (a store with a schema of its own).
+    void open(DatabaseWorker::Setup setup, QObject* context, Completion<void> done);
+    // After the jobs issued so far: closes the connection and deletes the file.
+    void closeAndRemoveFile(QObject* context, Completion<void> done);
 
     // Runs `job` on the database thread with the open connection.
     template <typename T>

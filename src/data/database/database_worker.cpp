@@ -3,6 +3,7 @@
 #include "data/database/database_setup.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 DatabaseWorker::DatabaseWorker(QString path, int busyTimeoutMs)
@@ -11,6 +12,11 @@ DatabaseWorker::DatabaseWorker(QString path, int busyTimeoutMs)
 }
 
 Result<void> DatabaseWorker::open(const std::vector<Migration>& migrations)
+{
+    return open([&migrations](LocalSqliteConnection& connection) { return DatabaseSetup::run(connection, migrations); });
+}
+
+Result<void> DatabaseWorker::open(const Setup& setup)
 {
     if (m_connection)
         return {};
@@ -22,8 +28,20 @@ Result<void> DatabaseWorker::open(const std::vector<Migration>& migrations)
     Result<LocalSqliteConnection> opened = LocalSqliteConnection::open(m_path, m_busyTimeoutMs);
     if (!opened)
         return Error{opened.error()};
-    if (Result<void> prepared = DatabaseSetup::run(opened.value(), migrations); !prepared)
+    if (Result<void> prepared = setup(opened.value()); !prepared)
         return prepared; // the connection closes as `opened` goes away
     m_connection.emplace(std::move(opened).value());
+    return {};
+}
+
+Result<void> DatabaseWorker::closeAndRemoveFile()
+{
+    m_connection.reset();
+    for (const QString& suffix : {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+        QFile file(m_path + suffix);
+        if (file.exists() && !file.remove())
+            return Error{QStringLiteral("le fichier « %1 » ne peut pas être supprimé")
+                             .arg(QDir::toNativeSeparators(file.fileName()))};
+    }
     return {};
 }

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -21,6 +22,11 @@ public:
     // Opens the file and prepares its tables, unless the connection is already open. A
     // failure closes the file again.
     Result<void> open(const std::vector<Migration>& migrations);
+    // The same with another preparation of the file than the local store's.
+    using Setup = std::function<Result<void>(LocalSqliteConnection&)>;
+    Result<void> open(const Setup& setup);
+    // Closes the connection and deletes the file with its journals: nothing of it is left.
+    Result<void> closeAndRemoveFile();
 
     // The open connection, or nothing before a successful open().
     LocalSqliteConnection* connection() { return m_connection ? &*m_connection : nullptr; }

@@ -2,6 +2,7 @@
 
 #include "core/french_dates.h"
 #include "platform/clock.h"
+#include "services/hierarchy_repository.h"
 #include "services/project_api_service.h"
 
 namespace {
@@ -63,9 +64,11 @@ void ProjectCalendarViewModel::load()
 {
     const QDate first = m_days->month();
     const QDate last = first.addMonths(1).addDays(-1);
-    ProjectApiService* api = m_services.api;
+    HierarchyRepository* repository = m_services.repository;
     runLoad<TasksByDay>(
-        [api, first, last](QObject* context, auto done) { api->getCalendar(first, last, context, std::move(done)); },
+        [repository, first, last](QObject* context, auto done) {
+            repository->getCalendar(first, last, context, std::move(done));
+        },
         [this](const TasksByDay& tasks) { applyTasks(tasks); });
 }
 

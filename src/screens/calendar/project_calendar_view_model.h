@@ -6,6 +6,7 @@
 #include "services/calendar_task.h"
 
 class Clock;
+class HierarchyRepository;
 class ProjectApiService;
 class ToastService;
 
@@ -30,6 +31,7 @@ class ProjectCalendarViewModel : public PageViewModel {
 public:
     struct Services {
         ProjectApiService* api = nullptr;
+        HierarchyRepository* repository = nullptr;
         ToastService* toasts = nullptr;
         const Clock* clock = nullptr;
     };

@@ -1,5 +1,6 @@
 #include "screens/common/page_view_model.h"
 
+#include "core/french_dates.h"
 #include "shell/navigator.h"
 #include "core/guarded_callback.h"
 #include "core/view_model_binders.h"
@@ -51,9 +52,35 @@ LatestRequest::Ticket PageViewModel::beginLoad()
     return ticket;
 }
 
-void PageViewModel::finishLoad(const QString& error)
+void PageViewModel::finishLoad(const QString& error, const std::optional<QDateTime>& offlineSince)
 {
-    setFlags(false, error, false);
+    // The error view replaces the content, and its banner with it.
+    const std::optional<QDateTime> shown = error.isEmpty() ? offlineSince : std::nullopt;
+    if (shown == m_offlineSince) {
+        setFlags(false, error, false);
+        return;
+    }
+    m_offlineSince = shown;
+    m_loading = false;
+    m_error = error;
+    m_busy = false;
+    emit pageStateChanged();
+}
+
+void PageViewModel::keepOldest(std::optional<QDateTime>& oldest, const std::optional<QDateTime>& time)
+{
+    if (time && (!oldest || *time < *oldest))
+        oldest = time;
+}
+
+QString PageViewModel::offlineDay() const
+{
+    return m_offlineSince ? FrenchDates::format(m_offlineSince->toLocalTime().date(), u"d MMMM yyyy") : QString();
+}
+
+QString PageViewModel::offlineTime() const
+{
+    return m_offlineSince ? m_offlineSince->toLocalTime().time().toString(QStringLiteral("HH:mm")) : QString();
 }
 
 void PageViewModel::runChange(Request<void> request, const QString& successToast)

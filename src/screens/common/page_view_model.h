@@ -26,7 +26,9 @@ class ToastService;
 // once QML has set the page's inputs, and runs every request through run(): a result that
 // arrives after the page is gone, or after a newer request of the page started, is dropped.
 // A failed load shows the error view; a failed change shows an error toast and brings the
-// previous content back. It also holds the one confirmation the page may be asking for.
+// previous content back. Content read from the local replica because the server could not
+// be reached shows under the offline banner, dated with when it was received. It also holds
+// the one confirmation the page may be asking for.
 class PageViewModel : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
@@ -36,6 +38,11 @@ class PageViewModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString error READ error NOTIFY pageStateChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY pageStateChanged)
     Q_PROPERTY(bool empty READ empty NOTIFY pageStateChanged)
+    // The content comes from the replica: the day and time it was received, in French
+    // ("2 janvier 2027", "11:02"); both empty while the content is the server's.
+    Q_PROPERTY(bool offline READ offline NOTIFY pageStateChanged)
+    Q_PROPERTY(QString offlineDay READ offlineDay NOTIFY pageStateChanged)
+    Q_PROPERTY(QString offlineTime READ offlineTime NOTIFY pageStateChanged)
     Q_PROPERTY(bool confirming READ confirming NOTIFY confirmationChanged)
     Q_PROPERTY(QString confirmTitle READ confirmTitle NOTIFY confirmationChanged)
     Q_PROPERTY(QString confirmMessage READ confirmMessage NOTIFY confirmationChanged)
@@ -54,6 +61,9 @@ public:
     QString error() const { return m_error; }
     bool busy() const { return m_busy; }
     bool empty() const { return m_empty; }
+    bool offline() const { return m_offlineSince.has_value(); }
+    QString offlineDay() const;
+    QString offlineTime() const;
 
     bool confirming() const { return static_cast<bool>(m_onConfirm); }
     QString confirmTitle() const { return m_confirmTitle; }
@@ -96,7 +106,7 @@ protected:
                 return;
             if (result)
                 onSuccess(result.value());
-            finishLoad(result ? QString() : result.error());
+            finishLoad(result ? QString() : result.error(), result.replicaTime());
         }));
     }
     // Several requests started together and joined: once every one has completed, `apply`
@@ -116,7 +126,11 @@ protected:
         auto finish = [this, ticket, join, apply = std::move(apply)] {
             if (!m_latest.isCurrent(ticket))
                 return;
-            finishLoad(std::apply([&apply](const auto&... results) { return apply(*results...); }, join->results));
+            std::optional<QDateTime> oldest;
+            std::apply([&oldest](const auto&... results) { (keepOldest(oldest, results->replicaTime()), ...); },
+                       join->results);
+            finishLoad(std::apply([&apply](const auto&... results) { return apply(*results...); }, join->results),
+                       oldest);
         };
         std::tuple<Request<Ts>...> calls(std::move(requests)...);
         [&]<std::size_t... I>(std::index_sequence<I...>) {
@@ -147,7 +161,8 @@ private:
     // The flags of a load that starts (placeholder) and of one that ends, with the text of
     // its error view ("" for the content).
     LatestRequest::Ticket beginLoad();
-    void finishLoad(const QString& error);
+    void finishLoad(const QString& error, const std::optional<QDateTime>& offlineSince);
+    static void keepOldest(std::optional<QDateTime>& oldest, const std::optional<QDateTime>& time);
 
     ToastService* m_toasts = nullptr;
     LatestRequest m_latest;
@@ -156,6 +171,7 @@ private:
     QString m_error;
     bool m_busy = false;
     bool m_empty = false;
+    std::optional<QDateTime> m_offlineSince;
     std::function<void()> m_onConfirm;
     QString m_confirmTitle;
     QString m_confirmMessage;

@@ -4,6 +4,7 @@
 #include "platform/clock.h"
 #include "screens/projects/item_detail_view_model.h"
 #include "screens/projects/project_form_view_model.h"
+#include "services/hierarchy_repository.h"
 #include "services/project_api_service.h"
 
 namespace {
@@ -46,11 +47,13 @@ void DashboardContentViewModel::setServices(Services services)
 
 void DashboardContentViewModel::load()
 {
-    ProjectApiService* api = m_services.api;
+    HierarchyRepository* repository = m_services.repository;
     runJoinedLoad<std::optional<DashboardFigures>, QList<CalendarTask>, QList<HierarchyItem>>(
-        [api](QObject* context, auto done) { api->getDashboardStats(context, std::move(done)); },
-        [api](QObject* context, auto done) { api->getUpcomingTasks(context, std::move(done)); },
-        [api](QObject* context, auto done) { api->getLeadingProjects(kShownProjects, context, std::move(done)); },
+        [repository](QObject* context, auto done) { repository->getDashboardStats(context, std::move(done)); },
+        [repository](QObject* context, auto done) { repository->getUpcomingTasks(context, std::move(done)); },
+        [repository](QObject* context, auto done) {
+            repository->getLeadingProjects(kShownProjects, context, std::move(done));
+        },
         [this](const auto& stats, const auto& upcoming, const auto& projects) {
             return apply(stats, upcoming, projects);
         });

@@ -12,6 +12,7 @@
 #include <optional>
 
 class Clock;
+class HierarchyRepository;
 class Navigator;
 class ProjectApiService;
 class ToastService;
@@ -35,6 +36,7 @@ public:
 
     struct Services {
         ProjectApiService* api = nullptr;
+        HierarchyRepository* repository = nullptr;
         ToastService* toasts = nullptr;
         Navigator* navigator = nullptr;
         const Clock* clock = nullptr;

@@ -4,6 +4,7 @@
 #include "core/one_shot_timer.h"
 #include "screens/projects/item_detail_view_model.h"
 #include "screens/projects/project_form_view_model.h"
+#include "services/hierarchy_repository.h"
 #include "services/project_api_service.h"
 
 namespace {
@@ -46,7 +47,9 @@ void ProjectListViewModel::setServices(Services services)
 void ProjectListViewModel::load()
 {
     runLoad<QList<HierarchyItem>>(
-        [api = m_services.api](QObject* context, auto done) { api->getProjects(context, std::move(done)); },
+        [repository = m_services.repository](QObject* context, auto done) {
+            repository->getProjects(context, std::move(done));
+        },
         [this](const QList<HierarchyItem>& projects) {
             m_projects->setProjects(projects);
             updateEmpty();

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+class HierarchyRepository;
 class Navigator;
 class OneShotTimer;
 class ProjectApiService;
@@ -27,6 +28,7 @@ class ProjectListViewModel : public PageViewModel {
 public:
     struct Services {
         ProjectApiService* api = nullptr;
+        HierarchyRepository* repository = nullptr;
         ToastService* toasts = nullptr;
         Navigator* navigator = nullptr;
         // The timer of the load-more step; empty for a real one.

@@ -3,6 +3,7 @@
 #include "core/one_shot_timer.h"
 #include "platform/clock.h"
 #include "screens/projects/item_form_view_model.h"
+#include "services/hierarchy_repository.h"
 #include "services/project_api_service.h"
 #include "shell/item_detail_arguments.h"
 
@@ -11,15 +12,12 @@ namespace {
 const QColor kCompleteColor = QColor::fromRgba(0xFF10B981);
 const QColor kDeleteColor = QColor::fromRgba(0xFFEF4444);
 
-using ItemLoad = void (ProjectApiService::*)(qint64, QObject*,
-                                             ProjectApiService::Completion<std::optional<HierarchyItem>>);
 using ItemChange = void (ProjectApiService::*)(qint64, QObject*, ProjectApiService::Completion<void>);
 
 } // namespace
 
 // Everything in which the three levels differ, by the level of the page.
 struct ItemDetailViewModel::LevelTexts {
-    ItemLoad load;
     ItemChange remove;
     ItemChange complete;
     ItemChange uncomplete;
@@ -44,7 +42,6 @@ struct ItemDetailViewModel::LevelTexts {
 const ItemDetailViewModel::LevelTexts& ItemDetailViewModel::texts() const
 {
     static const LevelTexts project{
-        &ProjectApiService::getProject,
         &ProjectApiService::deleteAction,
         &ProjectApiService::completeAction,
         &ProjectApiService::uncompleteAction,
@@ -68,7 +65,6 @@ const ItemDetailViewModel::LevelTexts& ItemDetailViewModel::texts() const
         QStringLiteral("Action"),
     };
     static const LevelTexts action{
-        &ProjectApiService::getAction,
         &ProjectApiService::deleteSubAction,
         &ProjectApiService::completeSubAction,
         &ProjectApiService::uncompleteSubAction,
@@ -91,7 +87,6 @@ const ItemDetailViewModel::LevelTexts& ItemDetailViewModel::texts() const
         QStringLiteral("Sous-action"),
     };
     static const LevelTexts subAction{
-        &ProjectApiService::getSubAction,
         &ProjectApiService::deleteTask,
         &ProjectApiService::completeTask,
         &ProjectApiService::uncompleteTask,
@@ -207,11 +202,12 @@ QString ItemDetailViewModel::newItemText() const { return texts().newItem; }
 
 void ItemDetailViewModel::load()
 {
-    ProjectApiService* api = m_services.api;
-    const ItemLoad call = texts().load;
+    const HierarchyLevel level = m_level;
     const qint64 id = m_itemId;
     runLoad<std::optional<HierarchyItem>>(
-        [api, call, id](QObject* context, auto done) { (api->*call)(id, context, std::move(done)); },
+        [repository = m_services.repository, level, id](QObject* context, auto done) {
+            repository->getItem(level, id, context, std::move(done));
+        },
         [this](const std::optional<HierarchyItem>& item) {
             m_itemLoaded = item.has_value();
             m_itemProgress = item ? item->progress : 0;

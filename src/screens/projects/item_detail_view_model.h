@@ -10,6 +10,7 @@
 #include <memory>
 
 class Clock;
+class HierarchyRepository;
 class Navigator;
 class OneShotTimer;
 class ProjectApiService;
@@ -44,6 +45,7 @@ public:
 
     struct Services {
         ProjectApiService* api = nullptr;
+        HierarchyRepository* repository = nullptr;
         ToastService* toasts = nullptr;
         Navigator* navigator = nullptr;
         const Clock* clock = nullptr;

@@ -1,0 +1,190 @@
+#!/usr/bin/env bash
+# HTTP load benchmark of plenora-server beside its yardsticks, in one run:
+#   beast      this build of plenora-server;
+#   httplib    plenora-server as it was on cpp-httplib (PLENORA_BASELINE_COMMIT, db46aab by
+#              default), built in a temporary worktree that is removed on exit;
+#   bare       bench/bare_beast_server: Boost.Beast answering the bytes of plenora-server's
+#              cached reply, with nothing else behind it (cached reads only).
+# Every instance serves a SQLite file seeded through its own set-up's API with 100 projects ×
+# 5 actions × 5 sub-actions × 4 tasks, pinned to the processor cores in PLENORA_BENCH_SERVER_CPUS (0,1), wrk
+# to those in PLENORA_BENCH_CLIENT_CPUS (2,3). Loads, with the desktop client's Accept-Encoding:
+# cached GET /api/projects at 64, 1000 and 10000 keep-alive connections, the same with
+# --reply-cache 0 (every request reads the database and builds its JSON) at 64, writes
+# (bench/server_writes.lua) at 64, and last EVENT_STREAMS event streams (5000) of the seeded
+# account open on the beast instance while its projects are renamed, timed from each write.
+# Each load runs REPEATS times (3), the set-ups taking turns, DURATION seconds each (5); the
+# table gives the median requests/s with the range of the runs and the median 99th
+# percentile latency with its range. Prints numbers; never fails on them. Loopback only.
+#
+#   bench/server_http_load.sh [DURATION_SECONDS] [REPEATS] [EVENT_STREAMS]
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build_dir="${PLENORA_BUILD_DIR:-$root/build}"
+baseline_commit="${PLENORA_BASELINE_COMMIT:-db46aab}"
+server_cpus="${PLENORA_BENCH_SERVER_CPUS:-0,1}"
+client_cpus="${PLENORA_BENCH_CLIENT_CPUS:-2,3}"
+duration="${1:-5}"
+repeats="${2:-3}"
+event_streams="${3:-5000}"
+accept_encoding="zstd, br, gzip, deflate"
+
+command -v wrk >/dev/null || { echo "wrk is missing: apt-get install wrk (scripts/install-deps.sh)" >&2; exit 1; }
+# 10000 connections on each side of loopback.
+ulimit -n "$(ulimit -Hn)"
+[ -d "$build_dir" ] || "$root/scripts/build.sh"
+cmake --build "$build_dir" --target plenora-server plenora-server-seed bare_beast_server event_stream_latency >/dev/null
+
+work_dir="$(mktemp -d)"
+baseline_tree="$work_dir/baseline"
+pids=()
+cleanup() {
+  local pid
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; done
+  git -C "$root" worktree remove --force "$baseline_tree" 2>/dev/null || true
+  rm -rf "$work_dir"
+}
+trap cleanup EXIT
+
+echo "== building plenora-server at $baseline_commit (cpp-httplib)"
+git -C "$root" worktree add --detach "$baseline_tree" "$baseline_commit" >/dev/null 2>&1
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+cmake -S "$baseline_tree" -B "$work_dir/baseline-build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null
+cmake --build "$work_dir/baseline-build" --parallel 4 --target plenora-server >/dev/null
+declare -A binaries=([beast]="$build_dir/server/plenora-server" [httplib]="$work_dir/baseline-build/server/plenora-server")
+
+# Starts a program pinned to the server cores; sets started_port to the port of its ready line.
+started_port=""
+start() {
+  local name="$1"; shift
+  taskset -c "$server_cpus" "$@" >"$work_dir/$name.out" 2>"$work_dir/$name.err" &
+  pids+=($!)
+  local url=""
+  for _ in $(seq 100); do
+    url="$(sed -n 's/^.* listening on //p' "$work_dir/$name.out")"
+    [ -n "$url" ] && break
+    sleep 0.1
+  done
+  [ -n "$url" ] || { echo "$name did not start: $(head -c 300 "$work_dir/$name.err")" >&2; return 1; }
+  started_port="${url##*:}"
+}
+
+# Seeds a database with a set-up's own binary, so that each reads a file of its own schema:
+# sets the set-up's token and ids file (bench/server_writes.lua), and keeps the seeded
+# account's first project and cached project list for the event streams and the bare server.
+declare -A tokens
+project_id=""
+seed() {
+  local setup="$1" ids="$work_dir/ids-$1"
+  start "seed-$setup" "${binaries[$setup]}" --listen 127.0.0.1:0 --db "$work_dir/$setup.db"
+  local url="http://127.0.0.1:$started_port" token
+  token="$("$build_dir/server/plenora-server-seed" "$started_port" 100 5 5 4)"
+  tokens[$setup]="$token"
+  local actions
+  actions=$(curl -s -H "Authorization: Bearer $token" "$url/api/projects" \
+    | grep -oE '\{"id":[0-9]+,"project_id"' | grep -oE '[0-9]+' | sed "s|^|$url/api/actions/|")
+  curl -s -H "Authorization: Bearer $token" $actions | grep -oE '\{"id":[0-9]+,"(sub_)?action_id"' \
+    | sed -E 's/\{"id":([0-9]+),"sub_action_id"/task \1/; s/\{"id":([0-9]+),"action_id"/sub_action \1/' \
+    | sed "s/^/$token /" >"$ids"
+  if [ "$setup" = beast ]; then
+    project_id=$(curl -s -H "Authorization: Bearer $token" "$url/api/projects" | grep -oE '"projects":\[\{"id":[0-9]+' | grep -oE '[0-9]+$')
+    curl -s -H "Authorization: Bearer $token" -H "Accept-Encoding: $accept_encoding" -o "$work_dir/projects.gz" "$url/api/projects"
+  fi
+  kill "${pids[-1]}"; wait "${pids[-1]}" 2>/dev/null || true
+  echo "$setup: $(grep -c ' task ' "$ids") tasks seeded"
+}
+
+echo "== seeding 100 projects x 5 actions x 5 sub-actions x 4 tasks for each set-up"
+seed beast
+seed httplib
+tokens[bare]="${tokens[beast]}"
+echo "cached reply of GET /api/projects: $(wc -c <"$work_dir/projects.gz") bytes in gzip"
+
+declare -A ports
+beast_pid=""
+for setup in beast httplib; do
+  for cache in cached uncached; do
+    cp "$work_dir/$setup.db" "$work_dir/$setup-$cache.db"
+    options=()
+    [ "$cache" = uncached ] && options=(--reply-cache 0)
+    start "$setup-$cache" "${binaries[$setup]}" --listen 127.0.0.1:0 --db "$work_dir/$setup-$cache.db" "${options[@]}"
+    ports["$setup-$cache"]="$started_port"
+    [ "$setup-$cache" = beast-cached ] && beast_pid="${pids[-1]}"
+  done
+done
+start bare "$build_dir/bench/bare_beast_server" 0 "$work_dir/projects.gz" gzip
+ports[bare-cached]="$started_port"
+
+results="$work_dir/results"
+: >"$results"
+# One wrk run against a URL, with a wrk script and its argument when given: appends
+# "load|setup|requests/s|p99 ms|failures" to the results.
+measure() {
+  local load="$1" setup="$2" url="$3" connections="$4" script="${5:-}" script_argument="${6:-}"
+  local output="$work_dir/wrk.out" command=(wrk -t2 -c"$connections" -d"${duration}s" --timeout 10s --latency
+    -H "Authorization: Bearer ${tokens[$setup]}" -H "Accept-Encoding: $accept_encoding")
+  if [ -n "$script" ]; then
+    command+=(-s "$script" "$url" -- "$script_argument")
+  else
+    command+=("$url")
+  fi
+  taskset -c "$client_cpus" "${command[@]}" >"$output" 2>&1 || true
+  awk -v load="$load" -v setup="$setup" '
+    function ms(v) { if (v ~ /us$/) return v / 1000; if (v ~ /ms$/) return v + 0; if (v ~ /m$/) return v * 60000; return v * 1000 }
+    /Requests\/sec/ { rps = $2 }
+    $1 == "99%" { p99 = ms($2) }
+    /Non-2xx/ { failed += $NF }
+    /Socket errors/ { gsub(",", ""); failed += $4 + $6 + $8 + $10 }
+    END { printf "%s|%s|%.0f|%.1f|%d\n", load, setup, rps, p99, failed }' "$output" >>"$results"
+  tail -1 "$results"
+}
+
+for run in $(seq "$repeats"); do
+  echo "== run $run of $repeats"
+  for connections in 64 1000 10000; do
+    for setup in beast httplib bare; do
+      measure "cached GET /api/projects, $connections conn." "$setup" \
+        "http://127.0.0.1:${ports[$setup-cached]}/api/projects" "$connections"
+    done
+  done
+  for setup in beast httplib; do
+    measure "uncached GET /api/projects, 64 conn." "$setup" "http://127.0.0.1:${ports[$setup-uncached]}/api/projects" 64
+    measure "writes, 64 conn." "$setup" "http://127.0.0.1:${ports[$setup-cached]}" 64 "$root/bench/server_writes.lua" \
+      "$work_dir/ids-$setup"
+  done
+done
+
+echo
+echo "== $event_streams event streams on beast while a project is renamed 50 times, 300 ms apart"
+taskset -c "$client_cpus" "$build_dir/bench/event_stream_latency" "${ports[beast-cached]}" "${tokens[beast]}" "$project_id" \
+  "$event_streams" 50 300 || echo "(the event streams could not be measured)"
+echo "beast instance memory: $(awk '/VmRSS/ { printf "%.0f MiB", $2 / 1024 }' "/proc/$beast_pid/status")"
+
+echo
+echo "== medians of $repeats runs of ${duration}s (range in brackets); beast/this: the beast set-up's requests/s over this one's"
+awk -F'|' '
+  function median(list, n,   sorted, i, j, t) {
+    for (i = 1; i <= n; i++) sorted[i] = list[i]
+    for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (sorted[j] < sorted[i]) { t = sorted[i]; sorted[i] = sorted[j]; sorted[j] = t }
+    low = sorted[1]; high = sorted[n]
+    return n % 2 ? sorted[(n + 1) / 2] : (sorted[n / 2] + sorted[n / 2 + 1]) / 2
+  }
+  {
+    key = $1 SUBSEP $2
+    if (!(key in count)) { order[++keys] = key }
+    n = ++count[key]; rps[key, n] = $3; p99[key, n] = $4; failed[key] += $5
+  }
+  END {
+    printf "%-38s %-8s %24s %-16s %8s %10s\n", "load", "set-up", "requests/s", "", "p99 ms", "failures"
+    for (k = 1; k <= keys; k++) {
+      key = order[k]; split(key, part, SUBSEP); n = count[key]
+      for (i = 1; i <= n; i++) { r[i] = rps[key, i]; q[i] = p99[key, i] }
+      mr = median(r, n); rl = low; rh = high
+      mq = median(q, n); ql = low; qh = high
+      medianRps[key] = mr; medianP99[key] = mq
+      base = part[1] SUBSEP "beast"
+      ratio = (part[2] != "beast" && (base in medianRps) && mr > 0) ? sprintf("beast/this %.2f", medianRps[base] / mr) : ""
+      printf "%-38s %-8s %8.0f [%6.0f-%6.0f] %-16s %8.1f [%.1f-%.1f] %10d\n", part[1], part[2], mr, rl, rh, ratio, mq, ql,
+             qh, failed[key]
+    }
+  }' "$results"

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "store_records.h"
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace plenora::server {
+
+// What a route answers, before the server frames it as HTTP. As with HttpRequest, the
+// setters keep cpp-httplib's names.
+struct HttpResponse {
+    int status = 200;
+    std::vector<std::pair<std::string, std::string>> headers;
+    std::string contentType;
+    std::string body;
+    // Set by the event stream's route once the token is checked: the connection becomes a
+    // stream of this user's changes instead of carrying a reply.
+    std::optional<User> eventStreamUser;
+
+    void set_header(std::string name, std::string value) { headers.emplace_back(std::move(name), std::move(value)); }
+    void set_content(std::string content, std::string type)
+    {
+        body = std::move(content);
+        contentType = std::move(type);
+    }
+};
+
+} // namespace plenora::server
