@@ -659,6 +659,9 @@ public:
         ui.registry.preferences->seed(QStringLiteral("plenora_locale"), language);
         if (shown.stored)
             shown.stored(ui.registry);
+        // The session is wired as start-up wires it: the server clients and the replica take
+        // the stored session's token.
+        ui.wireSession();
         // The stored appearance and settings are loaded before the page shows, as in the
         // running application.
         ui.registry.context.themeProvider();

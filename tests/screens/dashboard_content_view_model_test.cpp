@@ -1,3 +1,4 @@
+#include "screens/dashboard/dashboard_project_row.h"
 #include "shell/item_detail_arguments.h"
 #include "shell/navigator.h"
 #include "platform/clock.h"
@@ -8,6 +9,7 @@
 #include "support/fake_http_server.h"
 #include "shell/toast_service.h"
 
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -37,6 +39,8 @@ struct Home {
     {
         model = std::make_unique<DashboardContentViewModel>(
             DashboardContentViewModel::Services{&api, &repository, &toasts, &navigator, &clock});
+        projectsTester = std::make_unique<QAbstractItemModelTester>(
+            model->projects(), QAbstractItemModelTester::FailureReportingMode::QtTest);
     }
 
     void serve(const QByteArray& stats, const QByteArray& upcoming, const QByteArray& projects,
@@ -73,8 +77,8 @@ struct Home {
     QStringList projectNames() const
     {
         QStringList names;
-        for (const QVariant& project : model->projects())
-            names << project.toMap().value("name").toString();
+        for (int row = 0; row < model->projects()->count(); ++row)
+            names << model->projects()->row<DashboardProjectRow>(row).name;
         return names;
     }
 
@@ -86,6 +90,7 @@ struct Home {
     ManualClock clock{QDateTime(QDate(2025, 6, 15), QTime(10, 0))};
     HierarchyRepository repository{&api, clock, QString()};
     std::unique_ptr<DashboardContentViewModel> model;
+    std::unique_ptr<QAbstractItemModelTester> projectsTester;
 };
 
 } // namespace
@@ -113,12 +118,12 @@ private slots:
         QCOMPARE(home.cardTexts(), (QStringList{"7 2 terminés", "30 12 terminées", "18 à réaliser", "3 tâches"}));
         // The first four projects in the server's order; fallbacks for name and colour.
         QCOMPARE(home.projectNames(), (QStringList{"Un", "Deux", "Projet", "Quatre"}));
-        const QVariantList projects = home.model->projects();
-        QCOMPARE(projects.at(0).toMap().value("accent").value<QColor>(), QColor::fromRgba(0xFF10B981));
-        QCOMPARE(projects.at(1).toMap().value("accent").value<QColor>(), QColor::fromRgba(0xFF3B82F6));
-        QCOMPARE(projects.at(2).toMap().value("accent").value<QColor>(), QColor::fromRgba(0xFF3B82F6));
-        QCOMPARE(projects.at(0).toMap().value("progress").toInt(), 0);
-        QCOMPARE(projects.at(1).toMap().value("progress").toInt(), 100);
+        const GadgetListModel* projects = home.model->projects();
+        QCOMPARE(projects->row<DashboardProjectRow>(0).accent, QColor::fromRgba(0xFF10B981));
+        QCOMPARE(projects->row<DashboardProjectRow>(1).accent, QColor::fromRgba(0xFF3B82F6));
+        QCOMPARE(projects->row<DashboardProjectRow>(2).accent, QColor::fromRgba(0xFF3B82F6));
+        QCOMPARE(projects->row<DashboardProjectRow>(0).progress, 0);
+        QCOMPARE(projects->row<DashboardProjectRow>(1).progress, 100);
         // Today's two tasks (a plain date and a date-time) are listed; the undated one nowhere.
         QCOMPARE(home.model->calendar()->selectedDate(), QDate(2025, 6, 15));
         QCOMPARE(home.model->calendar()->selectedTasks().size(), 2);

@@ -140,7 +140,7 @@ private slots:
         QCOMPARE(cardValue(QStringLiteral("Tâches")), QStringLiteral("3"));
         QCOMPARE(cardValue(QStringLiteral("En retard")), QStringLiteral("1"));
         QCOMPARE(cardValue(QStringLiteral("Projets")), QStringLiteral("1"));
-        QCOMPARE(home()->projects().size(), 1);
+        QCOMPARE(home()->projects()->count(), 1);
     }
 
     // The upcoming tasks (today and next week) are marked; today's is listed at once.

@@ -94,7 +94,7 @@ PageKind kindOf(const QString& name)
             },
             [](PageViewModel& page) {
                 auto& home = static_cast<DashboardContentViewModel&>(page);
-                return int(home.projects().size()) + home.statCards().first().toMap().value("value").toInt();
+                return home.projects()->count() + home.statCards().first().toMap().value("value").toInt();
             },
             false};
 }

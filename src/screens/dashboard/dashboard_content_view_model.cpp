@@ -2,6 +2,7 @@
 
 #include "core/hex_color.h"
 #include "platform/clock.h"
+#include "screens/dashboard/dashboard_project_row.h"
 #include "screens/projects/item_detail_view_model.h"
 #include "screens/projects/project_form_view_model.h"
 #include "services/hierarchy_repository.h"
@@ -28,7 +29,8 @@ QVariantMap card(const QString& title, qint64 value, const QString& icon, QRgb a
 } // namespace
 
 DashboardContentViewModel::DashboardContentViewModel(QObject* parent)
-    : PageViewModel(parent), m_calendar(new DashboardCalendarModel(this))
+    : PageViewModel(parent), m_calendar(new DashboardCalendarModel(this)),
+      m_projectRows(new GadgetListModel(DashboardProjectRow::staticMetaObject, this))
 {
 }
 
@@ -75,8 +77,19 @@ QString DashboardContentViewModel::apply(const ApiResult<std::optional<Dashboard
         m_figures = stats.value();
     if (upcoming)
         m_upcoming = upcoming.value();
-    if (projects)
+    if (projects) {
         m_projects = projects.value();
+        QList<DashboardProjectRow> rows;
+        for (const HierarchyItem& project : std::as_const(m_projects)) {
+            rows.append({
+                .itemId = project.id,
+                .name = project.name.value_or(QStringLiteral("Projet")),
+                .accent = projectColor(project.color),
+                .progress = project.progress,
+            });
+        }
+        m_projectRows->setRows(rows);
+    }
     // The calendar is drawn anew after every load: today's month, today selected.
     m_calendar->restart(m_upcoming, m_services.clock ? m_services.clock->today() : QDate::currentDate());
     emit contentChanged();
@@ -96,20 +109,6 @@ QVariantList DashboardContentViewModel::statCards() const
         card(QStringLiteral("En retard"), figures.overdueTasks, QStringLiteral("warning"), 0xFFEF4444,
              QStringLiteral("tâches")),
     };
-}
-
-QVariantList DashboardContentViewModel::projects() const
-{
-    QVariantList rows;
-    for (const HierarchyItem& project : m_projects) {
-        rows.append(QVariantMap{
-            {QStringLiteral("itemId"), project.id},
-            {QStringLiteral("name"), project.name.value_or(QStringLiteral("Projet"))},
-            {QStringLiteral("accent"), projectColor(project.color)},
-            {QStringLiteral("progress"), project.progress},
-        });
-    }
-    return rows;
 }
 
 void DashboardContentViewModel::prepareForm(ProjectFormViewModel* form) const

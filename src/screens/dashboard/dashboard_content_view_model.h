@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/gadget_list_model.h"
 #include "screens/common/page_view_model.h"
 #include "screens/dashboard/dashboard_calendar_model.h"
 #include "screens/projects/project_form_view_model.h"
@@ -27,8 +28,8 @@ class DashboardContentViewModel : public PageViewModel {
     QML_ELEMENT
     // Four cards: title, value, icon, accent, subtitle.
     Q_PROPERTY(QVariantList statCards READ statCards NOTIFY contentChanged)
-    // At most four projects: itemId, name, accent, progress.
-    Q_PROPERTY(QVariantList projects READ projects NOTIFY contentChanged)
+    // At most four projects (DashboardProjectRow).
+    Q_PROPERTY(GadgetListModel* projects READ projects CONSTANT)
     Q_PROPERTY(DashboardCalendarModel* calendar READ calendar CONSTANT)
 
 public:
@@ -47,7 +48,7 @@ public:
     void setServices(Services services);
 
     QVariantList statCards() const;
-    QVariantList projects() const;
+    GadgetListModel* projects() const { return m_projectRows; }
     DashboardCalendarModel* calendar() const { return m_calendar; }
 
     // Fills `form` for a new project.
@@ -73,4 +74,5 @@ private:
     QList<CalendarTask> m_upcoming;
     QList<HierarchyItem> m_projects;
     DashboardCalendarModel* m_calendar;
+    GadgetListModel* m_projectRows;
 };
