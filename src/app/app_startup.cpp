@@ -2,6 +2,7 @@
 
 #include "app/app_context.h"
 #include "app/inactivity_feed.h"
+#include "app/qt_translation_feed.h"
 #include "shell/navigator.h"
 #include "app/session_wiring.h"
 #include "widgets/frame/sliced_incubation_controller.h"
@@ -75,6 +76,7 @@ void AppStartup::showRootView(const std::function<void(bool)>& shown)
     // Any press or key in a window restarts the inactivity timer.
     m_inactivityFeed = std::make_unique<InactivityFeed>(*m_context->accessCodeProvider());
     QCoreApplication::instance()->installEventFilter(m_inactivityFeed.get());
+    m_qtTranslations = std::make_unique<QtTranslationFeed>(*m_context->localeProvider(), m_engine.get());
 
     // Controls take the window's font, but plain texts take the application's: both follow
     // the theme's font family.

@@ -9,6 +9,7 @@
 
 class AppContext;
 class InactivityFeed;
+class QtTranslationFeed;
 class SlicedIncubationController;
 class QQmlApplicationEngine;
 class QQuickWindow;
@@ -47,6 +48,7 @@ private:
     std::unique_ptr<AppContext> m_context;
     std::unique_ptr<SessionWiring> m_session;
     std::unique_ptr<InactivityFeed> m_inactivityFeed;
+    std::unique_ptr<QtTranslationFeed> m_qtTranslations;
     std::unique_ptr<SlicedIncubationController> m_incubation;
     // Destroyed first: QML holds the registry's objects until then.
     std::unique_ptr<QQmlApplicationEngine> m_engine;

@@ -154,13 +154,13 @@ void ProjectCalendarViewModel::toggleTask(qint64 id)
     ProjectApiService* api = m_services.api;
     if (task->isCompleted()) {
         runChange([api, id](QObject* context, auto done) { api->uncompleteTask(id, context, std::move(done)); },
-                  QStringLiteral("Tâche réouverte"));
+                  QStringLiteral("Tâche réouverte"), WhileChanging::KeepContent);
         return;
     }
     const QString name = task->name.value_or(QStringLiteral("Tâche"));
     askConfirmation(QStringLiteral("Terminer la tâche"), QStringLiteral("Marquer \"%1\" comme exécutée ?").arg(name),
                     QStringLiteral("Terminer"), kCompleteColor, [this, api, id] {
                         runChange([api, id](QObject* context, auto done) { api->completeTask(id, context, std::move(done)); },
-                                  QStringLiteral("Tâche terminée"));
+                                  QStringLiteral("Tâche terminée"), WhileChanging::KeepContent);
                     });
 }

@@ -83,10 +83,10 @@ QString PageViewModel::offlineTime() const
     return m_offlineSince ? m_offlineSince->toLocalTime().time().toString(QStringLiteral("HH:mm")) : QString();
 }
 
-void PageViewModel::runChange(Request<void> request, const QString& successToast)
+void PageViewModel::runChange(Request<void> request, const QString& successToast, WhileChanging whileChanging)
 {
     const LatestRequest::Ticket ticket = m_latest.next();
-    setFlags(true, m_error, true);
+    setFlags(whileChanging == WhileChanging::ShowPlaceholder, m_error, true);
     request(this, guardedBy(this, [this, ticket, successToast](const ApiResult<void>& result) {
         if (!m_latest.isCurrent(ticket))
             return;

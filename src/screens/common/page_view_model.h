@@ -142,10 +142,14 @@ protected:
              ...);
         }(std::index_sequence_for<Ts...>{});
     }
+    // What a page shows while a change runs: its loading placeholder, or its content as it was
+    // (busy all the same).
+    enum class WhileChanging { ShowPlaceholder, KeepContent };
     // A change (create, edit, delete, complete, reopen): the placeholder replaces the content
-    // while it runs; success shows `successToast` and reloads; failure shows the server's
-    // message in an error toast and the previous content again.
-    void runChange(Request<void> request, const QString& successToast);
+    // while it runs, unless `whileChanging` keeps it; success shows `successToast` and reloads;
+    // failure shows the server's message in an error toast and the previous content again.
+    void runChange(Request<void> request, const QString& successToast,
+                   WhileChanging whileChanging = WhileChanging::ShowPlaceholder);
     // Asks the user first; `onConfirm` runs only for a "yes".
     void askConfirmation(const QString& title, const QString& message, const QString& confirmText,
                          const QColor& confirmColor, std::function<void()> onConfirm);

@@ -125,7 +125,7 @@ void DashboardContentViewModel::saveForm(ProjectFormViewModel* form)
     const NewProject project{result.name, result.type, result.description, result.color, result.estimatedEndDate};
     ProjectApiService* api = m_services.api;
     runChange([api, project](QObject* context, auto done) { api->createProject(project, context, std::move(done)); },
-              QStringLiteral("Projet créé avec succès"));
+              QStringLiteral("Projet créé avec succès"), WhileChanging::KeepContent);
 }
 
 void DashboardContentViewModel::openProjectForTask(qint64 id)
