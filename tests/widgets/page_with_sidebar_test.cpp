@@ -80,7 +80,7 @@ private slots:
         QFETCH(int, modifiers);
         QuickWindowFixture ui;
         Navigator* navigator = ui.registry.context.navigator();
-        navigator->push("ProjectDetailScreen");
+        navigator->push(Routes::DetailFrame);
         QVERIFY(ui.show(R"(PageWithSidebar {
                                name: "Site web"
                                Item { AppDialog { objectName: "dialog"; title: "Question" } }
