@@ -1,4 +1,5 @@
 #include "screens/dashboard/dashboard_project_row.h"
+#include "screens/dashboard/stat_card_row.h"
 #include "shell/item_detail_arguments.h"
 #include "shell/navigator.h"
 #include "platform/clock.h"
@@ -41,6 +42,8 @@ struct Home {
             DashboardContentViewModel::Services{&api, &repository, &toasts, &navigator, &clock});
         projectsTester = std::make_unique<QAbstractItemModelTester>(
             model->projects(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        cardsTester = std::make_unique<QAbstractItemModelTester>(
+            model->statCards(), QAbstractItemModelTester::FailureReportingMode::QtTest);
     }
 
     void serve(const QByteArray& stats, const QByteArray& upcoming, const QByteArray& projects,
@@ -67,9 +70,9 @@ struct Home {
     QStringList cardTexts() const
     {
         QStringList texts;
-        for (const QVariant& card : model->statCards()) {
-            const QVariantMap map = card.toMap();
-            texts << map.value("value").toString() + " " + map.value("subtitle").toString();
+        for (int row = 0; row < model->statCards()->count(); ++row) {
+            const auto card = model->statCards()->row<StatCardRow>(row);
+            texts << card.value + " " + card.subtitle;
         }
         return texts;
     }
@@ -91,6 +94,7 @@ struct Home {
     HierarchyRepository repository{&api, clock, QString()};
     std::unique_ptr<DashboardContentViewModel> model;
     std::unique_ptr<QAbstractItemModelTester> projectsTester;
+    std::unique_ptr<QAbstractItemModelTester> cardsTester;
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "providers/access_code_notifier.h"
 #include "screens/calendar/project_calendar_view_model.h"
 #include "screens/dashboard/dashboard_content_view_model.h"
+#include "screens/dashboard/stat_card_row.h"
 #include "services/auth_api_service.h"
 #include "services/http_exchange.h"
 #include "services/project_api_service.h"
@@ -73,9 +74,10 @@ class DashboardPagesServerTest : public QObject {
 
     QString cardValue(const QString& title) const
     {
-        for (const QVariant& card : home()->statCards()) {
-            if (card.toMap().value("title").toString() == title)
-                return card.toMap().value("value").toString();
+        for (int row = 0; row < home()->statCards()->count(); ++row) {
+            const auto card = home()->statCards()->row<StatCardRow>(row);
+            if (card.title == title)
+                return card.value;
         }
         return {};
     }
@@ -195,9 +197,10 @@ private slots:
         home()->reload();
         QTRY_VERIFY_WITH_TIMEOUT(!home()->loading(), 10000);
         QString subtitle;
-        for (const QVariant& card : home()->statCards()) {
-            if (card.toMap().value("title").toString() == QStringLiteral("Tâches"))
-                subtitle = card.toMap().value("subtitle").toString();
+        for (int row = 0; row < home()->statCards()->count(); ++row) {
+            const auto card = home()->statCards()->row<StatCardRow>(row);
+            if (card.title == QStringLiteral("Tâches"))
+                subtitle = card.subtitle;
         }
         QCOMPARE(subtitle, QStringLiteral("1 terminées"));
     }

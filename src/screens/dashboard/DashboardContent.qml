@@ -72,15 +72,15 @@ Item {
                     Repeater {
                         model: vm.statCards
                         StatCard {
-                            required property var modelData
+                            required property var model
                             Layout.fillWidth: true
                             Layout.fillHeight: true
                             Layout.preferredWidth: 1
-                            title: modelData.title
-                            value: modelData.value
-                            iconName: modelData.icon
-                            accent: modelData.accent
-                            subtitle: modelData.subtitle
+                            title: model.title
+                            value: model.value
+                            iconName: model.icon
+                            accent: model.accent
+                            subtitle: model.subtitle
                         }
                     }
                 }

@@ -3,6 +3,7 @@
 #include "core/hex_color.h"
 #include "platform/clock.h"
 #include "screens/dashboard/dashboard_project_row.h"
+#include "screens/dashboard/stat_card_row.h"
 #include "screens/projects/item_detail_view_model.h"
 #include "screens/projects/project_form_view_model.h"
 #include "services/hierarchy_repository.h"
@@ -17,21 +18,19 @@ QColor projectColor(const std::optional<QString>& color)
     return parseHexColor(color.value_or(QStringLiteral("#3B82F6")), kDefaultProjectColor);
 }
 
-QVariantMap card(const QString& title, qint64 value, const QString& icon, QRgb accent, const QString& subtitle)
+StatCardRow card(const QString& title, qint64 value, const QString& icon, QRgb accent, const QString& subtitle)
 {
-    return {{QStringLiteral("title"), title},
-            {QStringLiteral("value"), QString::number(value)},
-            {QStringLiteral("icon"), icon},
-            {QStringLiteral("accent"), QColor::fromRgba(accent)},
-            {QStringLiteral("subtitle"), subtitle}};
+    return {title, QString::number(value), icon, QColor::fromRgba(accent), subtitle};
 }
 
 } // namespace
 
 DashboardContentViewModel::DashboardContentViewModel(QObject* parent)
     : PageViewModel(parent), m_calendar(new DashboardCalendarModel(this)),
+      m_statCards(new GadgetListModel(StatCardRow::staticMetaObject, this)),
       m_projectRows(new GadgetListModel(DashboardProjectRow::staticMetaObject, this))
 {
+    showFigures();
 }
 
 DashboardContentViewModel::DashboardContentViewModel(Services services, QObject* parent)
@@ -73,8 +72,10 @@ QString DashboardContentViewModel::apply(const ApiResult<std::optional<Dashboard
         return upcoming.error();
     if (projects.isUnreadable())
         return projects.error();
-    if (stats)
+    if (stats) {
         m_figures = stats.value();
+        showFigures();
+    }
     if (upcoming)
         m_upcoming = upcoming.value();
     if (projects) {
@@ -96,10 +97,10 @@ QString DashboardContentViewModel::apply(const ApiResult<std::optional<Dashboard
     return QString();
 }
 
-QVariantList DashboardContentViewModel::statCards() const
+void DashboardContentViewModel::showFigures()
 {
     const DashboardFigures figures = m_figures.value_or(DashboardFigures{});
-    return {
+    m_statCards->setRows(QList<StatCardRow>{
         card(QStringLiteral("Projets"), figures.totalProjects, QStringLiteral("folder"), 0xFF3B82F6,
              QString::number(figures.completedProjects) + QStringLiteral(" terminés")),
         card(QStringLiteral("Tâches"), figures.totalTasks, QStringLiteral("check_circle"), 0xFF10B981,
@@ -108,7 +109,7 @@ QVariantList DashboardContentViewModel::statCards() const
              QStringLiteral("à réaliser")),
         card(QStringLiteral("En retard"), figures.overdueTasks, QStringLiteral("warning"), 0xFFEF4444,
              QStringLiteral("tâches")),
-    };
+    });
 }
 
 void DashboardContentViewModel::prepareForm(ProjectFormViewModel* form) const
