@@ -73,6 +73,7 @@ QByteArray jsonText(const Body& body)
 ProjectApiService::ProjectApiService(HttpExchange* http, QUrl serverBaseUrl, QObject* parent)
     : QObject(parent), m_http(http), m_serverBaseUrl(std::move(serverBaseUrl))
 {
+    m_readers.setMaxThreadCount(1);
 }
 
 QList<std::pair<QByteArray, QByteArray>> ProjectApiService::_headers() const
@@ -114,21 +115,19 @@ void ProjectApiService::_send(const QString& method, const QString& path, const 
     } else if (method != QLatin1String("GET") && method != QLatin1String("DELETE")) {
         // Reported like any other failure, and as late as one.
         const Result<HttpResponse> failure = Error{QStringLiteral("Méthode HTTP non supportée: ") + method};
-        QTimer::singleShot(0, this, [failure, finish = guardedBy(context, std::move(received))]() mutable {
-            finish(failure);
-        });
+        QTimer::singleShot(0, this, [failure, received = std::move(received)] { received(failure, {}); });
         return;
     }
-    // Guarded by this client rather than by the caller: a refused token ends the session even
-    // when the page that asked is gone.
+    // Guarded by this client rather than by the caller (whose completion is guarded by it): a
+    // refused token ends the session even when the page that asked is gone.
     const bool watchForRefusal = endsSession && m_apiToken.has_value();
-    m_http->send(request, this,
-                 [this, watchForRefusal, finish = guardedBy(context, std::move(received))](
-                     Result<HttpResponse> exchanged) mutable {
-                     finish(exchanged);
-                     if (watchForRefusal && exchanged && exchanged.value().statusCode == 401)
-                         emit sessionRejected();
-                 });
+    m_http->send(request, this, [this, watchForRefusal, received = std::move(received)](Result<HttpResponse> exchanged) {
+        const bool refused = watchForRefusal && exchanged && exchanged.value().statusCode == 401;
+        received(exchanged, [this, refused] {
+            if (refused)
+                emit sessionRejected();
+        });
+    });
 }
 
 void ProjectApiService::getProjects(QObject* context, Completion<QList<HierarchyItem>> done)
@@ -314,5 +313,5 @@ void ProjectApiService::getCalendar(const QDate& startDate, const QDate& endDate
 void ProjectApiService::logout(QObject* context, Completion<void> done)
 {
     _send(kPost, QStringLiteral("/auth/logout"), std::nullopt, {}, context,
-          readingWith<void>(readAcknowledgement, std::move(done)), false);
+          readingWith<void>(readAcknowledgement, guardedBy(context, std::move(done))), false);
 }
