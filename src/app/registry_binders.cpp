@@ -6,6 +6,7 @@
 #include "screens/auth/server_address_view_model.h"
 #include "screens/auth/unlock_view_model.h"
 #include "screens/calendar/project_calendar_view_model.h"
+#include "screens/common/page_view_model.h"
 #include "screens/dashboard/dashboard_content_view_model.h"
 #include "screens/dashboard/dashboard_view_model.h"
 #include "screens/dashboard/profile_view_model.h"
@@ -22,9 +23,27 @@
 #include "widgets/language_selector_view_model.h"
 #include "widgets/modern_nav_bar_view_model.h"
 
+#include <type_traits>
+
+namespace {
+
+// A row of the table: the view model's Services struct, filled when it is created; a page also
+// follows the server's change feed.
+template <typename ViewModel, typename MakeServices>
+void addBinder(ViewModelBinders& binders, AppContext& registry, MakeServices makeServices)
+{
+    binders.add<ViewModel>([&registry, makeServices](ViewModel& viewModel) {
+        if constexpr (std::is_base_of_v<PageViewModel, ViewModel>)
+            viewModel.followChanges(registry.changeFeed());
+        viewModel.setServices(makeServices());
+    });
+}
+
+} // namespace
+
 void addRegistryBinders(ViewModelBinders& binders, AppContext& registry)
 {
-    binders.add<SplashViewModel>([&registry] {
+    addBinder<SplashViewModel>(binders, registry, [&registry] {
         return SplashViewModel::Services{
             .session = registry.accessCodeProvider(),
             .navigator = registry.navigator(),
@@ -32,7 +51,7 @@ void addRegistryBinders(ViewModelBinders& binders, AppContext& registry)
             .decisionDelay = registry.splashDelay(),
         };
     });
-    binders.add<LoginViewModel>([&registry] {
+    addBinder<LoginViewModel>(binders, registry, [&registry] {
         return LoginViewModel::Services{
             .session = registry.accessCodeProvider(),
             .auth = registry.authApiService(),
@@ -40,7 +59,7 @@ void addRegistryBinders(ViewModelBinders& binders, AppContext& registry)
             .toasts = registry.toastService(),
         };
     });
-    binders.add<ServerAddressViewModel>([&registry] {
+    addBinder<ServerAddressViewModel>(binders, registry, [&registry] {
         return ServerAddressViewModel::Services{
             .server = registry.serverAddressProvider(),
             .probe = registry.serverProbe(),
@@ -49,7 +68,7 @@ void addRegistryBinders(ViewModelBinders& binders, AppContext& registry)
             .translations = registry.translationsProvider(),
         };
     });
-    binders.add<UnlockViewModel>([&registry] {
+    addBinder<UnlockViewModel>(binders, registry, [&registry] {
         return UnlockViewModel::Services{
             .session = registry.accessCodeProvider(),
             .navigator = registry.navigator(),
@@ -57,40 +76,40 @@ void addRegistryBinders(ViewModelBinders& binders, AppContext& registry)
             .translations = registry.translationsProvider(),
         };
     });
-    binders.add<DashboardViewModel>([&registry] {
+    addBinder<DashboardViewModel>(binders, registry, [&registry] {
         return DashboardViewModel::Services{
             .translations = registry.translationsProvider(),
             .settings = registry.dbAppSettingsProvider(),
         };
     });
-    binders.add<ModernNavBarViewModel>([&registry] {
+    addBinder<ModernNavBarViewModel>(binders, registry, [&registry] {
         return ModernNavBarViewModel::Services{
             .session = registry.accessCodeProvider(),
             .record = registry.dbAppSettingsProvider(),
             .settings = registry.appSettingsPrefsProvider(),
         };
     });
-    binders.add<LanguageSelectorViewModel>([&registry] {
+    addBinder<LanguageSelectorViewModel>(binders, registry, [&registry] {
         return LanguageSelectorViewModel::Services{
             .record = registry.dbAppSettingsProvider(),
             .writer = registry.appSettingsNotifierProvider(),
             .locale = registry.localeProvider(),
         };
     });
-    binders.add<ThemeSettingsViewModel>([&registry] {
+    addBinder<ThemeSettingsViewModel>(binders, registry, [&registry] {
         return ThemeSettingsViewModel::Services{
             .theme = registry.themeProvider(),
             .settings = registry.appSettingsPrefsProvider(),
             .locale = registry.localeProvider(),
         };
     });
-    binders.add<TranslationManagementViewModel>([&registry] {
+    addBinder<TranslationManagementViewModel>(binders, registry, [&registry] {
         return TranslationManagementViewModel::Services{
             .locale = registry.localeProvider(),
             .translations = registry.translationsProvider(),
         };
     });
-    binders.add<ReportsViewModel>([&registry] {
+    addBinder<ReportsViewModel>(binders, registry, [&registry] {
         return ReportsViewModel::Services{
             .projects = registry.projectsProvider(),
             .projectStats = registry.projectStatsProvider(),
@@ -98,21 +117,21 @@ void addRegistryBinders(ViewModelBinders& binders, AppContext& registry)
             .translations = registry.translationsProvider(),
         };
     });
-    binders.add<DataManagementViewModel>([&registry] {
+    addBinder<DataManagementViewModel>(binders, registry, [&registry] {
         return DataManagementViewModel::Services{
             .backup = registry.dataService(),
             .translations = registry.translationsProvider(),
             .clipboard = registry.adapters().clipboard.get(),
         };
     });
-    binders.add<ProfileViewModel>([&registry] {
+    addBinder<ProfileViewModel>(binders, registry, [&registry] {
         return ProfileViewModel::Services{
             .session = registry.accessCodeProvider(),
             .settings = registry.appSettingsPrefsProvider(),
             .changeCode = ProfileViewModel::changeCodeOf(registry.accessCodeProvider()),
         };
     });
-    binders.add<ProjectListViewModel>([&registry] {
+    addBinder<ProjectListViewModel>(binders, registry, [&registry] {
         return ProjectListViewModel::Services{
             .api = registry.projectApiService(),
             .repository = registry.hierarchyRepository(),
@@ -120,7 +139,7 @@ void addRegistryBinders(ViewModelBinders& binders, AppContext& registry)
             .navigator = registry.navigator(),
         };
     });
-    binders.add<DashboardContentViewModel>([&registry] {
+    addBinder<DashboardContentViewModel>(binders, registry, [&registry] {
         return DashboardContentViewModel::Services{
             .api = registry.projectApiService(),
             .repository = registry.hierarchyRepository(),
@@ -129,7 +148,7 @@ void addRegistryBinders(ViewModelBinders& binders, AppContext& registry)
             .clock = &registry.clock(),
         };
     });
-    binders.add<ProjectCalendarViewModel>([&registry] {
+    addBinder<ProjectCalendarViewModel>(binders, registry, [&registry] {
         return ProjectCalendarViewModel::Services{
             .api = registry.projectApiService(),
             .repository = registry.hierarchyRepository(),
@@ -137,7 +156,7 @@ void addRegistryBinders(ViewModelBinders& binders, AppContext& registry)
             .clock = &registry.clock(),
         };
     });
-    binders.add<ItemDetailViewModel>([&registry] {
+    addBinder<ItemDetailViewModel>(binders, registry, [&registry] {
         return ItemDetailViewModel::Services{
             .api = registry.projectApiService(),
             .repository = registry.hierarchyRepository(),
@@ -146,6 +165,8 @@ void addRegistryBinders(ViewModelBinders& binders, AppContext& registry)
             .clock = &registry.clock(),
         };
     });
-    binders.add<ProjectFormViewModel>([&registry] { return ProjectFormViewModel::Services{.clock = &registry.clock()}; });
-    binders.add<ItemFormViewModel>([&registry] { return ItemFormViewModel::Services{.clock = &registry.clock()}; });
+    addBinder<ProjectFormViewModel>(binders, registry,
+                                    [&registry] { return ProjectFormViewModel::Services{.clock = &registry.clock()}; });
+    addBinder<ItemFormViewModel>(binders, registry,
+                                 [&registry] { return ItemFormViewModel::Services{.clock = &registry.clock()}; });
 }

@@ -19,14 +19,13 @@ class ViewModelBinders : public QObject {
 public:
     using QObject::QObject;
 
-    // Binds `ViewModel` (exactly that type, not its subclasses) to the services that
-    // `makeServices()` returns, read when a view model of that type is created.
-    template <typename ViewModel, typename MakeServices>
-    void add(MakeServices makeServices)
+    // Binds each view model of type `ViewModel` (exactly that type, not its subclasses) with
+    // `bind(viewModel)` when it is created.
+    template <typename ViewModel, typename Bind>
+    void add(Bind bind)
     {
-        m_binders.insert(&ViewModel::staticMetaObject, [makeServices](QObject& viewModel) {
-            static_cast<ViewModel&>(viewModel).setServices(makeServices());
-        });
+        m_binders.insert(&ViewModel::staticMetaObject,
+                         [bind](QObject& viewModel) { bind(static_cast<ViewModel&>(viewModel)); });
     }
 
     // Gives `viewModel` its services; false when the table has no binder for its type.
