@@ -1,7 +1,6 @@
 #include "app/app_context.h"
 
-#include "app/api_token_feed.h"
-#include "app/rejected_session_handler.h"
+#include "app/registry_binders.h"
 #include "shell/navigator.h"
 #include "data/database/database_connections.h"
 #include "providers/access_code_notifier.h"
@@ -38,6 +37,7 @@ constexpr char kEngineProperty[] = "plenoraAppContext";
 AppContext::AppContext(PlatformAdapters adapters, QObject* parent)
     : QObject(parent), m_adapters(std::move(adapters))
 {
+    addRegistryBinders(m_binders, *this);
 }
 
 AppContext::~AppContext() = default;
@@ -45,7 +45,7 @@ AppContext::~AppContext() = default;
 void AppContext::attachTo(QQmlEngine* engine)
 {
     engine->setProperty(kEngineProperty, QVariant::fromValue(static_cast<QObject*>(this)));
-    ServiceBinder::install(*engine, &m_serviceBinder);
+    m_binders.install(*engine);
     engine->addImageProvider(QStringLiteral("icons"), new IconImageProvider);
     // The QML's password fields must never hand their text to assistive technology.
     MaskedTextAccessible::installFactory();
@@ -133,10 +133,6 @@ ProjectApiService* AppContext::projectApiService()
                     feed->setServerBaseUrl(server->address());
                 });
         connect(m_changeFeed, &ChangeFeed::sessionRejected, m_projectApiService, &ProjectApiService::sessionRejected);
-        m_hierarchyRepository = new HierarchyRepository(m_projectApiService, clock(), m_adapters.dataDir, this);
-        new ApiTokenFeed(*accessCodeProvider(), *m_projectApiService, m_hierarchyRepository, this);
-        new RejectedSessionHandler(*m_projectApiService, *accessCodeProvider(), *toastService(),
-                                   translationsProvider(), this);
     }
     return m_projectApiService;
 }
@@ -149,7 +145,8 @@ ChangeFeed* AppContext::changeFeed()
 
 HierarchyRepository* AppContext::hierarchyRepository()
 {
-    projectApiService();
+    if (!m_hierarchyRepository)
+        m_hierarchyRepository = new HierarchyRepository(projectApiService(), clock(), m_adapters.dataDir, this);
     return m_hierarchyRepository;
 }
 
@@ -164,7 +161,7 @@ AccessCodeNotifier* AppContext::accessCodeProvider()
 Navigator* AppContext::navigator()
 {
     if (!m_navigator)
-        m_navigator = std::make_unique<Navigator>(QStringLiteral("SplashScreen"));
+        m_navigator = std::make_unique<Navigator>(Routes::Splash);
     return m_navigator.get();
 }
 

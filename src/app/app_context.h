@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/platform_adapters.h"
-#include "app/registry_service_binder.h"
+#include "core/view_model_binders.h"
 
 #include <QHash>
 #include <QList>
@@ -61,6 +61,8 @@ public:
     // there, and the view models QML creates get their services through its binder.
     void attachTo(QQmlEngine* engine);
     static AppContext* of(const QQmlEngine* engine);
+    // The services of every view-model type QML creates, read from this registry.
+    const ViewModelBinders& binders() const { return m_binders; }
 
     // Localisation
     // The one translation service of the application.
@@ -79,7 +81,7 @@ public:
     ServerProbe* serverProbe();
     HttpExchange* httpExchange();
     AuthApiService* authApiService();
-    // The single project client; its token follows the session.
+    // The single project client; its token follows the session once SessionWiring is up.
     ProjectApiService* projectApiService();
     // The server's change feed, open while the project client holds a token.
     ChangeFeed* changeFeed();
@@ -119,7 +121,7 @@ public:
 
 private:
     PlatformAdapters m_adapters;
-    RegistryServiceBinder m_serviceBinder{*this};
+    ViewModelBinders m_binders;
 
     // Localisation (created on first use, in dependency order)
     std::unique_ptr<TranslationService> m_translationService;

@@ -160,9 +160,11 @@ void scrollToLastRow(QuickWindowFixture& ui, const char* viewModel, const char* 
 }
 
 // A detail page inside the page frame, pushed as its opener pushes it.
+// The initial properties of the page frame, as the page stack builds it from its arguments.
 QVariantMap detailFrame(HierarchyLevel level, qint64 id, const QString& name, const QStringList& breadcrumbs)
 {
-    return ItemDetailViewModel::frameFor(level, id, name, QColor::fromRgba(0xFF3B82F6), breadcrumbs);
+    return Routes::properties(
+        QVariant::fromValue(ItemDetailViewModel::frameFor(level, id, name, QColor::fromRgba(0xFF3B82F6), breadcrumbs)));
 }
 
 QVariantMap projectPage()
@@ -746,6 +748,9 @@ public:
         ui.registry.preferences->seed(QStringLiteral("plenora_locale"), language);
         if (shown.stored)
             shown.stored(ui.registry);
+        // The session is wired as start-up wires it: the server clients and the replica take
+        // the stored session's token.
+        ui.wireSession();
         // The stored appearance and settings are loaded before the page shows, as in the
         // running application.
         ui.registry.context.themeProvider();

@@ -4,6 +4,7 @@
 #include "providers/access_code_notifier.h"
 #include "screens/calendar/project_calendar_view_model.h"
 #include "screens/dashboard/dashboard_content_view_model.h"
+#include "screens/dashboard/stat_card_row.h"
 #include "services/auth_api_service.h"
 #include "services/http_exchange.h"
 #include "services/project_api_service.h"
@@ -55,9 +56,10 @@ class DashboardPagesServerTest : public QObject {
 
     QString cardValue(const QString& title) const
     {
-        for (const QVariant& card : home()->statCards()) {
-            if (card.toMap().value("title").toString() == title)
-                return card.toMap().value("value").toString();
+        for (int row = 0; row < home()->statCards()->count(); ++row) {
+            const auto card = home()->statCards()->row<StatCardRow>(row);
+            if (card.title == title)
+                return card.value;
         }
         return {};
     }
@@ -107,6 +109,7 @@ private slots:
 
         m_ui = std::make_unique<QuickWindowFixture>(QSize(1280, 900), QString(), m_server.baseUrl());
         m_ui->registry.clock->set(QDateTime::currentDateTime());
+        m_ui->wireSession();
         m_ui->registry.credentials->seed(AccessCodeNotifier::kApiTokenKey, *registered->value().token);
         QTRY_VERIFY(m_ui->registry.context.accessCodeProvider()->isLoggedInToApi());
         QVERIFY(m_ui->show(kBothPages));
@@ -121,7 +124,7 @@ private slots:
         QCOMPARE(cardValue(QStringLiteral("Tâches")), QStringLiteral("3"));
         QCOMPARE(cardValue(QStringLiteral("En retard")), QStringLiteral("1"));
         QCOMPARE(cardValue(QStringLiteral("Projets")), QStringLiteral("1"));
-        QCOMPARE(home()->projects().size(), 1);
+        QCOMPARE(home()->projects()->count(), 1);
     }
 
     // The upcoming tasks (today and next week) are marked; today's is listed at once.
@@ -176,9 +179,10 @@ private slots:
         home()->reload();
         QTRY_VERIFY_WITH_TIMEOUT(!home()->loading(), 10000);
         QString subtitle;
-        for (const QVariant& card : home()->statCards()) {
-            if (card.toMap().value("title").toString() == QStringLiteral("Tâches"))
-                subtitle = card.toMap().value("subtitle").toString();
+        for (int row = 0; row < home()->statCards()->count(); ++row) {
+            const auto card = home()->statCards()->row<StatCardRow>(row);
+            if (card.title == QStringLiteral("Tâches"))
+                subtitle = card.subtitle;
         }
         QCOMPARE(subtitle, QStringLiteral("1 terminées"));
     }

@@ -46,7 +46,7 @@ struct Device {
     ManualClock clock{QDateTime(QDate(2025, 6, 15), QTime(10, 0))};
     HierarchyRepository repository{&api, clock, QString()};
     ToastService toasts;
-    Navigator navigator{QStringLiteral("DashboardScreen")};
+    Navigator navigator{Routes::Dashboard};
     ProjectListViewModel page;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/clock.h"
 #include "screens/dashboard/dashboard_content_view_model.h"
+#include "screens/dashboard/stat_card_row.h"
 #include "screens/dashboard/project_list_view_model.h"
 #include "services/change_feed.h"
 #include "services/hierarchy_repository.h"
@@ -63,7 +64,7 @@ struct Device {
     ProjectApiService api{&http, server.baseUrl()};
     ChangeFeed feed{server.baseUrl(), std::make_unique<ManualOneShotTimer>(), std::make_unique<ManualOneShotTimer>()};
     ToastService toasts;
-    Navigator navigator{QStringLiteral("DashboardScreen")};
+    Navigator navigator{Routes::Dashboard};
     ManualClock clock{QDateTime(QDate(2025, 6, 15), QTime(10, 0))};
     // No account open: nothing is kept in a replica.
     HierarchyRepository repository{&api, clock, QString()};
@@ -148,7 +149,7 @@ private slots:
         ManualClock clock{QDateTime(QDate(2025, 6, 15), QTime(10, 0))};
         HierarchyRepository repository{&api, clock, QString()};
         ToastService toasts;
-        Navigator navigator{QStringLiteral("DashboardScreen")};
+        Navigator navigator{Routes::Dashboard};
         ProjectListViewModel page;
         page.setServices({.api = &api, .repository = &repository, .toasts = &toasts, .navigator = &navigator});
         page.followChanges(&feed);
@@ -199,7 +200,7 @@ private slots:
         connect(&page, &PageViewModel::pageStateChanged, this, [&] { loading.append(page.loading()); });
 
         QVERIFY(device.eventArrives(1));
-        QTRY_COMPARE(page.statCards().at(0).toMap().value(QStringLiteral("value")).toInt(), 2);
+        QTRY_COMPARE(page.statCards()->row<StatCardRow>(0).value.toInt(), 2);
         QCOMPARE(calendar->days()->month(), QDate(2025, 7, 1));
         QCOMPARE(calendar->selectedDate(), QDate(2025, 7, 2));
         QCOMPARE(calendar->selectedTasks().size(), 2);

@@ -31,11 +31,11 @@ Item {
         id: stack
         objectName: "pageStack"
         anchors.fill: parent
-        initialItem: "qrc:/qt/qml/Plenora/ProjectListScreen.qml"
+        initialItem: Routes.urlOf(Routes.Projects)
     }
     Connections {
         target: Navigator
-        function onPushed(page, properties) { stack.push("qrc:/qt/qml/Plenora/" + page + ".qml", properties) }
+        function onPushed(route, pageArguments) { stack.push(Routes.urlOf(route), Routes.propertiesOf(pageArguments)) }
         function onPopped() { stack.pop() }
     }
 }
@@ -234,6 +234,7 @@ private slots:
         QVERIFY(registered->value().token);
 
         m_ui = std::make_unique<QuickWindowFixture>(QSize(1280, 800), QString(), m_relay->baseUrl());
+        m_ui->wireSession();
         m_ui->registry.credentials->seed(AccessCodeNotifier::kApiTokenKey, *registered->value().token);
         QTRY_VERIFY(m_ui->registry.context.accessCodeProvider()->isLoggedInToApi());
 

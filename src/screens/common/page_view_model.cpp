@@ -3,18 +3,15 @@
 #include "core/french_dates.h"
 #include "services/change_feed.h"
 #include "shell/navigator.h"
-#include "core/service_binder.h"
+#include "core/guarded_callback.h"
+#include "core/view_model_binders.h"
 #include "shell/toast_service.h"
-
-namespace {
-const QString kDetailFrame = QStringLiteral("PageWithSidebar");
-}
 
 PageViewModel::PageViewModel(QObject* parent) : QObject(parent) {}
 
 void PageViewModel::classBegin()
 {
-    ServiceBinder::bindFromEngine(*this);
+    ViewModelBinders::bindFromEngine(*this);
 }
 
 void PageViewModel::componentComplete()
@@ -176,11 +173,11 @@ void PageViewModel::answerConfirmation(bool confirmed)
         onConfirm();
 }
 
-void PageViewModel::openDetail(Navigator* navigator, const QVariantMap& frame, std::function<void()> closed)
+void PageViewModel::openDetail(Navigator* navigator, const DetailFrameArguments& frame, std::function<void()> closed)
 {
     if (!navigator)
         return;
-    navigator->push(kDetailFrame, frame);
+    navigator->push(Routes::DetailFrame, frame);
     const int depth = navigator->depth();
     auto connection = std::make_shared<QMetaObject::Connection>();
     *connection = connect(navigator, &Navigator::stackChanged, this,
@@ -192,8 +189,8 @@ void PageViewModel::openDetail(Navigator* navigator, const QVariantMap& frame, s
                           });
 }
 
-void PageViewModel::prepareDetail(Navigator* navigator, const QString& detailScreen)
+void PageViewModel::prepareDetail(Navigator* navigator, Routes::Route detail)
 {
     if (navigator)
-        navigator->prepare({kDetailFrame, detailScreen});
+        navigator->prepare({Routes::DetailFrame, detail});
 }

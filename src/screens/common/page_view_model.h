@@ -3,13 +3,13 @@
 #include "core/guarded_callback.h"
 #include "core/latest_request.h"
 #include "services/api_result.h"
+#include "shell/detail_frame_arguments.h"
 
 #include <QColor>
 #include <QObject>
 #include <QQmlParserStatus>
 #include <QString>
 #include <QList>
-#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -182,10 +182,10 @@ protected:
                          const QColor& confirmColor, std::function<void()> onConfirm);
     void setEmpty(bool empty);
     // Pushes a detail page inside the page frame; `closed` runs once it has been closed.
-    void openDetail(Navigator* navigator, const QVariantMap& frame, std::function<void()> closed);
-    // Has the page frame and `detailScreen` loaded ahead, for a page that opens detail pages:
-    // the first one opened then does not read their types in the frame that shows it.
-    static void prepareDetail(Navigator* navigator, const QString& detailScreen);
+    void openDetail(Navigator* navigator, const DetailFrameArguments& frame, std::function<void()> closed);
+    // Has the page frame and `detail` loaded ahead, for a page that opens detail pages: the
+    // first one opened then does not read their types in the frame that shows it.
+    static void prepareDetail(Navigator* navigator, Routes::Route detail);
 
 private:
     void setFlags(bool loading, const QString& error, bool busy);

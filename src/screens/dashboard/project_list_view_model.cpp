@@ -39,7 +39,7 @@ void ProjectListViewModel::setServices(Services services)
 {
     m_services = std::move(services);
     setToastService(m_services.toasts);
-    prepareDetail(m_services.navigator, ItemDetailViewModel::detailScreen());
+    prepareDetail(m_services.navigator, Routes::ItemDetail);
     if (m_services.newTimer)
         m_projects->setLoadMoreTimer(m_services.newTimer());
 }
