@@ -223,22 +223,22 @@ private slots:
     // label. Shown in clear (the eye), the field reads as any other.
     void maskedFieldsKeepTheirSecretFromAssistiveTechnology_data()
     {
-        QTest::addColumn<QString>("page");
+        QTest::addColumn<int>("page");
         QTest::addColumn<QString>("opener");
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("label");
-        QTest::newRow("sign-in password") << "LoginScreen" << "" << "passwordField" << "Mot de passe";
-        QTest::newRow("registration password") << "LoginScreen" << "registerTab" << "passwordField" << "Mot de passe";
+        QTest::newRow("sign-in password") << int(Routes::Login) << "" << "passwordField" << "Mot de passe";
+        QTest::newRow("registration password") << int(Routes::Login) << "registerTab" << "passwordField" << "Mot de passe";
         QTest::newRow("registration confirmation")
-            << "LoginScreen" << "registerTab" << "confirmationField" << "Confirmer le mot de passe";
-        QTest::newRow("unlock code") << "UnlockScreen" << "" << "codeField" << "Code d'accès";
-        QTest::newRow("current code") << "ProfileScreen" << "changeCodeButton" << "currentCodeField" << "Code actuel";
-        QTest::newRow("new code") << "ProfileScreen" << "changeCodeButton" << "newCodeField" << "Nouveau code";
+            << int(Routes::Login) << "registerTab" << "confirmationField" << "Confirmer le mot de passe";
+        QTest::newRow("unlock code") << int(Routes::Unlock) << "" << "codeField" << "Code d'accès";
+        QTest::newRow("current code") << int(Routes::Profile) << "changeCodeButton" << "currentCodeField" << "Code actuel";
+        QTest::newRow("new code") << int(Routes::Profile) << "changeCodeButton" << "newCodeField" << "Nouveau code";
     }
 
     void maskedFieldsKeepTheirSecretFromAssistiveTechnology()
     {
-        QFETCH(QString, page);
+        QFETCH(int, page);
         QFETCH(QString, opener);
         QFETCH(QString, field);
         QFETCH(QString, label);
@@ -247,9 +247,9 @@ private slots:
         QAccessible::setActive(true);
         const auto inactive = qScopeGuard([] { QAccessible::setActive(false); });
         QuickPageHarness harness;
-        if (page != u"LoginScreen")
+        if (page != Routes::Login)
             seedLockedSession(harness, QStringLiteral("code"));
-        QVERIFY(harness.show(page));
+        QVERIFY(harness.show(Routes::Route(page)));
         if (!opener.isEmpty()) {
             QTRY_VERIFY(harness.find(qPrintable(opener)));
             harness.click(harness.find(qPrintable(opener)));

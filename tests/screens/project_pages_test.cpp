@@ -393,7 +393,7 @@ private slots:
     {
         ProjectPages pages;
         Navigator* navigator = pages.ui.registry.context.navigator();
-        navigator->replace(QStringLiteral("PageWithSidebar"), {{"name", "Accueil"}});
+        navigator->replace(Routes::DetailFrame, DetailFrameArguments{.name = QStringLiteral("Accueil")});
         QQuickItem* stack = pages.ui.show("PageStack {}");
         QVERIFY(stack);
         pages.ui.window.requestActivate();
@@ -407,7 +407,10 @@ private slots:
         const auto rowId = [&] { return focusedRow() ? focusedRow()->property("itemId").toLongLong() : -1; };
 
         QTRY_VERIFY(!stack->property("busy").toBool());
-        navigator->push(QStringLiteral("PageWithSidebar"), projectPage());
+        navigator->push(Routes::DetailFrame,
+                        ItemDetailViewModel::frameFor(HierarchyLevel::Project, kProjectId,
+                                                      QStringLiteral("Refonte du site web"), QColor::fromRgba(0xFF3B82F6),
+                                                      {"Accueil", "Projets", "Refonte du site web"}));
         QTRY_COMPARE(stack->property("depth").toInt(), 2);
         QTRY_COMPARE(rowId(), kActionId);
         const qint64 opener = kActionId;
