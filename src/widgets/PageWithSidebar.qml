@@ -182,7 +182,11 @@ Page {
         const incubator = component.incubateObject(pageHolder, Routes.propertiesOf(detailArguments), Qt.Asynchronous);
         if (incubator.status === Component.Loading) {
             detailBuilding = true;
-            incubator.onStatusChanged = status => frame.detailBuilding = status === Component.Loading;
+            // The frame may be closed while its page is still being built.
+            incubator.onStatusChanged = status => {
+                if (frame)
+                    frame.detailBuilding = status === Component.Loading;
+            };
         }
     }
 
