@@ -99,7 +99,7 @@ qint64 ProjectApiService::maxBodyBytes() const
     return m_http->maxBodyBytes();
 }
 
-Result<HttpResponse> ProjectApiService::inflated(const Result<HttpResponse>& exchanged, qint64 maxBytes)
+Result<HttpResponse> ProjectApiService::inflated(Result<HttpResponse> exchanged, qint64 maxBytes)
 {
     if (!exchanged)
         return exchanged;

@@ -169,7 +169,10 @@ private:
         return [this, read = std::move(read), done = std::move(done)](const Result<HttpResponse>& exchanged,
                                                                        std::function<void()> then) {
             const qint64 maxBytes = maxBodyBytes();
-            QtConcurrent::run(&m_readers, [read, exchanged, maxBytes] { return read(inflated(exchanged, maxBytes)); })
+            // The compressed body is let go of once inflated, before the parsing.
+            QtConcurrent::run(&m_readers, [read, exchanged, maxBytes]() mutable {
+                return read(inflated(std::move(exchanged), maxBytes));
+            })
                 .then(this, [done, then = std::move(then)](const ApiResult<T>& result) {
                     if (done)
                         done(result);
@@ -181,7 +184,7 @@ private:
 
     // The exchange's size limit, which also bounds an inflated body.
     qint64 maxBodyBytes() const;
-    static Result<HttpResponse> inflated(const Result<HttpResponse>& exchanged, qint64 maxBytes);
+    static Result<HttpResponse> inflated(Result<HttpResponse> exchanged, qint64 maxBytes);
 
     HttpExchange* m_http;
     // One thread of its own for reading replies, rather than the global pool, whose few
