@@ -18,6 +18,7 @@
 #include "providers/translation_lookup.h"
 #include "providers/translation_provider.h"
 #include "services/auth_api_service.h"
+#include "services/change_feed.h"
 #include "services/data_service.h"
 #include "services/http_exchange.h"
 #include "services/hierarchy_repository.h"
@@ -121,14 +122,26 @@ ProjectApiService* AppContext::projectApiService()
     if (!m_projectApiService) {
         ServerAddressNotifier* server = serverAddressProvider();
         m_projectApiService = new ProjectApiService(httpExchange(), server->address(), this);
+        m_changeFeed = new ChangeFeed(server->address(), this);
+        m_projectApiService->setChangeFeed(m_changeFeed);
         connect(server, &ServerAddressNotifier::addressChanged, m_projectApiService,
-                [server, projects = m_projectApiService] { projects->setServerBaseUrl(server->address()); });
+                [server, projects = m_projectApiService, feed = m_changeFeed] {
+                    projects->setServerBaseUrl(server->address());
+                    feed->setServerBaseUrl(server->address());
+                });
+        connect(m_changeFeed, &ChangeFeed::sessionRejected, m_projectApiService, &ProjectApiService::sessionRejected);
         m_hierarchyRepository = new HierarchyRepository(m_projectApiService, clock(), m_adapters.dataDir, this);
         new ApiTokenFeed(*accessCodeProvider(), *m_projectApiService, m_hierarchyRepository, this);
         new RejectedSessionHandler(*m_projectApiService, *accessCodeProvider(), *toastService(),
                                    translationsProvider(), this);
     }
     return m_projectApiService;
+}
+
+ChangeFeed* AppContext::changeFeed()
+{
+    projectApiService();
+    return m_changeFeed;
 }
 
 HierarchyRepository* AppContext::hierarchyRepository()

@@ -19,6 +19,7 @@ class AppDatabase;
 class AuthApiService;
 class DatabaseConnections;
 class DataService;
+class ChangeFeed;
 class HierarchyRepository;
 class HttpExchange;
 class LocaleNotifier;
@@ -80,6 +81,8 @@ public:
     AuthApiService* authApiService();
     // The single project client; its token follows the session.
     ProjectApiService* projectApiService();
+    // The server's change feed, open while the project client holds a token.
+    ChangeFeed* changeFeed();
     // Where pages read server data: through the project client, backed by the signed-in
     // account's replica, which follows the session (kept while locked, deleted at logout).
     HierarchyRepository* hierarchyRepository();
@@ -130,6 +133,7 @@ private:
     HttpExchange* m_httpExchange = nullptr;
     AuthApiService* m_authApiService = nullptr;
     ProjectApiService* m_projectApiService = nullptr;
+    ChangeFeed* m_changeFeed = nullptr;
     HierarchyRepository* m_hierarchyRepository = nullptr;
 
     // Session and navigation

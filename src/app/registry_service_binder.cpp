@@ -5,6 +5,7 @@
 #include "screens/auth/server_address_view_model.h"
 #include "screens/auth/unlock_view_model.h"
 #include "screens/calendar/project_calendar_view_model.h"
+#include "screens/common/page_view_model.h"
 #include "screens/dashboard/dashboard_content_view_model.h"
 #include "screens/dashboard/dashboard_view_model.h"
 #include "screens/dashboard/profile_view_model.h"
@@ -25,6 +26,9 @@
 void RegistryServiceBinder::bind(QObject& viewModel)
 {
     AppContext& registry = m_registry;
+
+    if (auto* page = qobject_cast<PageViewModel*>(&viewModel))
+        page->followChanges(registry.changeFeed());
 
     if (auto* splash = qobject_cast<SplashViewModel*>(&viewModel)) {
         splash->setServices({

@@ -99,6 +99,7 @@ private slots:
         server.always("GET", "/api/dashboard/stats", Reply::json(200, R"({"data":{"stats":{}}})"));
         server.always("GET", "/api/dashboard/upcoming", Reply::json(200, R"({"data":{"upcoming_tasks":[]}})"));
         server.always("GET", "/api/projects", Reply::json(200, R"({"data":{"projects":[]}})"));
+        server.always("GET", "/api/events", Reply::eventStream());
         QTemporaryDir config;
         QTemporaryDir data;
         auto credentials = std::make_shared<MemoryCredentialStore>();
@@ -203,6 +204,10 @@ private slots:
         QTRY_COMPARE(logoutRequests().size(), 1);
         QCOMPARE(logoutRequests().at(0).method, QByteArray("POST"));
         QCOMPARE(logoutRequests().at(0).header("Authorization"), QByteArray("Bearer tok-e2e"));
+        // The change feed was held while signed in, and no longer is.
+        QVERIFY(std::any_of(server.requests().cbegin(), server.requests().cend(),
+                            [](const auto& request) { return request.path == QLatin1String("/api/events"); }));
+        QTRY_COMPARE(server.openStreamCount(), 0);
         FAKE_HTTP_VERIFY(server);
     }
 };

@@ -21,11 +21,24 @@ namespace {
 
 const QString kCode = QStringLiteral("motdepasse");
 
+// The requests other than the change feed's.
+QList<FakeHttpServer::Request> apiRequests(const FakeHttpServer& server)
+{
+    QList<FakeHttpServer::Request> requests;
+    for (const FakeHttpServer::Request& request : server.requests()) {
+        if (request.path != QLatin1String("/api/events"))
+            requests.append(request);
+    }
+    return requests;
+}
+
 // A registry whose server clients talk to a fake server, with the root view's session
-// listener, and a user logged in with `token`, its token already in the project client.
+// listener, and a user logged in with `token`, its token already in the project client and
+// its change feed open.
 struct LoggedIn {
     explicit LoggedIn(FakeHttpServer& server, const QString& token) : registry({.serverBaseUrl = server.baseUrl()})
     {
+        server.on("GET", "/api/events", Reply::eventStream());
         api = registry.context.projectApiService();
         session = registry.context.accessCodeProvider();
         listener = std::make_unique<SessionListener>(*session, *registry.context.navigator());
@@ -34,6 +47,7 @@ struct LoggedIn {
                               [&](bool) { stored = true; });
         QTRY_VERIFY(stored);
         QTRY_COMPARE(api->apiToken(), std::optional<QString>(token));
+        QVERIFY(server.waitForOpenStreams(1));
         registry.context.navigator()->resetTo(QStringLiteral("/dashboard"));
     }
 
@@ -55,8 +69,9 @@ private slots:
         server.on("POST", "/api/auth/logout", Reply::json(200, R"({"status":200,"message":"ok","data":null})"));
         LoggedIn user(server, QStringLiteral("tok-1"));
         user.session->logoutCompletely();
-        QTRY_COMPARE(server.requests().size(), 1);
-        QCOMPARE(server.requests().at(0).header("Authorization"), QByteArray("Bearer tok-1"));
+        QTRY_COMPARE(apiRequests(server).size(), 1);
+        QCOMPARE(apiRequests(server).at(0).header("Authorization"), QByteArray("Bearer tok-1"));
+        QTRY_COMPARE(server.openStreamCount(), 0);
         QTRY_COMPARE(user.registry.context.navigator()->pages(), QStringList{Navigator::pageOfRoute("/login")});
         QCOMPARE(user.api->apiToken(), std::nullopt);
         FAKE_HTTP_VERIFY(server);
@@ -84,7 +99,7 @@ private slots:
         user.session->logoutCompletely();
         QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(file), 10000);
         QCOMPARE(replica->replicaPath(), QString());
-        QTRY_COMPARE(server.requests().size(), 2);
+        QTRY_COMPARE(apiRequests(server).size(), 2);
         FAKE_HTTP_VERIFY(server);
     }
 
@@ -98,7 +113,7 @@ private slots:
         user.session->logoutCompletely();
         QTRY_COMPARE(user.registry.context.navigator()->pages(), QStringList{Navigator::pageOfRoute("/login")});
         QVERIFY(!user.session->isLoggedInToApi());
-        QTRY_COMPARE(server.requests().size(), 2);
+        QTRY_COMPARE(apiRequests(server).size(), 2);
         FAKE_HTTP_VERIFY(server);
     }
 
@@ -131,7 +146,7 @@ private slots:
         ToastService* toasts = user.registry.context.toastService();
         QCOMPARE(toasts->kind(), ToastService::Kind::Error);
         QCOMPARE(toasts->message(), message);
-        QTRY_COMPARE(server.requests().size(), 3);
+        QTRY_COMPARE(apiRequests(server).size(), 3);
         QCOMPARE(user.api->apiToken(), std::nullopt);
         FAKE_HTTP_VERIFY(server);
     }

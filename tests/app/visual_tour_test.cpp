@@ -734,6 +734,8 @@ public:
         if (shown.served)
             shown.served(m_server);
         SampleHierarchy::serve(m_server);
+        // A signed-in scene holds the change feed; nothing changes on it during the tour.
+        m_server.always("GET", "/api/events", FakeHttpServer::Reply::eventStream());
         m_ui = std::make_unique<QuickWindowFixture>(size, QString(), m_server.baseUrl());
         QuickWindowFixture& ui = *m_ui;
         QObject::connect(&ui.engine, &QQmlEngine::warnings, &ui.engine, [this](const QList<QQmlError>& warnings) {

@@ -31,16 +31,6 @@ Row {
 
 const QString kPassword = QStringLiteral("motdepasse-1");
 
-// The id of the item named `name` among `items`, 0 when there is none.
-qint64 idNamed(const QList<HierarchyItem>& items, const QString& name)
-{
-    for (const HierarchyItem& item : items) {
-        if (item.name == name)
-            return item.id;
-    }
-    return 0;
-}
-
 } // namespace
 
 class DashboardPagesServerTest : public QObject {
@@ -58,14 +48,6 @@ class DashboardPagesServerTest : public QObject {
         if (!QTest::qWaitFor([&] { return reply.has_value(); }, 10000))
             return Error{QStringLiteral("no answer")};
         return *reply;
-    }
-
-    // The children of the item a getProject/getAction call read.
-    template <typename Call>
-    QList<HierarchyItem> childrenOf(Call call)
-    {
-        const ApiResult<std::optional<HierarchyItem>> read = await<std::optional<HierarchyItem>>(call);
-        return read && read.value() ? read.value()->children : QList<HierarchyItem>();
     }
 
     DashboardContentViewModel* home() const { return m_ui->root->findChild<DashboardContentViewModel*>(); }
@@ -101,26 +83,26 @@ private slots:
         // A project down to three tasks: due yesterday, today and in a week.
         ProjectApiService api(&http, m_server.baseUrl());
         api.setApiToken(*registered->value().token);
-        QVERIFY(await<void>([&](auto done) {
+        // Each creation completes with the created item, its id with it.
+        const auto createdId = [](const ApiResult<HierarchyItem>& created) { return created ? created.value().id : 0; };
+        const qint64 project = createdId(await<HierarchyItem>([&](auto done) {
             api.createProject(NewProject{QStringLiteral("Déménagement"), {}, {}, QStringLiteral("#8B5CF6"), {}}, nullptr, done);
         }));
-        const auto projects = await<QList<HierarchyItem>>([&](auto done) { api.getProjects(nullptr, done); });
-        const qint64 project = idNamed(projects ? projects.value() : QList<HierarchyItem>(), QStringLiteral("Déménagement"));
         QVERIFY(project);
-        QVERIFY(await<void>([&](auto done) { api.createAction(project, NewItem{QStringLiteral("Cartons")}, nullptr, done); }));
-        const qint64 action = idNamed(childrenOf([&](auto done) { api.getProject(project, nullptr, done); }),
-                                      QStringLiteral("Cartons"));
+        const qint64 action = createdId(await<HierarchyItem>(
+            [&](auto done) { api.createAction(project, NewItem{QStringLiteral("Cartons")}, nullptr, done); }));
         QVERIFY(action);
-        QVERIFY(await<void>([&](auto done) { api.createSubAction(action, NewItem{QStringLiteral("Cuisine")}, nullptr, done); }));
-        const qint64 subAction = idNamed(childrenOf([&](auto done) { api.getAction(action, nullptr, done); }),
-                                         QStringLiteral("Cuisine"));
+        const qint64 subAction = createdId(await<HierarchyItem>(
+            [&](auto done) { api.createSubAction(action, NewItem{QStringLiteral("Cuisine")}, nullptr, done); }));
         QVERIFY(subAction);
         const std::pair<const char*, int> tasks[] = {{"Vaisselle", -1}, {"Épices", 0}, {"Four", 7}};
         for (const auto& [name, days] : tasks) {
-            const ApiResult<void> created = await<void>([&](auto done) {
+            const ApiResult<HierarchyItem> created = await<HierarchyItem>([&](auto done) {
                 api.createTask(subAction, NewTask{QString::fromUtf8(name), {}, m_today.addDays(days), {}}, nullptr, done);
             });
             QVERIFY2(created.ok(), qPrintable(created.ok() ? QString() : created.error()));
+            QCOMPARE(created.value().name, std::optional<QString>(QString::fromUtf8(name)));
+            QVERIFY(created.value().dueDate.value_or(QString()).startsWith(m_today.addDays(days).toString(Qt::ISODate)));
         }
 
         m_ui = std::make_unique<QuickWindowFixture>(QSize(1280, 900), QString(), m_server.baseUrl());

@@ -1,6 +1,7 @@
 #include "screens/common/page_view_model.h"
 
 #include "core/french_dates.h"
+#include "services/change_feed.h"
 #include "shell/navigator.h"
 #include "core/service_binder.h"
 #include "shell/toast_service.h"
@@ -30,6 +31,39 @@ void PageViewModel::reload()
     load();
 }
 
+void PageViewModel::reloadInPlace()
+{
+    if (!m_started)
+        return;
+    if (m_requestRunning) {
+        m_changedMeanwhile = true;
+        return;
+    }
+    m_nextLoadInPlace = true;
+    load();
+    m_nextLoadInPlace = false;
+}
+
+void PageViewModel::followChanges(ChangeFeed* feed)
+{
+    disconnect(m_feedChanges);
+    disconnect(m_feedConnection);
+    if (!feed)
+        return;
+    m_feedChanges = connect(feed, &ChangeFeed::changedElsewhere, this, &PageViewModel::reloadInPlace);
+    m_feedConnection = connect(feed, &ChangeFeed::connectionChanged, this, [this, feed] {
+        if (feed->online() && (offline() || !m_error.isEmpty()))
+            reloadInPlace();
+    });
+}
+
+void PageViewModel::requestEnded()
+{
+    m_requestRunning = false;
+    if (std::exchange(m_changedMeanwhile, false))
+        reloadInPlace();
+}
+
 void PageViewModel::setFlags(bool loading, const QString& error, bool busy)
 {
     if (loading == m_loading && error == m_error && busy == m_busy)
@@ -51,23 +85,36 @@ void PageViewModel::setEmpty(bool empty)
 LatestRequest::Ticket PageViewModel::beginLoad()
 {
     const LatestRequest::Ticket ticket = m_latest.next();
-    setFlags(true, QString(), m_busy);
+    m_requestRunning = true;
+    // This load reads every change made until now.
+    m_changedMeanwhile = false;
+    m_loadInPlace = m_nextLoadInPlace;
+    if (!m_loadInPlace)
+        setFlags(true, QString(), m_busy);
     return ticket;
 }
 
 void PageViewModel::finishLoad(const QString& error, const std::optional<QDateTime>& offlineSince)
 {
+    if (m_loadInPlace && !error.isEmpty()) {
+        // In place, a failure leaves the content on screen as it was.
+        m_loadInPlace = false;
+        requestEnded();
+        return;
+    }
+    m_loadInPlace = false;
     // The error view replaces the content, and its banner with it.
     const std::optional<QDateTime> shown = error.isEmpty() ? offlineSince : std::nullopt;
     if (shown == m_offlineSince) {
         setFlags(false, error, false);
-        return;
+    } else {
+        m_offlineSince = shown;
+        m_loading = false;
+        m_error = error;
+        m_busy = false;
+        emit pageStateChanged();
     }
-    m_offlineSince = shown;
-    m_loading = false;
-    m_error = error;
-    m_busy = false;
-    emit pageStateChanged();
+    requestEnded();
 }
 
 void PageViewModel::keepOldest(std::optional<QDateTime>& oldest, const std::optional<QDateTime>& time)
@@ -89,6 +136,8 @@ QString PageViewModel::offlineTime() const
 void PageViewModel::runChange(Request<void> request, const QString& successToast, WhileChanging whileChanging)
 {
     const LatestRequest::Ticket ticket = m_latest.next();
+    m_requestRunning = true;
+    m_loadInPlace = false;
     setFlags(whileChanging == WhileChanging::ShowPlaceholder, m_error, true);
     request(this, guardedBy(this, [this, ticket, successToast](const ApiResult<void>& result) {
         if (!m_latest.isCurrent(ticket))
@@ -97,6 +146,7 @@ void PageViewModel::runChange(Request<void> request, const QString& successToast
             setFlags(false, m_error, false);
             if (m_toasts)
                 m_toasts->error(result.error());
+            requestEnded();
             return;
         }
         if (m_toasts)

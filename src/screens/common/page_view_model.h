@@ -18,6 +18,7 @@
 #include <tuple>
 #include <utility>
 
+class ChangeFeed;
 class Navigator;
 class ToastService;
 
@@ -27,8 +28,10 @@ class ToastService;
 // arrives after the page is gone, or after a newer request of the page started, is dropped.
 // A failed load shows the error view; a failed change shows an error toast and brings the
 // previous content back. Content read from the local replica because the server could not
-// be reached shows under the offline banner, dated with when it was received. It also holds
-// the one confirmation the page may be asking for.
+// be reached shows under the offline banner, dated with when it was received. When the
+// account's data changes on another device, the page loads again in place: no placeholder,
+// the content stays until the new one replaces it, a failure keeps it. It also holds the one
+// confirmation the page may be asking for.
 class PageViewModel : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
@@ -74,6 +77,13 @@ public:
     // Loads the page's data again (the "Réessayer" button, the refresh buttons, F5, pulling
     // the list down).
     Q_INVOKABLE void reload();
+    // Loads the page's data again without showing the placeholder. A change that arrives while
+    // a request of the page runs is loaded once that request ends, unless a load that started
+    // after it covers it already.
+    void reloadInPlace();
+    // Reloads in place whenever `feed` reports a change made elsewhere, and when the server is
+    // back while the page shows its error view or data kept from before.
+    void followChanges(ChangeFeed* feed);
     // The answer of the confirmation dialog; closing it any other way is a "no".
     Q_INVOKABLE void answerConfirmation(bool confirmed);
 
@@ -94,6 +104,8 @@ protected:
     // a toast service report failures nowhere but their error view.
     void setToastService(ToastService* toasts) { m_toasts = toasts; }
     bool started() const { return m_started; }
+    // The load whose result is being applied runs in place: the page keeps what the user chose.
+    bool loadingInPlace() const { return m_loadInPlace; }
 
     // A load: the placeholder shows while it runs; a failure shows the error view with its
     // message; `onSuccess` receives the value.
@@ -150,6 +162,21 @@ protected:
     // failure shows the server's message in an error toast and the previous content again.
     void runChange(Request<void> request, const QString& successToast,
                    WhileChanging whileChanging = WhileChanging::ShowPlaceholder);
+    // A request whose value the page does not read (a creation: the page reloads after it),
+    // as a change. A reply whose value cannot be read still means the server accepted the
+    // call: the change is done, and the reload shows what the server holds.
+    template <typename T>
+    static Request<void> ignoringValue(Request<T> request)
+    {
+        return [request = std::move(request)](QObject* context, ApiCompletion<void> done) {
+            request(context, [done = std::move(done)](const ApiResult<T>& result) {
+                if (result || result.isUnreadable())
+                    done(ApiResult<void>());
+                else
+                    done(ApiResult<void>(Error{result.error(), result.isUnreachable()}));
+            });
+        };
+    }
     // Asks the user first; `onConfirm` runs only for a "yes".
     void askConfirmation(const QString& title, const QString& message, const QString& confirmText,
                          const QColor& confirmColor, std::function<void()> onConfirm);
@@ -168,9 +195,19 @@ private:
     void finishLoad(const QString& error, const std::optional<QDateTime>& offlineSince);
     static void keepOldest(std::optional<QDateTime>& oldest, const std::optional<QDateTime>& time);
 
+    void requestEnded();
+
     ToastService* m_toasts = nullptr;
     LatestRequest m_latest;
+    QMetaObject::Connection m_feedChanges;
+    QMetaObject::Connection m_feedConnection;
     bool m_started = false;
+    // A load or a change of the page is running.
+    bool m_requestRunning = false;
+    bool m_nextLoadInPlace = false;
+    bool m_loadInPlace = false;
+    // Data changed elsewhere after the running request started.
+    bool m_changedMeanwhile = false;
     bool m_loading = true;
     QString m_error;
     bool m_busy = false;

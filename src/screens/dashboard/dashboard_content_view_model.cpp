@@ -77,8 +77,12 @@ QString DashboardContentViewModel::apply(const ApiResult<std::optional<Dashboard
         m_upcoming = upcoming.value();
     if (projects)
         m_projects = projects.value();
-    // The calendar is drawn anew after every load: today's month, today selected.
-    m_calendar->restart(m_upcoming, m_services.clock ? m_services.clock->today() : QDate::currentDate());
+    // The calendar is drawn anew after every load (today's month, today selected), except in
+    // place, where the user's month and day stay.
+    if (loadingInPlace())
+        m_calendar->updateTasks(m_upcoming);
+    else
+        m_calendar->restart(m_upcoming, m_services.clock ? m_services.clock->today() : QDate::currentDate());
     emit contentChanged();
     return QString();
 }
@@ -125,7 +129,9 @@ void DashboardContentViewModel::saveForm(ProjectFormViewModel* form)
     const ProjectFormResult result = form->result();
     const NewProject project{result.name, result.type, result.description, result.color, result.estimatedEndDate};
     ProjectApiService* api = m_services.api;
-    runChange([api, project](QObject* context, auto done) { api->createProject(project, context, std::move(done)); },
+    runChange(ignoringValue<HierarchyItem>([api, project](QObject* context, auto done) {
+                  api->createProject(project, context, std::move(done));
+              }),
               QStringLiteral("Projet créé avec succès"), WhileChanging::KeepContent);
 }
 

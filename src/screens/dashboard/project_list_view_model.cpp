@@ -51,6 +51,7 @@ void ProjectListViewModel::load()
             repository->getProjects(context, std::move(done));
         },
         [this](const QList<HierarchyItem>& projects) {
+            m_projects->setNewRecordsKeepPages(loadingInPlace());
             m_projects->setProjects(projects);
             updateEmpty();
         });
@@ -120,7 +121,9 @@ void ProjectListViewModel::saveForm(ProjectFormViewModel* form, qint64 id)
     ProjectApiService* api = m_services.api;
     if (id == 0) {
         NewProject project{result.name, result.type, result.description, result.color, result.estimatedEndDate};
-        runChange([api, project](QObject* context, auto done) { api->createProject(project, context, std::move(done)); },
+        runChange(ignoringValue<HierarchyItem>([api, project](QObject* context, auto done) {
+                      api->createProject(project, context, std::move(done));
+                  }),
                   QStringLiteral("Projet créé avec succès"));
         return;
     }

@@ -214,6 +214,7 @@ void ItemDetailViewModel::load()
         [this](const std::optional<HierarchyItem>& item) {
             m_itemLoaded = item.has_value();
             m_itemProgress = item ? item->progress : 0;
+            m_rows->setNewRecordsKeepPages(loadingInPlace());
             m_rows->setRows(item ? item->children : QList<HierarchyItem>(), m_pageColor, now());
             setEmpty(m_rows->filteredCount() == 0);
             emit itemChanged();
@@ -243,7 +244,8 @@ void ItemDetailViewModel::saveForm(ItemFormViewModel* form, qint64 id)
     if (rowLevel() == HierarchyLevel::Task) {
         if (id == 0) {
             NewTask task{result.name, result.description, result.dueDate, result.color};
-            request = [api, parent, task](QObject* context, auto done) { api->createTask(parent, task, context, std::move(done)); };
+            request = ignoringValue<HierarchyItem>(
+                [api, parent, task](QObject* context, auto done) { api->createTask(parent, task, context, std::move(done)); });
         } else {
             // An emptied description is sent as "" so that the server clears it.
             TaskChanges changes{result.name, result.description.value_or(QString()), result.dueDate, result.color};
@@ -252,12 +254,12 @@ void ItemDetailViewModel::saveForm(ItemFormViewModel* form, qint64 id)
     } else if (id == 0) {
         NewItem item{result.name, result.description, result.color};
         const bool action = rowLevel() == HierarchyLevel::Action;
-        request = [api, parent, item, action](QObject* context, auto done) {
+        request = ignoringValue<HierarchyItem>([api, parent, item, action](QObject* context, auto done) {
             if (action)
                 api->createAction(parent, item, context, std::move(done));
             else
                 api->createSubAction(parent, item, context, std::move(done));
-        };
+        });
     } else {
         ItemChanges changes{result.name, result.description.value_or(QString()), result.color};
         const bool action = rowLevel() == HierarchyLevel::Action;
