@@ -44,6 +44,7 @@ Json project(const ProjectRecord& project, int levels)
     json["estimated_end_date"] = optionalText(project.estimatedEndDate);
     json["actions_count"] = project.actionCount;
     json["completed_actions_count"] = project.doneActionCount;
+    json["completed_sub_actions_count"] = project.doneSubActionCount;
     json["tasks_count"] = project.taskCount;
     json["completed_tasks_count"] = project.doneTaskCount;
     json["created_at"] = project.createdAt;

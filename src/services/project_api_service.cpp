@@ -94,21 +94,23 @@ void ProjectApiService::setApiToken(std::optional<QString> token)
 }
 
 void ProjectApiService::_send(const QString& method, const QString& path, const std::optional<QByteArray>& body,
-                              const QueryItems& queryParams, QObject* context, Received received, bool endsSession)
+                              const QueryItems& queryParams, QObject* context, Received received, bool endsSession,
+                              QList<std::pair<QByteArray, QByteArray>> extraHeaders)
 {
     if (m_holdingForToken) {
         m_heldRequests.append([this, method, path, body, queryParams, context = QPointer<QObject>(context),
-                               hasContext = context != nullptr, received = std::move(received), endsSession]() mutable {
+                               hasContext = context != nullptr, received = std::move(received), endsSession,
+                               extraHeaders]() mutable {
             if (hasContext && !context)
                 return;
-            _send(method, path, body, queryParams, context, std::move(received), endsSession);
+            _send(method, path, body, queryParams, context, std::move(received), endsSession, extraHeaders);
         });
         return;
     }
     HttpRequest request;
     request.method = method.toLatin1();
     request.url = serverApiUrl(m_serverBaseUrl, path, queryParams);
-    request.headers = _headers();
+    request.headers = _headers() + extraHeaders;
     if (method == QLatin1String("POST") || method == QLatin1String("PUT")) {
         request.body = body.value_or(QByteArrayLiteral("{}"));
     } else if (method != QLatin1String("GET") && method != QLatin1String("DELETE")) {
@@ -315,4 +317,48 @@ void ProjectApiService::logout(QObject* context, Completion<void> done)
 {
     _send(kPost, QStringLiteral("/auth/logout"), std::nullopt, {}, context,
           readingWith<void>(readAcknowledgement, std::move(done)), false);
+}
+
+void ProjectApiService::sendWrite(const QString& method, const QString& path, const QByteArray& body,
+                                  const QString& idempotencyKey, std::optional<HierarchyLevel> createdLevel,
+                                  QObject* context, std::function<void(WriteReply)> done)
+{
+    using Outcome = WriteReply::Outcome;
+    Received received = [createdLevel, done = std::move(done)](const Result<HttpResponse>& exchanged) {
+        if (!exchanged) {
+            done({exchanged.isUnreachable() ? Outcome::Unreachable : Outcome::Unsure, exchanged.error(), {}});
+            return;
+        }
+        const int status = exchanged.value().statusCode;
+        const ApiResult<void> read = readAcknowledgement(exchanged);
+        if (status >= 200 && status <= 299) {
+            WriteReply reply{Outcome::Applied, {}, {}};
+            if (createdLevel) {
+                const ApiResult<std::optional<HierarchyItem>> created = readHierarchyItemReply(exchanged, *createdLevel);
+                if (created && created.value() && created.value()->id > 0)
+                    reply.createdId = created.value()->id;
+            }
+            done(reply);
+            return;
+        }
+        const QString message = read ? QString() : read.error();
+        if (status == 401)
+            done({Outcome::SessionEnded, message, {}});
+        else if (status == 408 || status == 429 || status >= 500)
+            done({Outcome::Unsure, message, {}});
+        else
+            done({Outcome::Refused, message, {}});
+    };
+    const bool hasBody = method == kPost || method == kPut;
+    _send(method, path, hasBody ? std::optional<QByteArray>(body) : std::nullopt, {}, context, std::move(received), true,
+          {{"Idempotency-Key", idempotencyKey.toLatin1()}});
+}
+
+void ProjectApiService::checkHealth(QObject* context, std::function<void(bool)> done)
+{
+    _send(kGet, QStringLiteral("/health"), std::nullopt, {}, context,
+          [done = std::move(done)](const Result<HttpResponse>& exchanged) {
+              done(exchanged && exchanged.value().statusCode >= 200 && exchanged.value().statusCode <= 299);
+          },
+          false);
 }

@@ -1,6 +1,7 @@
 #include "screens/common/page_view_model.h"
 
 #include "core/french_dates.h"
+#include "services/hierarchy_repository.h"
 #include "shell/navigator.h"
 #include "core/service_binder.h"
 #include "shell/toast_service.h"
@@ -103,6 +104,29 @@ void PageViewModel::runChange(Request<void> request, const QString& successToast
             m_toasts->success(successToast);
         load();
     }));
+}
+
+void PageViewModel::runWrite(HierarchyRepository* repository, const HierarchyWrite& change, const QString& successToast)
+{
+    if (!repository)
+        return;
+    const LatestRequest::Ticket ticket = m_latest.next();
+    setFlags(true, m_error, true);
+    repository->write(change, this,
+                      guardedBy(this, [this, ticket, successToast](const ApiResult<WriteOutcome>& result) {
+                          if (!m_latest.isCurrent(ticket))
+                              return;
+                          if (!result) {
+                              setFlags(false, m_error, false);
+                              if (m_toasts)
+                                  m_toasts->error(result.error());
+                              return;
+                          }
+                          if (m_toasts)
+                              m_toasts->success(result.value().savedOffline ? QStringLiteral("Enregistré hors ligne")
+                                                                            : successToast);
+                          load();
+                      }));
 }
 
 void PageViewModel::askConfirmation(const QString& title, const QString& message, const QString& confirmText,

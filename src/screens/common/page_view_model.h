@@ -3,6 +3,7 @@
 #include "core/guarded_callback.h"
 #include "core/latest_request.h"
 #include "services/api_result.h"
+#include "services/hierarchy_write.h"
 
 #include <QColor>
 #include <QObject>
@@ -18,6 +19,7 @@
 #include <tuple>
 #include <utility>
 
+class HierarchyRepository;
 class Navigator;
 class ToastService;
 
@@ -146,6 +148,9 @@ protected:
     // while it runs; success shows `successToast` and reloads; failure shows the server's
     // message in an error toast and the previous content again.
     void runChange(Request<void> request, const QString& successToast);
+    // A change of the hierarchy, through the repository: as runChange, and when the server is
+    // out of reach the change is kept in the replica's outbox and the toast says so.
+    void runWrite(HierarchyRepository* repository, const HierarchyWrite& change, const QString& successToast);
     // Asks the user first; `onConfirm` runs only for a "yes".
     void askConfirmation(const QString& title, const QString& message, const QString& confirmText,
                          const QColor& confirmColor, std::function<void()> onConfirm);

@@ -124,9 +124,7 @@ void DashboardContentViewModel::saveForm(ProjectFormViewModel* form)
         return;
     const ProjectFormResult result = form->result();
     const NewProject project{result.name, result.type, result.description, result.color, result.estimatedEndDate};
-    ProjectApiService* api = m_services.api;
-    runChange([api, project](QObject* context, auto done) { api->createProject(project, context, std::move(done)); },
-              QStringLiteral("Projet créé avec succès"));
+    runWrite(m_services.repository, HierarchyWrite::createProject(project), QStringLiteral("Projet créé avec succès"));
 }
 
 void DashboardContentViewModel::openProjectForTask(qint64 id)
