@@ -360,6 +360,9 @@ Result<void> ReplicaEdits::apply(LocalSqliteConnection& connection, const Replic
 
     switch (edit.kind) {
     case Kind::Create: {
+        // Under a parent the replica never received, the new item has nowhere to show.
+        if (edit.level > 0 && chain.isEmpty())
+            return {};
         if (Result<void> done = insertItem(connection, edit, nowMs); !done)
             return done;
         if (edit.level == 0) {
