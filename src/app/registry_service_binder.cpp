@@ -20,6 +20,7 @@
 #include "screens/splash/splash_view_model.h"
 #include "widgets/language_selector_view_model.h"
 #include "widgets/modern_nav_bar_view_model.h"
+#include "widgets/pending_changes_view_model.h"
 
 // One block per view model: the services of its Services struct, named as it names them.
 void RegistryServiceBinder::bind(QObject& viewModel)
@@ -75,6 +76,13 @@ void RegistryServiceBinder::bind(QObject& viewModel)
             .session = registry.accessCodeProvider(),
             .record = registry.dbAppSettingsProvider(),
             .settings = registry.appSettingsPrefsProvider(),
+        });
+        return;
+    }
+    if (auto* pending = qobject_cast<PendingChangesViewModel*>(&viewModel)) {
+        pending->setServices({
+            .repository = registry.hierarchyRepository(),
+            .translations = registry.translationsProvider(),
         });
         return;
     }

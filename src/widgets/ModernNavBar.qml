@@ -27,6 +27,11 @@ Item {
         objectName: "navBarModel"
     }
 
+    PendingChangesViewModel {
+        id: pendingModel
+        objectName: "pendingChangesModel"
+    }
+
     Rectangle {
         id: card
         anchors.fill: parent
@@ -106,6 +111,13 @@ Item {
                     textColor: bar.textColor
                     accent: bar.accent
                 }
+            }
+
+            PendingChangesChip {
+                objectName: "pendingChangesChip"
+                model: pendingModel
+                compact: bar.compact
+                onListRequested: pendingDialog.open()
             }
 
             Pressable {
@@ -192,5 +204,11 @@ Item {
 
     SessionDialog {
         id: sessionDialog
+    }
+
+    PendingChangesDialog {
+        id: pendingDialog
+        objectName: "pendingChangesDialog"
+        model: pendingModel
     }
 }
