@@ -384,7 +384,9 @@ void HierarchyRepository::entryDone(const OutboxEntry& entry, const WriteReply& 
                 return applied ? ReplicaOutbox::sent(connection, seq, reply.createdId)
                                : ReplicaOutbox::refused(connection, seq, reply.message, !pageWaits, nowMs);
             },
-            [this, seq, applied, reply](Result<void>) {
+            [this, seq, applied, reply, entry](Result<void>) {
+                if (applied && entry.createdId && reply.createdId)
+                    emit itemRenumbered(entry.level, *entry.createdId, *reply.createdId);
                 m_pendingCount = std::max(0, m_pendingCount - 1);
                 m_sentSome = true;
                 emit outboxChanged();

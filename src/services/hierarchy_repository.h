@@ -90,6 +90,8 @@ signals:
     void outboxChanged();
     // Every queued change has gone to the server: pages load again from it.
     void synchronized();
+    // An item created offline now has the server's id (`level` counts from projects, 0).
+    void itemRenumbered(int level, qint64 temporaryId, qint64 serverId);
     // A reply has been written to the replica (or could not be: the replica is a copy, and a
     // page never waits for it).
     void replicaWritten();

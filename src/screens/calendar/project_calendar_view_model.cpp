@@ -35,6 +35,7 @@ void ProjectCalendarViewModel::setServices(Services services)
 {
     m_services = services;
     setToastService(services.toasts);
+    reloadWhenSynchronized(services.repository);
     m_days->setToday(today());
     if (!started())
         showMonth(today());

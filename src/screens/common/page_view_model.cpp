@@ -129,6 +129,17 @@ void PageViewModel::runWrite(HierarchyRepository* repository, const HierarchyWri
                       }));
 }
 
+void PageViewModel::reloadWhenSynchronized(HierarchyRepository* repository)
+{
+    disconnect(m_synchronized);
+    if (!repository)
+        return;
+    m_synchronized = connect(repository, &HierarchyRepository::synchronized, this, [this] {
+        if (m_started)
+            load();
+    });
+}
+
 void PageViewModel::askConfirmation(const QString& title, const QString& message, const QString& confirmText,
                                     const QColor& confirmColor, std::function<void()> onConfirm)
 {

@@ -151,6 +151,9 @@ protected:
     // A change of the hierarchy, through the repository: as runChange, and when the server is
     // out of reach the change is kept in the replica's outbox and the toast says so.
     void runWrite(HierarchyRepository* repository, const HierarchyWrite& change, const QString& successToast);
+    // The page loads again once the changes kept while the server was out of reach have all
+    // gone to it.
+    void reloadWhenSynchronized(HierarchyRepository* repository);
     // Asks the user first; `onConfirm` runs only for a "yes".
     void askConfirmation(const QString& title, const QString& message, const QString& confirmText,
                          const QColor& confirmColor, std::function<void()> onConfirm);
@@ -170,6 +173,7 @@ private:
     static void keepOldest(std::optional<QDateTime>& oldest, const std::optional<QDateTime>& time);
 
     ToastService* m_toasts = nullptr;
+    QMetaObject::Connection m_synchronized;
     LatestRequest m_latest;
     bool m_started = false;
     bool m_loading = true;

@@ -42,6 +42,7 @@ void DashboardContentViewModel::setServices(Services services)
 {
     m_services = services;
     setToastService(services.toasts);
+    reloadWhenSynchronized(services.repository);
     prepareDetail(services.navigator, ItemDetailViewModel::detailScreen());
 }
 

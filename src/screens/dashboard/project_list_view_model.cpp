@@ -39,6 +39,7 @@ void ProjectListViewModel::setServices(Services services)
 {
     m_services = std::move(services);
     setToastService(m_services.toasts);
+    reloadWhenSynchronized(m_services.repository);
     prepareDetail(m_services.navigator, ItemDetailViewModel::detailScreen());
     if (m_services.newTimer)
         m_projects->setLoadMoreTimer(m_services.newTimer());

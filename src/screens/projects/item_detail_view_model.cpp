@@ -114,6 +114,15 @@ void ItemDetailViewModel::setServices(Services services)
 {
     m_services = std::move(services);
     setToastService(m_services.toasts);
+    reloadWhenSynchronized(m_services.repository);
+    if (m_services.repository) {
+        // A page of an item created offline goes on with the id the server gave it.
+        connect(m_services.repository, &HierarchyRepository::itemRenumbered, this,
+                [this](int level, qint64 temporaryId, qint64 serverId) {
+                    if (level == static_cast<int>(m_level) && m_itemId == temporaryId)
+                        m_itemId = serverId;
+                });
+    }
     if (m_services.newTimer)
         m_rows->setLoadMoreTimer(m_services.newTimer());
 }
