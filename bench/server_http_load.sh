@@ -4,7 +4,9 @@
 #   httplib    plenora-server as it was on cpp-httplib (PLENORA_BASELINE_COMMIT, db46aab by
 #              default), built in a temporary worktree that is removed on exit;
 #   bare       bench/bare_beast_server: Boost.Beast answering the bytes of plenora-server's
-#              cached reply, with nothing else behind it (cached reads only).
+#              cached reply, with nothing else behind it (cached reads); for the writes,
+#              bench/bare_sqlite_inserts: task rows inserted straight into a copy of the beast
+#              set-up's file with the server's SQLite settings, by 8 threads taking turns.
 # Every instance serves a SQLite file seeded through its own set-up's API with 100 projects ×
 # 5 actions × 5 sub-actions × 4 tasks, pinned to the processor cores in PLENORA_BENCH_SERVER_CPUS (0,1), wrk
 # to those in PLENORA_BENCH_CLIENT_CPUS (2,3). Loads, with the desktop client's Accept-Encoding:
@@ -12,11 +14,15 @@
 # --reply-cache 0 (every request reads the database and builds its JSON) at 64, writes
 # (bench/server_writes.lua) at 64, and last EVENT_STREAMS event streams (5000) of the seeded
 # account open on the beast instance while its projects are renamed, timed from each write.
+# A second account of 10,000 projects (no children) on a beast instance without reply cache
+# gives GET /api/dashboard/stats beside the same at 100 projects (constant time: ratio near 1),
+# then that instance's memory: with 10,000 idle connections, and after each of five bursts of
+# BURST_SECONDS (10) of its whole project list at 64 connections.
 # Each load runs REPEATS times (3), the set-ups taking turns, DURATION seconds each (5); the
 # table gives the median requests/s with the range of the runs and the median 99th
 # percentile latency with its range. Prints numbers; never fails on them. Loopback only.
 #
-#   bench/server_http_load.sh [DURATION_SECONDS] [REPEATS] [EVENT_STREAMS]
+#   bench/server_http_load.sh [DURATION_SECONDS] [REPEATS] [EVENT_STREAMS] [BURST_SECONDS]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build_dir="${PLENORA_BUILD_DIR:-$root/build}"
@@ -26,13 +32,15 @@ client_cpus="${PLENORA_BENCH_CLIENT_CPUS:-2,3}"
 duration="${1:-5}"
 repeats="${2:-3}"
 event_streams="${3:-5000}"
+burst_seconds="${4:-10}"
 accept_encoding="zstd, br, gzip, deflate"
 
 command -v wrk >/dev/null || { echo "wrk is missing: apt-get install wrk (scripts/install-deps.sh)" >&2; exit 1; }
 # 10000 connections on each side of loopback.
 ulimit -n "$(ulimit -Hn)"
 [ -d "$build_dir" ] || "$root/scripts/build.sh"
-cmake --build "$build_dir" --target plenora-server plenora-server-seed bare_beast_server event_stream_latency >/dev/null
+cmake --build "$build_dir" --target plenora-server plenora-server-seed bare_beast_server bare_sqlite_inserts \
+  event_stream_latency >/dev/null
 
 work_dir="$(mktemp -d)"
 baseline_tree="$work_dir/baseline"
@@ -115,6 +123,13 @@ done
 start bare "$build_dir/bench/bare_beast_server" 0 "$work_dir/projects.gz" gzip
 ports[bare-cached]="$started_port"
 
+echo "== seeding 10000 projects for the memory and dashboard loads"
+start large "${binaries[beast]}" --listen 127.0.0.1:0 --db "$work_dir/large.db" --reply-cache 0
+ports[large]="$started_port"
+large_pid="${pids[-1]}"
+tokens[beast10k]="$("$build_dir/server/plenora-server-seed" "${ports[large]}" 10000 0 0 0)"
+rss() { awk '/VmRSS/ { printf "%.0f MiB", $2 / 1024 }' "/proc/$1/status"; }
+
 results="$work_dir/results"
 : >"$results"
 # One wrk run against a URL, with a wrk script and its argument when given: appends
@@ -152,16 +167,44 @@ for run in $(seq "$repeats"); do
     measure "writes, 64 conn." "$setup" "http://127.0.0.1:${ports[$setup-cached]}" 64 "$root/bench/server_writes.lua" \
       "$work_dir/ids-$setup"
   done
+  cp "$work_dir/beast.db" "$work_dir/inserts.db"
+  inserts=$(taskset -c "$server_cpus" "$build_dir/bench/bare_sqlite_inserts" "$work_dir/inserts.db" "$duration" 8 \
+    | awk '{ print $2 }')
+  echo "writes, 64 conn.|bare|$inserts|0|0" | tee -a "$results"
+  rm -f "$work_dir"/inserts.db*
+  measure "uncached GET /api/dashboard/stats, 64 conn." beast \
+    "http://127.0.0.1:${ports[beast-uncached]}/api/dashboard/stats" 64
+  measure "uncached GET /api/dashboard/stats, 64 conn." beast10k "http://127.0.0.1:${ports[large]}/api/dashboard/stats" 64
 done
 
 echo
 echo "== $event_streams event streams on beast while a project is renamed 50 times, 300 ms apart"
 taskset -c "$client_cpus" "$build_dir/bench/event_stream_latency" "${ports[beast-cached]}" "${tokens[beast]}" "$project_id" \
   "$event_streams" 50 300 || echo "(the event streams could not be measured)"
-echo "beast instance memory: $(awk '/VmRSS/ { printf "%.0f MiB", $2 / 1024 }' "/proc/$beast_pid/status")"
+echo "beast instance memory: $(rss "$beast_pid")"
+
+echo
+echo "== memory of the 10000-project instance (goals: 200 MiB with 10000 idle connections, 300 MiB after the bursts)"
+echo "at rest: $(rss "$large_pid")"
+idle=()
+for _ in $(seq 10000); do
+  exec {fd}<>"/dev/tcp/127.0.0.1/${ports[large]}" || break
+  idle+=("$fd")
+done
+sleep 1
+echo "with ${#idle[@]} idle connections: $(rss "$large_pid")"
+for fd in "${idle[@]}"; do exec {fd}>&-; done
+for burst in 1 2 3 4 5; do
+  taskset -c "$client_cpus" wrk -t2 -c64 -d"${burst_seconds}s" --timeout 10s -H "Authorization: Bearer ${tokens[beast10k]}" \
+    -H "Accept-Encoding: $accept_encoding" "http://127.0.0.1:${ports[large]}/api/projects" \
+    | awk '/Requests\/sec/ { printf "%s requests/s, ", $2 }'
+  sleep 2
+  echo "after burst $burst of ${burst_seconds}s of GET /api/projects (10000 projects): $(rss "$large_pid")"
+done
 
 echo
 echo "== medians of $repeats runs of ${duration}s (range in brackets); beast/this: the beast set-up's requests/s over this one's"
+echo "   (writes: bare is inserts/s; dashboard stats: beast has 100 projects, beast10k 10000)"
 awk -F'|' '
   function median(list, n,   sorted, i, j, t) {
     for (i = 1; i <= n; i++) sorted[i] = list[i]

@@ -18,14 +18,16 @@ packages=(
   libpq-dev postgresql
   # load benchmark of plenora-server (bench/server_load.sh), two instances behind haproxy
   wrk curl haproxy
-  # icon sizes of the package (packaging/CMakeLists.txt)
-  netpbm
+  # icon sizes of the package (packaging/CMakeLists.txt); the package test's checkers
+  netpbm lintian man-db
   fonts-dejavu-core fonts-roboto
   # flags of the language choices
   fonts-noto-color-emoji
   xvfb xauth
   # Qt Quick's own file dialog; a private Secret Service for the credential-store test
   qml6-module-qt-labs-folderlistmodel dbus gnome-keyring
+  # Qt's own texts (file chooser, standard dialogs) in the interface language
+  qt6-translations-l10n
 )
 
 missing=()

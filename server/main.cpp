@@ -1,4 +1,5 @@
 #include "api_server.h"
+#include "heap_limits.h"
 #include "password_hasher.h"
 #include "server_clock.h"
 #include "server_options.h"
@@ -59,6 +60,7 @@ int main(int argc, char* argv[])
     }
 
     raiseDescriptorLimit();
+    HeapLimits::boundArenas();
 
     const auto location = StoreLocation::parse(options->databaseLocation, error);
     if (!location) {
@@ -96,9 +98,17 @@ int main(int argc, char* argv[])
     std::thread serving([&server] { server.listen(); });
     std::cout << "plenora-server listening on http://" << urlHost(options->host) << ":" << *port << std::endl;
 
-    // The signal handler only raises a flag; stopping the server is not safe inside it.
-    while (!stopRequested)
+    // The signal handler only raises a flag; stopping the server is not safe inside it. What
+    // big replies freed goes back to the system now and then, not kept for the next burst.
+    constexpr auto trimInterval = std::chrono::seconds(1);
+    auto lastTrim = std::chrono::steady_clock::now();
+    while (!stopRequested) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (std::chrono::steady_clock::now() - lastTrim >= trimInterval) {
+            HeapLimits::returnFreedPages();
+            lastTrim = std::chrono::steady_clock::now();
+        }
+    }
     server.stop();
     serving.join();
     return 0;

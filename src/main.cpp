@@ -22,7 +22,7 @@ int main(int argc, char* argv[])
     if (command.outcome() != CommandLine::Outcome::Run)
         return command.report();
     AppStartup startup(makePlatformAdapters(command.options()));
-    startup.setQuitAfterFirstFrame(command.options().exitAfterFirstFrame);
+    startup.setStartupReport(command.options().startupReport);
     startup.start([&](bool shown) {
         if (!shown)
             QMetaObject::invokeMethod(&app, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);

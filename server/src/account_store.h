@@ -20,6 +20,14 @@ public:
     // The token's user, unless the token was issued before issuedSince (a timestamp as
     // ServerClock writes it; the empty text accepts every token).
     virtual std::optional<User> userByAccessToken(const std::string& tokenHash, const std::string& issuedSince) = 0;
+    // The same, only when the store can answer without waiting (its database is in this
+    // process and a connection is free): nothing otherwise, the caller then asks
+    // userByAccessToken from a thread that may wait.
+    struct TokenLookup {
+        std::optional<User> user;
+    };
+    virtual std::optional<TokenLookup> userByAccessTokenAtOnce(const std::string& tokenHash,
+                                                               const std::string& issuedSince) = 0;
     virtual void revokeAccessToken(const std::string& tokenHash) = 0;
     // Whether the request's transactions can check its token themselves (DeferredTokenCheck),
     // which saves the database a wait where it is in another process.

@@ -27,7 +27,8 @@ namespace plenora::server {
 // The REST service: every route under /api, on an event-driven HTTP server. A few I/O
 // threads accept connections and read and write their bytes (HttpSession); the routes run
 // on a pool of their own, as many at once as the store has connections, so a client that is
-// slow to send or to read costs a socket and a little memory, never a thread. Bind, then
+// slow to send or to read costs a socket and a little memory, never a thread. Only a kept
+// reply that the store confirms without waiting is sent by the I/O thread itself. Bind, then
 // listen (which blocks until stop()).
 class ApiServer {
 public:

@@ -99,10 +99,17 @@ Reply itemReply(int status, const char* message, const typename Level::Record& r
 void HierarchyRoutes::install(RouteTable& routes)
 {
     routes.cachedGet("/api/projects", [] { return std::string(); }, [this](const Request&, const User& user) {
-        Json projects = Json::array();
+        // The longest reply of the service, written straight as text.
+        Reply reply{200, "Projets récupérés.", nullptr};
+        JsonWriter out(reply.dataText);
+        out.beginObject();
+        out.key("projects");
+        out.beginArray();
         for (const auto& project : m_store.projects().list(user.id))
-            projects.push_back(resource_json::project(project, 1));
-        return Reply{200, "Projets récupérés.", wrap("projects", std::move(projects))};
+            resource_json::write(out, project, 1);
+        out.endArray();
+        out.endObject();
+        return reply;
     });
     routes.post("/api/projects", [this](const Request& request, const User& user) {
         const auto project = m_store.projects().create(user.id, readFields<ProjectLevel>(request, Purpose::Create));

@@ -2,6 +2,7 @@
 
 #include "store_records.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -16,6 +17,8 @@ struct HttpResponse {
     std::vector<std::pair<std::string, std::string>> headers;
     std::string contentType;
     std::string body;
+    // A body the reply cache keeps, sent from there without a copy: in place of `body` when set.
+    std::shared_ptr<const std::string> keptBody;
     // Set by the event stream's route once the token is checked: the connection becomes a
     // stream of this user's changes instead of carrying a reply.
     std::optional<User> eventStreamUser;

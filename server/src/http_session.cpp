@@ -244,6 +244,14 @@ void HttpSession::dispatch()
 {
     m_state = State::Handling;
     setDeadline(Clock::time_point::max());
+    // Two hand-offs between threads would cost more than a reply that needs no waiting.
+    if (m_route->atOnce) {
+        HttpResponse response;
+        if (m_route->atOnce(m_parser->request(), response)) {
+            respond(std::move(response));
+            return;
+        }
+    }
     // The I/O threads keep running while the store works for this request.
     auto work = asio::make_work_guard(m_socket.get_executor());
     asio::post(m_services.storeWork, [self = shared_from_this(), work = std::move(work)] {
@@ -292,11 +300,13 @@ void HttpSession::respond(HttpResponse response)
         reply.insert(name, value);
     if (!response.contentType.empty())
         reply.set(http::field::content_type, response.contentType);
-    reply.body() = std::move(response.body);
+    m_replyBody = response.keptBody ? std::move(response.keptBody)
+                                    : std::make_shared<const std::string>(std::move(response.body));
+    reply.body() = {m_replyBody->data(), m_replyBody->size()};
     reply.keep_alive(keepAlive);
     reply.prepare_payload();
     if (head)
-        reply.body().clear();
+        reply.body() = {};
     m_state = State::Writing;
     setDeadline(Clock::now() + HttpLimits::writeTimeout);
     http::async_write(m_socket, reply, [self = shared_from_this(), keepAlive](const error_code& error, std::size_t) {
@@ -307,6 +317,7 @@ void HttpSession::respond(HttpResponse response)
 void HttpSession::onWritten(const error_code& error, bool keepAlive)
 {
     m_reply.reset();
+    m_replyBody.reset();
     if (m_state == State::Closed)
         return;
     if (error) {

@@ -10,7 +10,7 @@
 #include <boost/asio/thread_pool.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/http/message.hpp>
-#include <boost/beast/http/string_body.hpp>
+#include <boost/beast/http/span_body.hpp>
 
 #include <chrono>
 #include <memory>
@@ -23,7 +23,8 @@ class EventStreams;
 // One client connection, from its first byte to its close, on a strand of the I/O threads:
 // it reads and answers its requests one after the other, in the order they came (pipelined
 // ones included), within HttpLimits. While a connection waits for bytes it holds no thread;
-// the routes run on the store's pool of threads, never on an I/O thread.
+// the routes run on the store's pool of threads, except for the replies a route can give
+// without waiting (RouteTable::AtOnceHandler).
 class HttpSession : public ConnectionRegistry::Connection, public std::enable_shared_from_this<HttpSession> {
 public:
     struct Services {
@@ -73,7 +74,9 @@ private:
     Services m_services;
     boost::beast::flat_buffer m_buffer;
     std::optional<RequestParser> m_parser;
-    std::optional<boost::beast::http::response<boost::beast::http::string_body>> m_reply;
+    // The reply being written, and the bytes of its body, which it points to.
+    std::optional<boost::beast::http::response<boost::beast::http::span_body<const char>>> m_reply;
+    std::shared_ptr<const std::string> m_replyBody;
     const RouteTable::Route* m_route = nullptr;
     std::string m_peer;
     State m_state = State::Idle;

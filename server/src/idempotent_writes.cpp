@@ -54,7 +54,7 @@ Reply IdempotentWrites::reply(const User& user, std::string route, std::string_v
     std::optional<Reply> ran;
     const auto result = m_store.runOnce(request, [&] {
         ran = write();
-        return StoredReply{ran->status, RouteTable::envelope(ran->status, ran->message, ran->data)};
+        return StoredReply{ran->status, RouteTable::envelope(*ran)};
     });
     switch (result.outcome) {
     case IdempotencyStore::Outcome::Ran:

@@ -125,6 +125,8 @@ public:
     static constexpr int maximumAttempts = 5;
     // A request's transactions check its token themselves (DeferredTokenCheck).
     static constexpr bool checksTokensInTransactions = true;
+    // Every read waits for the database server: never from a thread that must not wait.
+    static constexpr bool readsInProcess = false;
 
     // The revision of a user's data, as a column of a query on `users`: the user's own
     // count, which writes no longer move, and those of the sessions that wrote since.

@@ -6,9 +6,14 @@ namespace plenora::server::resource_json {
 
 namespace {
 
-Json optionalText(const std::optional<std::string>& text)
+// The document of what `writing` writes, for replies that add to it.
+template <typename Writing>
+Json document(Writing&& writing)
 {
-    return text ? Json(*text) : Json(nullptr);
+    std::string text;
+    JsonWriter out(text);
+    writing(out);
+    return Json::parse(text);
 }
 
 Json label(const ItemLabel& item)
@@ -22,103 +27,131 @@ Json label(const ItemLabel& item)
 
 } // namespace
 
-Json user(const User& user)
+void write(JsonWriter& out, const User& user)
 {
-    Json json = Json::object();
-    json["id"] = user.id;
-    json["name"] = user.name;
-    json["email"] = user.email;
-    return json;
+    out.beginObject();
+    out.member("id", user.id);
+    out.member("name", user.name);
+    out.member("email", user.email);
+    out.endObject();
 }
 
-Json project(const ProjectRecord& project, int levels)
+void write(JsonWriter& out, const ProjectRecord& project, int levels)
 {
-    Json json = Json::object();
-    json["id"] = project.id;
-    json["name"] = project.name;
-    json["description"] = optionalText(project.description);
-    json["type"] = project.type;
-    json["color"] = project.color;
-    json["status"] = progress_rules::projectStatus(project);
-    json["progress"] = progress_rules::percent(project.doneTaskCount, project.taskCount);
-    json["estimated_end_date"] = optionalText(project.estimatedEndDate);
-    json["actions_count"] = project.actionCount;
-    json["completed_actions_count"] = project.doneActionCount;
-    json["completed_sub_actions_count"] = project.doneSubActionCount;
-    json["tasks_count"] = project.taskCount;
-    json["completed_tasks_count"] = project.doneTaskCount;
-    json["created_at"] = project.createdAt;
-    json["updated_at"] = project.updatedAt;
+    out.beginObject();
+    out.member("id", project.id);
+    out.member("name", project.name);
+    out.member("description", project.description);
+    out.member("type", project.type);
+    out.member("color", project.color);
+    out.member("status", progress_rules::projectStatus(project));
+    out.member("progress", progress_rules::percent(project.doneTaskCount, project.taskCount));
+    out.member("estimated_end_date", project.estimatedEndDate);
+    out.member("actions_count", project.actionCount);
+    out.member("completed_actions_count", project.doneActionCount);
+    out.member("completed_sub_actions_count", project.doneSubActionCount);
+    out.member("tasks_count", project.taskCount);
+    out.member("completed_tasks_count", project.doneTaskCount);
+    out.member("created_at", project.createdAt);
+    out.member("updated_at", project.updatedAt);
     if (levels > 0) {
-        Json actions = Json::array();
+        out.key("actions");
+        out.beginArray();
         for (const auto& item : project.actions)
-            actions.push_back(action(item, levels - 1));
-        json["actions"] = std::move(actions);
+            write(out, item, levels - 1);
+        out.endArray();
     }
-    return json;
+    out.endObject();
 }
 
-Json action(const ActionRecord& action, int levels)
+void write(JsonWriter& out, const ActionRecord& action, int levels)
 {
-    Json json = Json::object();
-    json["id"] = action.id;
-    json["project_id"] = action.projectId;
-    json["name"] = action.name;
-    json["description"] = optionalText(action.description);
-    json["color"] = action.color;
-    json["status"] = progress_rules::actionStatus(action);
-    json["progress"] = progress_rules::percent(action.doneTaskCount, action.taskCount);
-    json["sub_actions_count"] = action.subActionCount;
-    json["completed_sub_actions_count"] = action.doneSubActionCount;
-    json["tasks_count"] = action.taskCount;
-    json["completed_tasks_count"] = action.doneTaskCount;
-    json["created_at"] = action.createdAt;
-    json["updated_at"] = action.updatedAt;
+    out.beginObject();
+    out.member("id", action.id);
+    out.member("project_id", action.projectId);
+    out.member("name", action.name);
+    out.member("description", action.description);
+    out.member("color", action.color);
+    out.member("status", progress_rules::actionStatus(action));
+    out.member("progress", progress_rules::percent(action.doneTaskCount, action.taskCount));
+    out.member("sub_actions_count", action.subActionCount);
+    out.member("completed_sub_actions_count", action.doneSubActionCount);
+    out.member("tasks_count", action.taskCount);
+    out.member("completed_tasks_count", action.doneTaskCount);
+    out.member("created_at", action.createdAt);
+    out.member("updated_at", action.updatedAt);
     if (levels > 0) {
-        Json subActions = Json::array();
+        out.key("sub_actions");
+        out.beginArray();
         for (const auto& item : action.subActions)
-            subActions.push_back(subAction(item, levels - 1));
-        json["sub_actions"] = std::move(subActions);
+            write(out, item, levels - 1);
+        out.endArray();
     }
-    return json;
+    out.endObject();
 }
 
-Json subAction(const SubActionRecord& subAction, int levels)
+void write(JsonWriter& out, const SubActionRecord& subAction, int levels)
 {
-    Json json = Json::object();
-    json["id"] = subAction.id;
-    json["action_id"] = subAction.actionId;
-    json["name"] = subAction.name;
-    json["description"] = optionalText(subAction.description);
-    json["color"] = subAction.color;
-    json["status"] = progress_rules::subActionStatus(subAction);
-    json["progress"] = progress_rules::percent(subAction.doneTaskCount, subAction.taskCount);
-    json["tasks_count"] = subAction.taskCount;
-    json["completed_tasks_count"] = subAction.doneTaskCount;
-    json["created_at"] = subAction.createdAt;
-    json["updated_at"] = subAction.updatedAt;
+    out.beginObject();
+    out.member("id", subAction.id);
+    out.member("action_id", subAction.actionId);
+    out.member("name", subAction.name);
+    out.member("description", subAction.description);
+    out.member("color", subAction.color);
+    out.member("status", progress_rules::subActionStatus(subAction));
+    out.member("progress", progress_rules::percent(subAction.doneTaskCount, subAction.taskCount));
+    out.member("tasks_count", subAction.taskCount);
+    out.member("completed_tasks_count", subAction.doneTaskCount);
+    out.member("created_at", subAction.createdAt);
+    out.member("updated_at", subAction.updatedAt);
     if (levels > 0) {
-        Json tasks = Json::array();
+        out.key("tasks");
+        out.beginArray();
         for (const auto& item : subAction.tasks)
-            tasks.push_back(task(item));
-        json["tasks"] = std::move(tasks);
+            write(out, item);
+        out.endArray();
     }
-    return json;
+    out.endObject();
 }
 
-Json task(const TaskRecord& task)
+void write(JsonWriter& out, const TaskRecord& task)
 {
-    Json json = Json::object();
-    json["id"] = task.id;
-    json["sub_action_id"] = task.subActionId;
-    json["name"] = task.name;
-    json["description"] = optionalText(task.description);
-    json["color"] = task.color;
-    json["status"] = progress_rules::taskStatus(task);
-    json["due_date"] = optionalText(task.dueDate);
-    json["created_at"] = task.createdAt;
-    json["updated_at"] = task.updatedAt;
-    return json;
+    out.beginObject();
+    out.member("id", task.id);
+    out.member("sub_action_id", task.subActionId);
+    out.member("name", task.name);
+    out.member("description", task.description);
+    out.member("color", task.color);
+    out.member("status", progress_rules::taskStatus(task));
+    out.member("due_date", task.dueDate);
+    out.member("created_at", task.createdAt);
+    out.member("updated_at", task.updatedAt);
+    out.endObject();
+}
+
+Json user(const User& item)
+{
+    return document([&](JsonWriter& out) { write(out, item); });
+}
+
+Json project(const ProjectRecord& item, int levels)
+{
+    return document([&](JsonWriter& out) { write(out, item, levels); });
+}
+
+Json action(const ActionRecord& item, int levels)
+{
+    return document([&](JsonWriter& out) { write(out, item, levels); });
+}
+
+Json subAction(const SubActionRecord& item, int levels)
+{
+    return document([&](JsonWriter& out) { write(out, item, levels); });
+}
+
+Json task(const TaskRecord& item)
+{
+    return document([&](JsonWriter& out) { write(out, item); });
 }
 
 Json taskInContext(const TaskInContext& item)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "json_writer.h"
 #include "store_records.h"
 
 #include <nlohmann/json.hpp>
@@ -10,6 +11,14 @@ namespace plenora::server::resource_json {
 
 using Json = nlohmann::ordered_json;
 
+// Each resource straight as text, for long replies.
+void write(JsonWriter& out, const User& user);
+void write(JsonWriter& out, const ProjectRecord& project, int levels);
+void write(JsonWriter& out, const ActionRecord& action, int levels);
+void write(JsonWriter& out, const SubActionRecord& subAction, int levels);
+void write(JsonWriter& out, const TaskRecord& task);
+
+// The same as documents, for replies that are built on.
 Json user(const User& user);
 Json project(const ProjectRecord& project, int levels);
 Json action(const ActionRecord& action, int levels);

@@ -6,6 +6,7 @@
 #include "database_error.h"
 #include "deferred_token_check.h"
 #include "gzip_coding.h"
+#include "json_writer.h"
 
 #include <algorithm>
 #include <cctype>
@@ -13,9 +14,11 @@
 
 namespace plenora::server {
 
-void RouteTable::add(std::string method, const std::string& pattern, bool needsToken, bool readsBody, Handler handler)
+void RouteTable::add(std::string method, const std::string& pattern, bool needsToken, bool readsBody, Handler handler,
+                     AtOnceHandler atOnce)
 {
-    m_routes.push_back(Route{std::move(method), std::regex(pattern), needsToken, readsBody, std::move(handler)});
+    m_routes.push_back(
+        Route{std::move(method), std::regex(pattern), needsToken, readsBody, std::move(handler), std::move(atOnce)});
 }
 
 const RouteTable::Route* RouteTable::find(HttpRequest& request) const
@@ -36,41 +39,80 @@ void RouteTable::get(const std::string& pattern, UserHandler handler)
 
 void RouteTable::cachedGet(const std::string& pattern, CacheKey cacheKey, UserHandler handler)
 {
+    const auto keyOf = [cacheKey](const HttpRequest& request, const User& user) {
+        return std::to_string(user.id) + '\n' + request.path + '\n' + cacheKey();
+    };
+    // A kept reply costs one query of the token and its user's revision: where the store
+    // answers that without waiting, it is sent from the thread that read the request.
+    AtOnceHandler atOnce = [this, keyOf](const HttpRequest& request, HttpResponse& response) {
+        const std::string_view token = bearerToken(request);
+        if (!AccessToken::isWellFormed(token))
+            return false;
+        try {
+            const std::string tokenHash = AccessToken::digest(token);
+            const auto lookup = m_accounts.userByAccessTokenAtOnce(tokenHash, issuedSince());
+            if (!lookup)
+                return false;
+            if (!lookup->user) {
+                m_knownTokens.forget(tokenHash);
+                answer(response, [] { throw unauthorized(); });
+                return true;
+            }
+            return sendCached(request, keyOf(request, *lookup->user), *lookup->user, response);
+        } catch (const std::exception&) {
+            // The handler asks again, and answers the failure in its envelope.
+            response = HttpResponse();
+            return false;
+        }
+    };
     add("GET", pattern, true, true,
-        [this, cacheKey = std::move(cacheKey), handler = std::move(handler)](const HttpRequest& request,
-                                                                             HttpResponse& response) {
+        [this, keyOf, handler = std::move(handler)](const HttpRequest& request, HttpResponse& response) {
         answer(response, [&] {
             const User user = authenticate(request);
-            const std::string key = std::to_string(user.id) + '\n' + request.path + '\n' + cacheKey();
-            // The compressed body is kept beside the plain one, under a key of its own.
-            const std::string packedKey = key + "\ngzip";
-            const bool packs = GzipCoding::isAcceptedBy(request.get_header_value("Accept-Encoding"));
-            if (packs) {
-                if (const auto packed = m_cache.find(packedKey, user.dataRevision)) {
-                    sendBody(response, 200, *packed, true);
-                    return;
-                }
-            }
+            const std::string key = keyOf(request, user);
+            if (sendCached(request, key, user, response))
+                return;
             auto body = m_cache.find(key, user.dataRevision);
             if (!body) {
                 Reply reply = handler(request, user);
-                body = std::make_shared<const std::string>(envelope(reply.status, reply.message, std::move(reply.data)));
-                if (reply.status != 200) {
-                    sendBody(response, reply.status, *body, false);
+                const int status = reply.status;
+                body = std::make_shared<const std::string>(envelope(std::move(reply)));
+                if (status != 200) {
+                    sendBody(response, status, body, false);
                     return;
                 }
                 // The revision was read before the data, so the body is never older than it.
                 m_cache.store(key, user.dataRevision, body);
             }
-            if (packs && body->size() >= GzipCoding::minimumBytes) {
+            if (body->size() >= GzipCoding::minimumBytes
+                && GzipCoding::isAcceptedBy(request.get_header_value("Accept-Encoding"))) {
                 const auto packed = std::make_shared<const std::string>(GzipCoding::compress(*body));
-                m_cache.store(packedKey, user.dataRevision, packed);
-                sendBody(response, 200, *packed, true);
+                m_cache.store(key + "\ngzip", user.dataRevision, packed);
+                sendBody(response, 200, packed, true);
                 return;
             }
-            sendBody(response, 200, *body, false);
+            sendBody(response, 200, body, false);
         });
-    });
+    }, std::move(atOnce));
+}
+
+bool RouteTable::sendCached(const HttpRequest& request, const std::string& key, const User& user,
+                            HttpResponse& response)
+{
+    // The compressed body is kept beside the plain one, under a key of its own.
+    const bool packs = GzipCoding::isAcceptedBy(request.get_header_value("Accept-Encoding"));
+    if (packs) {
+        if (const auto packed = m_cache.find(key + "\ngzip", user.dataRevision)) {
+            sendBody(response, 200, packed, true);
+            return true;
+        }
+    }
+    const auto body = m_cache.find(key, user.dataRevision);
+    // A plain body that the request would take compressed is compressed by the handler.
+    if (!body || (packs && body->size() >= GzipCoding::minimumBytes))
+        return false;
+    sendBody(response, 200, body, false);
+    return true;
 }
 
 void RouteTable::post(const std::string& pattern, UserHandler handler)
@@ -241,6 +283,20 @@ std::string RouteTable::envelope(int status, const std::string& message, nlohman
     return envelope.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
+std::string RouteTable::envelope(Reply reply)
+{
+    if (reply.dataText.empty())
+        return envelope(reply.status, reply.message, std::move(reply.data));
+    // The members in the order envelope() above writes them, around the text in its own buffer.
+    std::string head = "{\"status\":" + std::to_string(reply.status) + ",\"message\":";
+    JsonWriter::appendString(head, reply.message);
+    head += ",\"data\":";
+    std::string text = std::move(reply.dataText);
+    text.insert(0, head);
+    text += '}';
+    return text;
+}
+
 void RouteTable::writeEnvelope(HttpResponse& response, int status, const std::string& message,
                                nlohmann::ordered_json data)
 {
@@ -251,7 +307,7 @@ void RouteTable::writeReply(const HttpRequest& request, HttpResponse& response, 
 {
     if (reply.replayed)
         response.set_header("Idempotent-Replayed", "true");
-    std::string body = envelope(reply.status, reply.message, std::move(reply.data));
+    std::string body = envelope(std::move(reply));
     if (body.size() >= GzipCoding::minimumBytes && GzipCoding::isAcceptedBy(request.get_header_value("Accept-Encoding")))
         sendBody(response, reply.status, GzipCoding::compress(body), true);
     else
@@ -266,6 +322,12 @@ void RouteTable::sendBody(HttpResponse& response, int status, std::string body, 
     // Caches between the server and its clients keep the two forms apart.
     response.set_header("Vary", "Accept-Encoding");
     response.set_content(std::move(body), GzipCoding::contentType);
+}
+
+void RouteTable::sendBody(HttpResponse& response, int status, std::shared_ptr<const std::string> kept, bool packed)
+{
+    sendBody(response, status, std::string(), packed);
+    response.keptBody = std::move(kept);
 }
 
 void RouteTable::answer(HttpResponse& response, const std::function<void()>& handler)

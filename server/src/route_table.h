@@ -28,6 +28,9 @@ struct Reply {
     int status = 200;
     std::string message;
     nlohmann::ordered_json data = nullptr;
+    // The payload already written as JSON text (JsonWriter), in place of `data` when not empty:
+    // long lists are written once, straight into the reply.
+    std::string dataText;
     // The reply kept from the first request with the same idempotency key (IdempotentWrites).
     bool replayed = false;
 };
@@ -40,6 +43,9 @@ public:
     using UserHandler = std::function<Reply(const HttpRequest&, const User&)>;
     using PublicHandler = std::function<Reply(const HttpRequest&)>;
     using Handler = std::function<void(const HttpRequest&, HttpResponse&)>;
+    // Answers the request only when it can do so without waiting (true), on the thread that
+    // read it; otherwise leaves the response alone for the route's handler.
+    using AtOnceHandler = std::function<bool(const HttpRequest&, HttpResponse&)>;
 
     struct Route {
         std::string method;
@@ -49,6 +55,8 @@ public:
         // Public reads take no body: one that is sent is left unread.
         bool readsBody = true;
         Handler handler;
+        // Tried first where there is one.
+        AtOnceHandler atOnce;
     };
     // What, besides the user, the path and the revision of the user's data, a cached reply
     // depends on (such as today's date). Cached routes take no query parameters.
@@ -93,6 +101,7 @@ public:
     static std::string_view bearerToken(const HttpRequest& request);
 
     static std::string envelope(int status, const std::string& message, nlohmann::ordered_json data);
+    static std::string envelope(Reply reply);
     // The envelope as the response, as it is (for errors, which are short).
     static void writeEnvelope(HttpResponse& response, int status, const std::string& message,
                               nlohmann::ordered_json data);
@@ -100,7 +109,11 @@ public:
     static void answer(HttpResponse& response, const std::function<void()>& handler);
 
 private:
-    void add(std::string method, const std::string& pattern, bool needsToken, bool readsBody, Handler handler);
+    void add(std::string method, const std::string& pattern, bool needsToken, bool readsBody, Handler handler,
+             AtOnceHandler atOnce = nullptr);
+    // The kept reply of a cached read for the user, in the coding the request accepts, as the
+    // response: false when there is none.
+    bool sendCached(const HttpRequest& request, const std::string& key, const User& user, HttpResponse& response);
     Handler withUser(UserHandler handler);
     static Handler withoutUser(PublicHandler handler);
     // The write handler run once per idempotency key.
@@ -119,6 +132,7 @@ private:
     static void writeReply(const HttpRequest& request, HttpResponse& response, Reply reply);
     // `body` as the response, `packed` when it is in the gzip coding.
     static void sendBody(HttpResponse& response, int status, std::string body, bool packed);
+    static void sendBody(HttpResponse& response, int status, std::shared_ptr<const std::string> kept, bool packed);
     // Tokens issued before this are refused: empty when tokens never expire.
     std::string issuedSince() const;
 

@@ -53,21 +53,21 @@ public:
 
     std::optional<User> userByAccessToken(const std::string& tokenHash, const std::string& issuedSince) override
     {
-        // The revision follows the user's columns.
-        static const std::string query = "SELECT " + sqlColumnList("users", userColumns) + ", "
-            + Pool::userDataRevision
-            + " FROM access_tokens JOIN users ON users.id = access_tokens.user_id"
-              " WHERE access_tokens.token_hash = ?1 AND access_tokens.created_at >= ?2";
-        constexpr int revisionColumn = static_cast<int>(userColumns.size());
         auto db = m_pool.acquire();
-        auto row = db->statement(query);
-        row.bindBlob(1, tokenHash);
-        row.bind(2, issuedSince);
-        if (!row.step())
+        return userOfToken(*db, tokenHash, issuedSince);
+    }
+
+    std::optional<TokenLookup> userByAccessTokenAtOnce(const std::string& tokenHash,
+                                                       const std::string& issuedSince) override
+    {
+        if constexpr (Pool::readsInProcess) {
+            auto db = m_pool.tryAcquire();
+            if (!db)
+                return std::nullopt;
+            return TokenLookup{userOfToken(**db, tokenHash, issuedSince)};
+        } else {
             return std::nullopt;
-        User user = readRecord(row, userColumns);
-        user.dataRevision = row.integer(revisionColumn);
-        return user;
+        }
     }
 
     void revokeAccessToken(const std::string& tokenHash) override
@@ -80,6 +80,25 @@ public:
     bool checksTokensInTransactions() const override { return Pool::checksTokensInTransactions; }
 
 private:
+    std::optional<User> userOfToken(typename Pool::Connection& db, const std::string& tokenHash,
+                                    const std::string& issuedSince)
+    {
+        // The revision follows the user's columns.
+        static const std::string query = "SELECT " + sqlColumnList("users", userColumns) + ", "
+            + Pool::userDataRevision
+            + " FROM access_tokens JOIN users ON users.id = access_tokens.user_id"
+              " WHERE access_tokens.token_hash = ?1 AND access_tokens.created_at >= ?2";
+        constexpr int revisionColumn = static_cast<int>(userColumns.size());
+        auto row = db.statement(query);
+        row.bindBlob(1, tokenHash);
+        row.bind(2, issuedSince);
+        if (!row.step())
+            return std::nullopt;
+        User user = readRecord(row, userColumns);
+        user.dataRevision = row.integer(revisionColumn);
+        return user;
+    }
+
     Pool& m_pool;
     const ServerClock& m_clock;
 };

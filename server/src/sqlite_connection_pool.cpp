@@ -27,6 +27,17 @@ SqliteConnectionPool::Lease SqliteConnectionPool::acquire()
     return Lease(*this, std::move(connection));
 }
 
+std::optional<SqliteConnectionPool::Lease> SqliteConnectionPool::tryAcquire()
+{
+    std::unique_lock lock(m_mutex);
+    if (m_idle.empty())
+        return std::nullopt;
+    auto connection = std::move(m_idle.back());
+    m_idle.pop_back();
+    lock.unlock();
+    return std::optional<Lease>(std::in_place, *this, std::move(connection));
+}
+
 SqliteConnectionPool::Lease::Lease(SqliteConnectionPool& pool, std::unique_ptr<SqliteConnection> connection)
     : m_pool(pool), m_connection(std::move(connection))
 {

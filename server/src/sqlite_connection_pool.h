@@ -42,6 +42,8 @@ public:
 
     // Waits until a connection is free.
     Lease acquire();
+    // A free connection, or nothing when all are leased.
+    std::optional<Lease> tryAcquire();
 
     // Runs work(connection) in a read transaction, which sees one state of the database.
     template <typename Work>
@@ -97,6 +99,8 @@ public:
     static constexpr const char* userDataRevision = "users.data_revision";
     // A query of the database in this process costs no wait worth saving.
     static constexpr bool checksTokensInTransactions = false;
+    // A read waits for no other process: a thread that must not wait long may make one.
+    static constexpr bool readsInProcess = true;
 
 private:
     using Revisions = std::vector<std::pair<std::int64_t, std::int64_t>>;

@@ -36,8 +36,9 @@ ApplicationWindow {
     palette.dark: Theme.outline
     palette.shadow: Theme.shadow
     palette.link: Theme.primary
-    palette.toolTipBase: Theme.inverseSurface
-    palette.toolTipText: Theme.onInverseSurface
+    // Tooltips on the pop-up surface: light in the light theme, dark in the dark one.
+    palette.toolTipBase: Theme.popupSurface
+    palette.toolTipText: Theme.onSurface
 
     PageStack {
         anchors.fill: parent

@@ -2,23 +2,35 @@
 
 #include "app/app_context.h"
 #include "app/inactivity_feed.h"
+#include "app/qt_translation_feed.h"
 #include "shell/navigator.h"
 #include "app/session_listener.h"
-#include "widgets/frame/sliced_incubation_controller.h"
+#include "app/startup_probe.h"
 #include "core/async_provider.h"
+#include "platform/memory_trimmer.h"
 #include "platform/qml_file_chooser.h"
 #include "providers/access_code_notifier.h"
 #include "providers/theme_data_provider.h"
+#include "services/http_exchange.h"
+#include "widgets/frame/sliced_incubation_controller.h"
 
 #include <QFont>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QThreadPool>
 
-#include <atomic>
-#include <cstdio>
+#include <algorithm>
+
 #include <memory>
+
+namespace {
+
+constexpr int kRenderWorkers = 2;
+constexpr int kIdleWorkerExpiryMs = 5000;
+
+} // namespace
 
 AppStartup::AppStartup(PlatformAdapters adapters, QObject* parent)
     : QObject(parent), m_context(std::make_unique<AppContext>(std::move(adapters)))
@@ -35,6 +47,15 @@ void AppStartup::configureApplication()
     // Every control is drawn by the application's own QML; the platform styles (Windows,
     // macOS) refuse that, the Basic style is made for it.
     QQuickStyle::setStyle(QStringLiteral("Basic"));
+    // Qt's software rasteriser splits large fills (gradients, scaled images) over the global
+    // thread pool, which would otherwise start a worker per processor core the first time a
+    // page is drawn without a GPU, each with its stack and allocator arena. Two workers share
+    // the fills; the pool's other users (password hashing, reading a backup) run one job at a
+    // time, so that the fills always find a worker. Idle workers end sooner than Qt's default
+    // 30 s.
+    QThreadPool* pool = QThreadPool::globalInstance();
+    pool->setMaxThreadCount(std::min(pool->maxThreadCount(), kRenderWorkers));
+    pool->setExpiryTimeout(kIdleWorkerExpiryMs);
 }
 
 void AppStartup::start(std::function<void(bool)> shown)
@@ -71,6 +92,12 @@ void AppStartup::showRootView(const std::function<void(bool)>& shown)
     m_context->projectApiService();
     m_inactivityFeed = std::make_unique<InactivityFeed>(session);
     QCoreApplication::instance()->installEventFilter(m_inactivityFeed.get());
+    m_qtTranslations = std::make_unique<QtTranslationFeed>(*m_context->localeProvider(), m_engine.get());
+    // A page change or a reply read leaves memory the allocator keeps; it goes back to the
+    // system once the window is still again.
+    m_memoryTrimmer = std::make_unique<MemoryTrimmer>();
+    connect(m_context->navigator(), &Navigator::stackChanged, m_memoryTrimmer.get(), &MemoryTrimmer::settleSoon);
+    connect(m_context->httpExchange(), &HttpExchange::exchangeEnded, m_memoryTrimmer.get(), &MemoryTrimmer::settleSoon);
 
     // Controls take the window's font, but plain texts take the application's: both follow
     // the theme's font family.
@@ -86,23 +113,8 @@ void AppStartup::showRootView(const std::function<void(bool)>& shown)
     QQuickWindow* root = window();
     if (root) {
         // The window is shown only now, so that nothing attached here misses its first frame.
-        if (m_quitAfterFirstFrame) {
-            // The line tells a measuring script the moment of the first frame, so it is
-            // written as the frame is swapped, in whichever thread swaps it, ahead of anything
-            // else queued for the UI thread; the quit is queued onto that thread.
-            auto reported = std::make_shared<std::atomic_bool>(false);
-            connect(
-                root, &QQuickWindow::frameSwapped, root,
-                [reported] {
-                    if (reported->exchange(true))
-                        return;
-                    std::fputs("first frame\n", stdout);
-                    std::fflush(stdout);
-                    QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
-                                              Qt::QueuedConnection);
-                },
-                Qt::DirectConnection);
-        }
+        if (m_startupReport != StartupReport::None)
+            m_probe = std::make_unique<StartupProbe>(*root, *m_context->navigator(), m_startupReport);
         root->show();
     }
     if (shown)

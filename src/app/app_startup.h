@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/command_line.h"
 #include "app/platform_adapters.h"
 
 #include <QObject>
@@ -9,7 +10,10 @@
 
 class AppContext;
 class InactivityFeed;
+class MemoryTrimmer;
+class QtTranslationFeed;
 class SlicedIncubationController;
+class StartupProbe;
 class QQmlApplicationEngine;
 class QQuickWindow;
 class SessionListener;
@@ -30,9 +34,9 @@ public:
     // Runs the steps; `shown(ok)` is called once the root view is up or failed to load.
     void start(std::function<void(bool ok)> shown = {});
 
-    // For start-up measurements: ends the program once the first frame is on screen.
-    // Call before start().
-    void setQuitAfterFirstFrame(bool quit) { m_quitAfterFirstFrame = quit; }
+    // For start-up measurements: what to tell on standard output (see StartupProbe). Call
+    // before start().
+    void setStartupReport(StartupReport report) { m_startupReport = report; }
 
     AppContext& context() const { return *m_context; }
     QQmlApplicationEngine* engine() const { return m_engine.get(); }
@@ -41,11 +45,14 @@ public:
 private:
     void showRootView(const std::function<void(bool)>& shown);
 
-    bool m_quitAfterFirstFrame = false;
+    StartupReport m_startupReport = StartupReport::None;
     std::unique_ptr<AppContext> m_context;
     std::unique_ptr<SessionListener> m_sessionListener;
     std::unique_ptr<InactivityFeed> m_inactivityFeed;
+    std::unique_ptr<MemoryTrimmer> m_memoryTrimmer;
+    std::unique_ptr<QtTranslationFeed> m_qtTranslations;
     std::unique_ptr<SlicedIncubationController> m_incubation;
+    std::unique_ptr<StartupProbe> m_probe;
     // Destroyed first: QML holds the registry's objects until then.
     std::unique_ptr<QQmlApplicationEngine> m_engine;
 };

@@ -28,7 +28,9 @@ CommandLine CommandLine::parse(const QStringList& arguments, const QString& serv
                                              QStringLiteral("DOSSIER"));
     QCommandLineOption exitAfterFirstFrameOption(QStringLiteral("exit-after-first-frame"));
     exitAfterFirstFrameOption.setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.addOptions({serverOption, dataDirOption, configDirOption, exitAfterFirstFrameOption});
+    QCommandLineOption reportStartUpOption(QStringLiteral("report-start-up"));
+    reportStartUpOption.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOptions({serverOption, dataDirOption, configDirOption, exitAfterFirstFrameOption, reportStartUpOption});
 
     CommandLine result;
     if (!parser.parse(arguments)) {
@@ -66,7 +68,10 @@ CommandLine CommandLine::parse(const QStringList& arguments, const QString& serv
     }
     result.m_options.dataDir = parser.value(dataDirOption);
     result.m_options.configDir = parser.value(configDirOption);
-    result.m_options.exitAfterFirstFrame = parser.isSet(exitAfterFirstFrameOption);
+    if (parser.isSet(exitAfterFirstFrameOption))
+        result.m_options.startupReport = StartupReport::QuitAfterFirstFrame;
+    else if (parser.isSet(reportStartUpOption))
+        result.m_options.startupReport = StartupReport::Moments;
     return result;
 }
 

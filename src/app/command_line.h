@@ -6,6 +6,11 @@
 
 #include <optional>
 
+// For start-up measurements (hidden options): nothing; "first frame" and quit
+// (--exit-after-first-frame); or every moment of start-up, the program running on
+// (--report-start-up).
+enum class StartupReport { None, QuitAfterFirstFrame, Moments };
+
 // What one run of the program was asked for on its command line and in its environment.
 struct StartupOptions {
     // Address of the REST server given with --server or PLENORA_SERVER_URL, without the
@@ -16,8 +21,8 @@ struct StartupOptions {
     // Folder of the preference store (and of the credential fallback); empty for the
     // platform's per-user configuration folder.
     QString configDir;
-    // For start-up measurements: quit as soon as the first frame has been shown.
-    bool exitAfterFirstFrame = false;
+    // For start-up measurements: the moments written on standard output.
+    StartupReport startupReport = StartupReport::None;
 };
 
 // Reads the command line: --server URL (which wins over PLENORA_SERVER_URL), --data-dir,

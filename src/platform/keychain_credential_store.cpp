@@ -3,6 +3,13 @@
 #include <QLibrary>
 #include <QMetaObject>
 
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QFileInfo>
+#endif
+
+#include <algorithm>
 #include <utility>
 
 #include <qt6keychain/keychain.h>
@@ -22,23 +29,65 @@ Error refusal(const QKeychain::Job& job)
     return Error{QStringLiteral("Le trousseau du système a refusé l'opération : %1").arg(job.errorString())};
 }
 
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+// Whether the session bus has, running or startable on demand, one of the services QtKeychain
+// talks to on Linux: the Secret Service, or KDE's wallet. Without one, every job would fail
+// for want of a service.
+bool credentialServiceOnTheBus()
+{
+    // No bus to ask: none named, and none at the place D-Bus looks by default. Connecting
+    // would start Qt's D-Bus thread only to fail.
+    const QString runtimeDir = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")
+        && (runtimeDir.isEmpty() || !QFileInfo::exists(runtimeDir + QStringLiteral("/bus"))))
+        return false;
+    const QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected() || !bus.interface())
+        return false;
+    static const QStringList services{QStringLiteral("org.freedesktop.secrets"), QStringLiteral("org.kde.kwalletd6"),
+                                      QStringLiteral("org.kde.kwalletd5"), QStringLiteral("org.kde.kwalletd")};
+    const QStringList running = bus.interface()->registeredServiceNames().value();
+    const QStringList startable = bus.interface()->activatableServiceNames().value();
+    return std::any_of(services.cbegin(), services.cend(), [&](const QString& service) {
+        return running.contains(service) || startable.contains(service);
+    });
+}
+#endif
+
 } // namespace
 
 KeychainCredentialStore::KeychainCredentialStore(QString fallbackFilePath, QString service)
     : m_service(std::move(service)), m_fallback(std::move(fallbackFilePath))
 {
+#if !defined(Q_OS_UNIX) || defined(Q_OS_DARWIN)
+    m_ready = true;
+#endif
+}
+
+void KeychainCredentialStore::whenReady(std::function<void()> operation)
+{
+    m_waiting.push_back(std::move(operation));
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
     // On Linux QtKeychain opens the Secret Service client library (and the GLib pieces it
-    // needs) on the first job, binding thousands of symbols: several milliseconds that would
-    // otherwise fall on the UI thread while the first window is being drawn. The library is
-    // loaded here on a worker thread instead (QtKeychain then finds it already in memory),
-    // and the operations asked for meanwhile start once it is there.
-    m_libraryLoad = std::async(std::launch::async, [this] {
-        QLibrary(QStringLiteral("secret-1"), 0).load();
-        QMetaObject::invokeMethod(&m_jobs, [this] { becomeReady(); }, Qt::QueuedConnection);
-    });
-#else
-    m_ready = true;
+    // needs: a few megabytes and a thread of their own) on the first job, binding thousands
+    // of symbols: several milliseconds on the UI thread. The library is loaded on a worker
+    // thread instead (QtKeychain then finds it already in memory), and only when the session
+    // bus has a credential service to talk to: without one the file serves from the start,
+    // and the library is never mapped. The operations asked for meanwhile start after that.
+    if (!m_libraryLoad.valid()) {
+        m_libraryLoad = std::async(std::launch::async, [this] {
+            const bool serviceThere = credentialServiceOnTheBus();
+            if (serviceThere)
+                QLibrary(QStringLiteral("secret-1"), 0).load();
+            QMetaObject::invokeMethod(
+                &m_jobs,
+                [this, serviceThere] {
+                    m_usingFallback = !serviceThere;
+                    becomeReady();
+                },
+                Qt::QueuedConnection);
+        });
+    }
 #endif
 }
 
@@ -59,8 +108,7 @@ void KeychainCredentialStore::becomeReady()
 void KeychainCredentialStore::read(const QString& key, ReadCallback done)
 {
     if (!m_ready)
-        return m_waiting.push_back(
-            [this, key, done = std::move(done)]() mutable { read(key, std::move(done)); });
+        return whenReady([this, key, done = std::move(done)]() mutable { read(key, std::move(done)); });
     if (m_usingFallback)
         return m_fallback.read(key, std::move(done));
     auto* job = new QKeychain::ReadPasswordJob(m_service);
@@ -83,9 +131,7 @@ void KeychainCredentialStore::read(const QString& key, ReadCallback done)
 void KeychainCredentialStore::write(const QString& key, const QString& secret, WriteCallback done)
 {
     if (!m_ready)
-        return m_waiting.push_back([this, key, secret, done = std::move(done)]() mutable {
-            write(key, secret, std::move(done));
-        });
+        return whenReady([this, key, secret, done = std::move(done)]() mutable { write(key, secret, std::move(done)); });
     if (m_usingFallback)
         return m_fallback.write(key, secret, std::move(done));
     auto* job = new QKeychain::WritePasswordJob(m_service);
@@ -110,8 +156,7 @@ void KeychainCredentialStore::write(const QString& key, const QString& secret, W
 void KeychainCredentialStore::remove(const QString& key, WriteCallback done)
 {
     if (!m_ready)
-        return m_waiting.push_back(
-            [this, key, done = std::move(done)]() mutable { remove(key, std::move(done)); });
+        return whenReady([this, key, done = std::move(done)]() mutable { remove(key, std::move(done)); });
     if (m_usingFallback)
         return m_fallback.remove(key, std::move(done));
     auto* job = new QKeychain::DeletePasswordJob(m_service);

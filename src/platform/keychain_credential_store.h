@@ -31,6 +31,9 @@ public:
     void remove(const QString& key, WriteCallback done) override;
 
 private:
+    // Runs `operation` once the service's client library is loaded (the first call starts
+    // loading it).
+    void whenReady(std::function<void()> operation);
     // Starts the operations that waited for the service's client library.
     void becomeReady();
 
@@ -39,7 +42,8 @@ private:
     bool m_usingFallback = false;
     // The context of every job's completion: a job that ends after the store is gone is ignored.
     QObject m_jobs;
-    // The client library is loaded on a worker thread; operations asked for meanwhile wait.
+    // The client library is loaded on a worker thread at the first operation; operations
+    // asked for meanwhile wait.
     bool m_ready = false;
     std::vector<std::function<void()>> m_waiting;
     std::future<void> m_libraryLoad;

@@ -1,5 +1,6 @@
 #include "providers/theme_data_provider.h"
 
+#include "core/theme/contrast.h"
 #include "providers/theme_provider.h"
 
 ThemeDataProvider::ThemeDataProvider(ThemeNotifier* appearance, QObject* parent)
@@ -36,6 +37,11 @@ void ThemeDataProvider::showStep(double progress)
         return;
     m_shown = next;
     emit changed();
+}
+
+QColor ThemeDataProvider::withContrast(const QColor& colour, const QColor& against) const
+{
+    return QColor::fromRgba(material::contrast::withRatio(colour.rgb(), against.rgb(), kTextContrast));
 }
 
 QString ThemeDataProvider::pageTransition() const

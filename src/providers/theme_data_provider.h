@@ -117,6 +117,9 @@ class ThemeDataProvider : public QObject {
     Q_PROPERTY(QColor statusInProgress READ statusInProgress CONSTANT)
     Q_PROPERTY(QColor statusPending READ statusPending CONSTANT)
     Q_PROPERTY(QColor danger READ danger CONSTANT)
+    // The slate track under progress bars; on dark cards a lighter tone of the same slate,
+    // as the light mode's one would vanish there.
+    Q_PROPERTY(QColor progressTrack READ progressTrack NOTIFY changed)
     // Fills under white text. In light mode the scheme's primary and error roles; in dark
     // mode those roles are pale tones white cannot be read on, so the appearance's own
     // colour and a strong red take their place.
@@ -221,12 +224,20 @@ public:
     QColor inputFillColor() const { return QColor::fromRgba(m_shown.inputFillColor); }
     qreal inputRadius() const { return m_shown.inputRadius; }
     QString pageTransition() const;
+
+    // Text readable on a background: `colour` of the same hue, darkened (or lightened) until
+    // it reaches 4.5:1 against `against`, the WCAG level for text. Used the other way round
+    // it gives a fill white text can be read on: withContrast(fill, "white").
+    static constexpr double kTextContrast = 4.5;
+    Q_INVOKABLE QColor withContrast(const QColor& colour, const QColor& against) const;
+
     QColor pageBackground() const { return QColor::fromRgb(m_shown.isDark ? 0x121212 : 0xFAFAFA); }
     QColor popupSurface() const { return m_shown.isDark ? QColor::fromRgb(0x2C2C2E) : surface(); }
     QColor statusCompleted() const { return QColor::fromRgb(0x10B981); }
     QColor statusInProgress() const { return QColor::fromRgb(0x3B82F6); }
     QColor statusPending() const { return QColor::fromRgb(0xFFB020); }
     QColor danger() const { return QColor::fromRgb(0xEF4444); }
+    QColor progressTrack() const { return QColor::fromRgb(m_shown.isDark ? 0x4A5568 : 0x2D3748); }
     QColor success() const { return QColor::fromRgb(0x2E7D32); }
     QColor failure() const { return QColor::fromRgb(0xC62828); }
     QColor strongFill() const { return m_shown.isDark ? filledButtonColor() : primary(); }

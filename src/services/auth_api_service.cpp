@@ -24,14 +24,18 @@ AuthApiService::AuthApiService(HttpExchange* http, QUrl serverBaseUrl, QObject* 
 }
 
 void AuthApiService::registerAccount(const QString& email, const QString& name, const QString& password,
-                                     const QString& passwordConfirmation, QObject* context, Completion done)
+                                     const QString& passwordConfirmation, QObject* context,
+                                     RegistrationCompletion done)
 {
     Json body = Json::object();
     body["name"] = utf8(name);
     body["email"] = utf8(email);
     body["password"] = utf8(password);
     body["password_confirmation"] = utf8(passwordConfirmation);
-    post(QStringLiteral("/auth/register"), jsonText(body), readRegistrationReply, context, std::move(done));
+    post(QStringLiteral("/auth/register"), jsonText(body), context,
+         [done = std::move(done)](const Result<HttpResponse>& exchanged) {
+             done(readRegistrationReply(exchanged), readFieldErrors(exchanged));
+         });
 }
 
 void AuthApiService::login(const QString& email, const QString& password, QObject* context, Completion done)
@@ -39,16 +43,16 @@ void AuthApiService::login(const QString& email, const QString& password, QObjec
     Json body = Json::object();
     body["email"] = utf8(email);
     body["password"] = utf8(password);
-    post(QStringLiteral("/auth/login"), jsonText(body), readLoginReply, context, std::move(done));
+    post(QStringLiteral("/auth/login"), jsonText(body), context,
+         [done = std::move(done)](const Result<HttpResponse>& exchanged) { done(readLoginReply(exchanged)); });
 }
 
-void AuthApiService::post(const QString& path, const QByteArray& body, Reader read, QObject* context, Completion done)
+void AuthApiService::post(const QString& path, const QByteArray& body, QObject* context, Handler handle)
 {
     HttpRequest request;
     request.method = "POST";
     request.url = serverApiUrl(m_serverBaseUrl, path);
     request.headers = {{"Content-Type", "application/json"}, {"Accept", "application/json"}};
     request.body = body;
-    m_http->send(request, context,
-                 [read, done = std::move(done)](const Result<HttpResponse>& exchanged) { done(read(exchanged)); });
+    m_http->send(request, context, std::move(handle));
 }

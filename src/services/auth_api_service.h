@@ -20,6 +20,8 @@ class AuthApiService : public QObject {
 
 public:
     using Completion = std::function<void(const Result<SignIn>&)>;
+    // A registration also completes with the messages of the fields a refusal names.
+    using RegistrationCompletion = std::function<void(const Result<SignIn>&, const FieldErrors&)>;
 
     AuthApiService(HttpExchange* http, QUrl serverBaseUrl, QObject* parent = nullptr);
 
@@ -29,13 +31,13 @@ public:
     // POST /auth/register with `name`, `email`, `password`, `password_confirmation`.
     // (The server calls it "register", a reserved word in C++.)
     void registerAccount(const QString& email, const QString& name, const QString& password,
-                         const QString& passwordConfirmation, QObject* context, Completion done);
+                         const QString& passwordConfirmation, QObject* context, RegistrationCompletion done);
     // POST /auth/login with `email`, `password`.
     void login(const QString& email, const QString& password, QObject* context, Completion done);
 
 private:
-    using Reader = Result<SignIn> (*)(const Result<HttpResponse>&);
-    void post(const QString& path, const QByteArray& body, Reader read, QObject* context, Completion done);
+    using Handler = std::function<void(const Result<HttpResponse>&)>;
+    void post(const QString& path, const QByteArray& body, QObject* context, Handler handle);
 
     HttpExchange* m_http;
     QUrl m_serverBaseUrl;

@@ -118,13 +118,21 @@ QString tooLargeMessage(qint64 maxBytes)
 
 } // namespace
 
-HttpExchange::HttpExchange(QObject* parent) : QObject(parent)
-{
-    m_network.setParent(this);
-    m_network.setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
-}
+HttpExchange::HttpExchange(QObject* parent) : QObject(parent) {}
 
 HttpExchange::~HttpExchange() = default;
+
+QNetworkAccessManager& HttpExchange::network()
+{
+    // Made at the first request: a page that sends none (the login page before its form is
+    // sent) leaves the network stack unused, its proxy and cookie machinery unbuilt.
+    if (!m_network) {
+        m_network = std::make_unique<QNetworkAccessManager>();
+        m_network->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
+        connect(m_network.get(), &QNetworkAccessManager::finished, this, &HttpExchange::exchangeEnded);
+    }
+    return *m_network;
+}
 
 void HttpExchange::send(const HttpRequest& request, QObject* context, Completion done)
 {
@@ -134,8 +142,8 @@ void HttpExchange::send(const HttpRequest& request, QObject* context, Completion
     QNetworkRequest networkRequest(request.url);
     for (const auto& [name, value] : request.headers)
         networkRequest.setRawHeader(name, value);
-    QNetworkReply* reply = request.body ? m_network.sendCustomRequest(networkRequest, request.method, *request.body)
-                                        : m_network.sendCustomRequest(networkRequest, request.method);
+    QNetworkReply* reply = request.body ? network().sendCustomRequest(networkRequest, request.method, *request.body)
+                                        : network().sendCustomRequest(networkRequest, request.method);
 
     const qint64 maxBytes = m_maxBodyBytes;
     const std::chrono::milliseconds limit = m_timeLimit;

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -52,8 +53,14 @@ public:
     // dropped when `context` is given and has been destroyed by then.
     void send(const HttpRequest& request, QObject* context, Completion done);
 
+signals:
+    // An exchange ended, its response received or not (its completion may still be to run).
+    void exchangeEnded();
+
 private:
-    QNetworkAccessManager m_network;
+    QNetworkAccessManager& network();
+
+    std::unique_ptr<QNetworkAccessManager> m_network;
     std::chrono::milliseconds m_timeLimit = kDefaultTimeLimit;
     qint64 m_maxBodyBytes = kDefaultMaxBodyBytes;
 };

@@ -73,6 +73,7 @@ QByteArray jsonText(const Body& body)
 ProjectApiService::ProjectApiService(HttpExchange* http, QUrl serverBaseUrl, QObject* parent)
     : QObject(parent), m_http(http), m_serverBaseUrl(std::move(serverBaseUrl))
 {
+    m_readers.setMaxThreadCount(1);
 }
 
 QList<std::pair<QByteArray, QByteArray>> ProjectApiService::_headers() const
@@ -116,21 +117,19 @@ void ProjectApiService::_send(const QString& method, const QString& path, const 
     } else if (method != QLatin1String("GET") && method != QLatin1String("DELETE")) {
         // Reported like any other failure, and as late as one.
         const Result<HttpResponse> failure = Error{QStringLiteral("Méthode HTTP non supportée: ") + method};
-        QTimer::singleShot(0, this, [failure, finish = guardedBy(context, std::move(received))]() mutable {
-            finish(failure);
-        });
+        QTimer::singleShot(0, this, [failure, received = std::move(received)] { received(failure, {}); });
         return;
     }
-    // Guarded by this client rather than by the caller: a refused token ends the session even
-    // when the page that asked is gone.
+    // Guarded by this client rather than by the caller (whose completion is guarded by it): a
+    // refused token ends the session even when the page that asked is gone.
     const bool watchForRefusal = endsSession && m_apiToken.has_value();
-    m_http->send(request, this,
-                 [this, watchForRefusal, finish = guardedBy(context, std::move(received))](
-                     Result<HttpResponse> exchanged) mutable {
-                     finish(exchanged);
-                     if (watchForRefusal && exchanged && exchanged.value().statusCode == 401)
-                         emit sessionRejected();
-                 });
+    m_http->send(request, this, [this, watchForRefusal, received = std::move(received)](Result<HttpResponse> exchanged) {
+        const bool refused = watchForRefusal && exchanged && exchanged.value().statusCode == 401;
+        received(exchanged, [this, refused] {
+            if (refused)
+                emit sessionRejected();
+        });
+    });
 }
 
 void ProjectApiService::getProjects(QObject* context, Completion<QList<HierarchyItem>> done)
@@ -316,7 +315,7 @@ void ProjectApiService::getCalendar(const QDate& startDate, const QDate& endDate
 void ProjectApiService::logout(QObject* context, Completion<void> done)
 {
     _send(kPost, QStringLiteral("/auth/logout"), std::nullopt, {}, context,
-          readingWith<void>(readAcknowledgement, std::move(done)), false);
+          readingWith<void>(readAcknowledgement, guardedBy(context, std::move(done))), false);
 }
 
 void ProjectApiService::sendWrite(const QString& method, const QString& path, const QByteArray& body,
@@ -324,11 +323,10 @@ void ProjectApiService::sendWrite(const QString& method, const QString& path, co
                                   QObject* context, std::function<void(WriteReply)> done)
 {
     using Outcome = WriteReply::Outcome;
-    Received received = [createdLevel, done = std::move(done)](const Result<HttpResponse>& exchanged) {
-        if (!exchanged) {
-            done({exchanged.isUnreachable() ? Outcome::Unreachable : Outcome::Unsure, exchanged.error(), {}});
-            return;
-        }
+    // The replies of writes are small: read here, on this thread.
+    auto classify = [createdLevel](const Result<HttpResponse>& exchanged) -> WriteReply {
+        if (!exchanged)
+            return {exchanged.isUnreachable() ? Outcome::Unreachable : Outcome::Unsure, exchanged.error(), {}};
         const int status = exchanged.value().statusCode;
         const ApiResult<void> read = readAcknowledgement(exchanged);
         if (status >= 200 && status <= 299) {
@@ -338,16 +336,20 @@ void ProjectApiService::sendWrite(const QString& method, const QString& path, co
                 if (created && created.value() && created.value()->id > 0)
                     reply.createdId = created.value()->id;
             }
-            done(reply);
-            return;
+            return reply;
         }
         const QString message = read ? QString() : read.error();
         if (status == 401)
-            done({Outcome::SessionEnded, message, {}});
-        else if (status == 408 || status == 429 || status >= 500)
-            done({Outcome::Unsure, message, {}});
-        else
-            done({Outcome::Refused, message, {}});
+            return {Outcome::SessionEnded, message, {}};
+        if (status == 408 || status == 429 || status >= 500)
+            return {Outcome::Unsure, message, {}};
+        return {Outcome::Refused, message, {}};
+    };
+    Received received = [classify, done = guardedBy(context, std::move(done))](const Result<HttpResponse>& exchanged,
+                                                                               std::function<void()> then) mutable {
+        done(classify(exchanged));
+        if (then)
+            then();
     };
     const bool hasBody = method == kPost || method == kPut;
     _send(method, path, hasBody ? std::optional<QByteArray>(body) : std::nullopt, {}, context, std::move(received), true,
@@ -357,8 +359,11 @@ void ProjectApiService::sendWrite(const QString& method, const QString& path, co
 void ProjectApiService::checkHealth(QObject* context, std::function<void(bool)> done)
 {
     _send(kGet, QStringLiteral("/health"), std::nullopt, {}, context,
-          [done = std::move(done)](const Result<HttpResponse>& exchanged) {
+          [done = guardedBy(context, std::move(done))](const Result<HttpResponse>& exchanged,
+                                                       std::function<void()> then) mutable {
               done(exchanged && exchanged.value().statusCode >= 200 && exchanged.value().statusCode <= 299);
+              if (then)
+                  then();
           },
           false);
 }

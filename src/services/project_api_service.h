@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/guarded_callback.h"
 #include "services/api_result.h"
 #include "services/calendar_task.h"
 #include "services/dashboard_figures.h"
@@ -10,7 +11,9 @@
 #include <QDate>
 #include <QList>
 #include <QObject>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QString>
+#include <QThreadPool>
 #include <QUrl>
 
 #include <functional>
@@ -171,7 +174,8 @@ public:
     void _request(const QString& method, const QString& path, const std::optional<QByteArray>& body,
                   const QueryItems& queryParams, ReplyReader<T> read, QObject* context, Completion<T> done)
     {
-        _send(method, path, body, queryParams, context, readingWith(std::move(read), std::move(done)), true);
+        _send(method, path, body, queryParams, context, readingWith<T>(std::move(read), guardedBy(context, std::move(done))),
+              true);
     }
     // A request sent with the token got 401: the server no longer knows the token (revoked,
     // expired), so the session is over; retrying cannot help. Emitted after the completion.
@@ -180,18 +184,33 @@ public:
     QList<std::pair<QByteArray, QByteArray>> _headers() const;
 
 private:
-    using Received = std::function<void(const Result<HttpResponse>&)>;
+    // What to do with the outcome of an exchange; `then` is to run once that is done.
+    using Received = std::function<void(const Result<HttpResponse>& exchanged, std::function<void()> then)>;
 
+    // The reply is read on this client's reader thread (the readers are pure functions), so
+    // that a long list never holds the window while it is parsed: readings run one at a time,
+    // in the order the exchanges ended, and `done` then `then` run back on this thread,
+    // unless this client is gone by then.
     template <typename T>
-    static Received readingWith(ReplyReader<T> read, Completion<T> done)
+    Received readingWith(ReplyReader<T> read, Completion<T> done)
     {
-        return [read = std::move(read), done = std::move(done)](const Result<HttpResponse>& exchanged) {
-            if (done)
-                done(read(exchanged));
+        return [this, read = std::move(read), done = std::move(done)](const Result<HttpResponse>& exchanged,
+                                                                       std::function<void()> then) {
+            QtConcurrent::run(&m_readers, [read, exchanged] { return read(exchanged); })
+                .then(this, [done, then = std::move(then)](const ApiResult<T>& result) {
+                    if (done)
+                        done(result);
+                    if (then)
+                        then();
+                });
         };
     }
 
     HttpExchange* m_http;
+    // One thread of its own for reading replies, rather than the global pool, whose few
+    // workers the software rasteriser shares out a frame's fills to: a long reading there
+    // would keep the window waiting for a worker.
+    QThreadPool m_readers;
     QUrl m_serverBaseUrl;
     std::optional<QString> m_apiToken;
     bool m_holdingForToken = false;

@@ -2,6 +2,8 @@
 
 #include "services/json_body.h"
 
+#include <QStringList>
+
 namespace {
 
 const QString kFailurePrefix = QStringLiteral("Erreur de connexion au serveur: ");
@@ -67,4 +69,29 @@ Result<SignIn> readLoginReply(const Result<HttpResponse>& exchanged)
 Result<SignIn> readRegistrationReply(const Result<HttpResponse>& exchanged)
 {
     return readSignIn(exchanged, NameCheck::Tolerated);
+}
+
+FieldErrors readFieldErrors(const Result<HttpResponse>& exchanged)
+{
+    FieldErrors fields;
+    if (!exchanged)
+        return fields;
+    const Result<Json> reply = parseJsonObject(exchanged.value());
+    if (!reply)
+        return fields;
+    const Json* errors = presentMember(presentMember(reply.value(), "data"), "errors");
+    if (!errors || !errors->is_object())
+        return fields;
+    for (const auto& [field, value] : errors->items()) {
+        QStringList messages;
+        if (value.is_string())
+            messages << textOf(value);
+        for (const Json& message : value.is_array() ? value : Json::array()) {
+            if (message.is_string())
+                messages << textOf(message);
+        }
+        if (!messages.isEmpty())
+            fields.insert(QString::fromStdString(field), messages.join(QLatin1Char('\n')));
+    }
+    return fields;
 }

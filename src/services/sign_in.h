@@ -3,6 +3,7 @@
 #include "core/result.h"
 #include "services/http_response.h"
 
+#include <QMap>
 #include <QString>
 
 #include <optional>
@@ -29,3 +30,9 @@ Result<SignIn> readLoginReply(const Result<HttpResponse>& exchanged);
 // A registration: the page keeps the name the user typed; a `user.name` that is not a text
 // reads as none.
 Result<SignIn> readRegistrationReply(const Result<HttpResponse>& exchanged);
+
+// The messages of the fields a refused registration names (`data.errors`), by the server's
+// names of the fields ("email", "name", "password", "password_confirmation"), the messages of
+// one field on separate lines. Empty for any reply without them; texts only are taken.
+using FieldErrors = QMap<QString, QString>;
+FieldErrors readFieldErrors(const Result<HttpResponse>& exchanged);

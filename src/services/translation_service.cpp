@@ -32,7 +32,6 @@ constexpr std::array<TranslationRow, TranslationService::kKeyCount> kRows{{
     {u"success", {u"Succès", u"Success"}},
     {u"cancel", {u"Annuler", u"Cancel"}},
     {u"confirm", {u"Confirmer", u"Confirm"}},
-    {u"continue", {u"Continuer", u"Continue"}},
     {u"save", {u"Enregistrer", u"Save"}},
     {u"delete", {u"Supprimer", u"Delete"}},
     {u"edit", {u"Modifier", u"Edit"}},

@@ -3,13 +3,15 @@ import QtQuick.Controls
 import Plenora
 
 // A small rounded square tinted with its colour, holding its icon in that colour; its text
-// is its tooltip and accessible name. A plain AbstractButton: the style's tool button would
+// is its tooltip and, unless `accessibleName` says more (the item it acts on), its
+// accessible name. A plain AbstractButton: the style's tool button would
 // only add bindings that its own look replaces, in every row that shows three of these.
 AbstractButton {
     id: control
 
     property string iconName
     property color tint: Theme.primary
+    property string accessibleName: text
 
     hoverEnabled: true
     focusPolicy: Qt.StrongFocus
@@ -17,7 +19,7 @@ AbstractButton {
     Accessible.role: Accessible.Button
     ToolTip.text: text
     ToolTip.visible: (hovered || visualFocus) && text !== ""
-    Accessible.name: text
+    Accessible.name: accessibleName
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
 

@@ -17,7 +17,13 @@ Button {
     property string iconName
     property bool busy: false
 
-    readonly property color foreground: look === AppButton.Filled ? "white" : tint
+    // What the button stands on; the text of the other looks keeps 4.5:1 against it.
+    property color backdrop: Theme.surface
+
+    // The tint is kept as a hue: a filled button darkens it until its white text reads at
+    // 4.5:1 (an amber or orange fill would not), the other looks darken their text.
+    readonly property color fill: Theme.withContrast(tint, "white")
+    readonly property color foreground: look === AppButton.Filled ? "white" : Theme.withContrast(tint, backdrop)
 
     focusPolicy: Qt.StrongFocus
     hoverEnabled: true
@@ -63,7 +69,7 @@ Button {
         opacity: control.enabled ? 1 : 0.5
         color: {
             if (control.look === AppButton.Filled)
-                return control.down ? Qt.darker(control.tint, 1.15) : control.tint;
+                return control.down ? Qt.darker(control.fill, 1.15) : control.fill;
             if (control.down || control.hovered)
                 return Qt.rgba(control.tint.r, control.tint.g, control.tint.b, 0.1);
             return "transparent";

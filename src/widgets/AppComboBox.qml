@@ -59,7 +59,8 @@ ComboBox {
         required property int index
         width: control.width
         highlighted: control.highlightedIndex === index
-        text: modelData
+        // A list of plain texts shows each text; a list of records shows its `textRole` member.
+        text: control.textRole.length > 0 ? modelData[control.textRole] : modelData
         contentItem: Label {
             text: option.text
             font.pixelSize: 14

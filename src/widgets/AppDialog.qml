@@ -20,8 +20,18 @@ Dialog {
     padding: 24
     topPadding: 12
 
-    onAboutToShow: Navigator.registerPopup(dialog)
-    onClosed: Navigator.unregisterPopup(dialog)
+    // The control that had the keyboard when the dialog opened gets it back on closing.
+    property Item returnFocusTo: null
+    onAboutToShow: {
+        returnFocusTo = parent ? parent.Window.activeFocusItem : null;
+        Navigator.registerPopup(dialog);
+    }
+    onClosed: {
+        Navigator.unregisterPopup(dialog);
+        if (returnFocusTo && returnFocusTo.visible)
+            returnFocusTo.forceActiveFocus(Qt.TabFocusReason);
+        returnFocusTo = null;
+    }
     Component.onDestruction: Navigator.unregisterPopup(dialog)
 
     background: Rectangle {

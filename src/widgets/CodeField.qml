@@ -40,6 +40,10 @@ ColumnLayout {
         selectByMouse: true
         color: field.textColor
         Accessible.name: field.label
+        // Qt Quick gives a password edit no accessible name and reads its description from
+        // the placeholder: the placeholder holds the label, for screen readers only.
+        placeholderText: field.label
+        placeholderTextColor: "transparent"
         leftPadding: 14
         topPadding: 12
         bottomPadding: 12

@@ -32,8 +32,7 @@ AppDialog {
 
     contentItem: Label {
         objectName: "confirmMessage"
-        // A "?" or "!" stays on the line of the word before it, across the French space.
-        text: dialog.page ? dialog.page.confirmMessage.replace(/ ([?!])/g, "\u00a0$1") : ""
+        text: dialog.page ? dialog.page.confirmMessage : ""
         wrapMode: Text.WordWrap
         font.pixelSize: 15
         color: Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, 0.85)

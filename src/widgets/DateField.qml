@@ -27,8 +27,9 @@ AbstractButton {
         radius: 12
         color: box.hovered ? Qt.rgba(box.accent.r, box.accent.g, box.accent.b, 0.06)
                            : Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, Theme.isDark ? 0.06 : 0.03)
-        border.width: box.visualFocus ? 2 : 1
-        border.color: box.visualFocus ? box.accent : Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, 0.15)
+        // Ringed whenever it has the keyboard, also when the picker hands it back on closing.
+        border.width: box.activeFocus ? 2 : 1
+        border.color: box.activeFocus ? box.accent : Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, 0.15)
     }
 
     contentItem: RowLayout {

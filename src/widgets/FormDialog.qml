@@ -36,8 +36,18 @@ Dialog {
     padding: 24
     topPadding: 16
 
-    onAboutToShow: Navigator.registerPopup(dialog)
-    onClosed: Navigator.unregisterPopup(dialog)
+    // The control that had the keyboard when the dialog opened gets it back on closing.
+    property Item returnFocusTo: null
+    onAboutToShow: {
+        returnFocusTo = parent ? parent.Window.activeFocusItem : null;
+        Navigator.registerPopup(dialog);
+    }
+    onClosed: {
+        Navigator.unregisterPopup(dialog);
+        if (returnFocusTo && returnFocusTo.visible)
+            returnFocusTo.forceActiveFocus(Qt.TabFocusReason);
+        returnFocusTo = null;
+    }
     Component.onDestruction: Navigator.unregisterPopup(dialog)
 
     background: Rectangle {
@@ -105,7 +115,7 @@ Dialog {
         contentHeight: fieldColumn.implicitHeight
         clip: true
         boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar {}
+        ScrollBar.vertical: AppScrollBar {}
 
         ColumnLayout {
             id: fieldColumn

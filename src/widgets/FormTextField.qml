@@ -3,7 +3,7 @@ import QtQuick.Controls
 import Plenora
 
 // A one-line field of the form dialogs: rounded, in the theme's colours, with an optional
-// icon in front and an error line under it. Its label is its accessible name; Enter and
+// icon in front and an error line under it, for which the field makes room. Its label is its accessible name; Enter and
 // Return emit `accepted` (the dialog submits).
 TextField {
     id: field
@@ -13,7 +13,12 @@ TextField {
     property string errorText
     property color accent: Theme.primary
 
-    implicitHeight: 48
+    readonly property real boxHeight: 48
+    readonly property real errorRoom: errorText !== "" ? errorLine.implicitHeight + 4 : 0
+
+    implicitHeight: boxHeight + errorRoom
+    bottomInset: errorRoom
+    bottomPadding: topPadding + errorRoom
     leftPadding: iconName !== "" ? 44 : 14
     rightPadding: 14
     font.pixelSize: 15
@@ -35,18 +40,20 @@ TextField {
     AppIcon {
         visible: field.iconName !== ""
         x: 12
-        anchors.verticalCenter: parent.verticalCenter
+        y: (field.boxHeight - height) / 2
         name: field.iconName
         size: 20
         color: field.activeFocus ? field.accent : Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, 0.5)
     }
 
     Label {
+        id: errorLine
         objectName: "fieldError"
         visible: field.errorText !== ""
-        anchors.top: parent.bottom
-        anchors.topMargin: 4
+        y: field.boxHeight + 4
         x: 4
+        width: field.width - 8
+        wrapMode: Text.Wrap
         text: field.errorText
         font.pixelSize: 12
         color: Theme.danger

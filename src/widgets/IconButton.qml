@@ -2,7 +2,8 @@ import QtQuick
 import QtQuick.Controls
 import Plenora
 
-// A flat icon button: its text is its tooltip and accessible name; a rounded tint marks
+// A flat icon button: its text is its tooltip and, unless `accessibleName` says more (the item
+// it acts on), its accessible name; a rounded tint marks
 // hover and press, a ring keyboard focus. Space, Enter and Return activate it. A plain
 // AbstractButton: its look is all its own.
 AbstractButton {
@@ -11,13 +12,14 @@ AbstractButton {
     property string iconName
     property color iconColor: Theme.onSurface
     property real iconSize: 22
+    property string accessibleName: text
 
     hoverEnabled: true
     focusPolicy: Qt.StrongFocus
     Accessible.role: Accessible.Button
     ToolTip.text: text
     ToolTip.visible: (hovered || visualFocus) && text !== ""
-    Accessible.name: text
+    Accessible.name: accessibleName
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
 

@@ -30,8 +30,9 @@ Item {
         fillMode: Image.PreserveAspectFit
         asynchronous: true
         smooth: true
-        mipmap: true
-        sourceSize.width: 2 * box.width
+        // Decoded at the size it is drawn (Qt multiplies by the screen's pixel ratio), not at
+        // the file's: the box's entrance grows it to this size, never beyond.
+        sourceSize.width: width
         visible: status === Image.Ready
     }
     // Built only when the image cannot be shown.

@@ -11,6 +11,10 @@ Rectangle {
     property color tint
     property string iconName
     property string text
+    // What the box stands on; its text keeps the tint's hue, darkened or lightened to 4.5:1
+    // against the pale band over it.
+    property color backdrop: Theme.cardColor
+    readonly property color ink: Theme.withContrast(tint, Qt.tint(backdrop, color))
 
     Layout.fillWidth: true
     implicitHeight: messageRow.implicitHeight + 24
@@ -26,13 +30,13 @@ Rectangle {
         anchors.fill: parent
         anchors.margins: 12
         spacing: 10
-        AppIcon { name: box.iconName; color: box.tint; size: 20 }
+        AppIcon { name: box.iconName; color: box.ink; size: 20 }
         Label {
             Layout.fillWidth: true
             text: box.text
             wrapMode: Text.WordWrap
             font.pixelSize: 13
-            color: box.tint
+            color: box.ink
         }
     }
 }

@@ -85,7 +85,8 @@ Item {
                     anchors.fill: parent
                     source: barModel.logoSource
                     fillMode: Image.PreserveAspectCrop
-                    sourceSize: Qt.size(72, 72)
+                    // At the drawn size: Qt decodes it for the screen's pixel ratio.
+                    sourceSize: Qt.size(width, height)
                     asynchronous: true
                 }
             }

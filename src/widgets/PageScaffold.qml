@@ -30,7 +30,8 @@ Item {
                                           : page.error !== "" ? "error"
                                           : page.empty ? "empty" : "content"
 
-    readonly property bool showsOfflineBanner: !!page && page.offline && (view === "content" || view === "empty")
+    // Pages of local data (the data page) have no offline state: they never show the banner.
+    readonly property bool showsOfflineBanner: !!page && page.offline === true && (view === "content" || view === "empty")
 
     Accessible.role: Accessible.Pane
 
@@ -44,8 +45,8 @@ Item {
         anchors.rightMargin: 16
         visible: scaffold.showsOfflineBanner
         height: visible ? implicitHeight : 0
-        day: scaffold.page ? scaffold.page.offlineDay : ""
-        time: scaffold.page ? scaffold.page.offlineTime : ""
+        day: scaffold.page && scaffold.page.offlineDay ? scaffold.page.offlineDay : ""
+        time: scaffold.page && scaffold.page.offlineTime ? scaffold.page.offlineTime : ""
         onRetry: scaffold.page.reload()
     }
 

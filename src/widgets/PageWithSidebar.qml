@@ -31,6 +31,17 @@ Page {
     Accessible.name: name
     background: Rectangle { color: Theme.background }
 
+    // Escape and Alt+Left go back, as the back arrow does. A dialog over the page keeps its
+    // Escape: the keys of the overlay never reach the page.
+    focus: true
+    Keys.onEscapePressed: Navigator.pop()
+    Keys.onPressed: (event) => {
+        if (event.key === Qt.Key_Left && (event.modifiers & Qt.AltModifier)) {
+            Navigator.pop();
+            event.accepted = true;
+        }
+    }
+
     Loader {
         id: railLoader
         active: frame.wide

@@ -75,6 +75,7 @@ AbstractButton {
             IconButton {
                 objectName: "cardEdit"
                 text: "Modifier"
+                accessibleName: "Modifier « " + card.name + " »"
                 iconName: "edit"
                 iconSize: 18
                 iconColor: Theme.primary
@@ -83,6 +84,7 @@ AbstractButton {
             IconButton {
                 objectName: "cardDelete"
                 text: "Supprimer"
+                accessibleName: "Supprimer « " + card.name + " »"
                 iconName: "delete"
                 iconSize: 18
                 iconColor: Theme.danger
@@ -144,7 +146,7 @@ AbstractButton {
                     Layout.fillWidth: true
                     implicitHeight: 8
                     radius: 4
-                    color: "#2D3748"
+                    color: Theme.progressTrack
                     Rectangle {
                         objectName: "progressFill"
                         width: parent.width * Math.max(0, Math.min(100, card.progress)) / 100

@@ -33,7 +33,7 @@ Page {
                 contentHeight: column.implicitHeight + 48
                 boundsBehavior: Flickable.StopAtBounds
                 clip: true
-                ScrollBar.vertical: ScrollBar {}
+                ScrollBar.vertical: AppScrollBar {}
 
                 ColumnLayout {
                     id: column

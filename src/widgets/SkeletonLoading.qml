@@ -15,7 +15,7 @@ Flickable {
     contentHeight: column.implicitHeight + 32
     clip: true
     boundsBehavior: Flickable.StopAtBounds
-    ScrollBar.vertical: ScrollBar {}
+    ScrollBar.vertical: AppScrollBar {}
     Accessible.role: Accessible.Pane
     Accessible.name: "Chargement"
 

@@ -137,6 +137,7 @@ AbstractButton {
             tint: Theme.statusCompleted
             iconName: tile.completed ? "undo" : "check"
             text: tile.completed ? "Annuler" : "Terminer"
+            accessibleName: (tile.completed ? "Réouvrir « " : "Terminer « ") + tile.title + " »"
             onClicked: tile.toggleRequested()
         }
         ActionButton {
@@ -145,6 +146,7 @@ AbstractButton {
             tint: Theme.primary
             iconName: "edit"
             text: "Modifier"
+            accessibleName: "Modifier « " + tile.title + " »"
             onClicked: tile.editRequested()
         }
         ActionButton {
@@ -153,6 +155,7 @@ AbstractButton {
             tint: Theme.danger
             iconName: "delete"
             text: "Supprimer"
+            accessibleName: "Supprimer « " + tile.title + " »"
             onClicked: tile.deleteRequested()
         }
         AppIcon {

@@ -94,6 +94,7 @@ private slots:
         QCOMPARE(help.outcome(), CommandLine::Outcome::ShowHelp);
         QVERIFY(help.text().contains("--server"));
         QVERIFY(!help.text().contains("exit-after-first-frame"));
+        QVERIFY(!help.text().contains("report-start-up"));
         QVERIFY(!help.text().contains("<executable_name>"));
         QVERIFY(CommandLine::asksForInformation({"plenora", "--server", "http://h", "-v"}));
         QVERIFY(!CommandLine::asksForInformation({"plenora", "--data-dir", "/tmp/help"}));
@@ -106,7 +107,11 @@ private slots:
             CommandLine::parse({"plenora", "--data-dir", "/tmp/d", "--config-dir", "/tmp/c"}, {});
         QCOMPARE(folders.options().dataDir, QStringLiteral("/tmp/d"));
         QCOMPARE(folders.options().configDir, QStringLiteral("/tmp/c"));
-        QVERIFY(!folders.options().exitAfterFirstFrame);
+        QCOMPARE(folders.options().startupReport, StartupReport::None);
+        QCOMPARE(CommandLine::parse({"plenora", "--exit-after-first-frame"}, {}).options().startupReport,
+                 StartupReport::QuitAfterFirstFrame);
+        QCOMPARE(CommandLine::parse({"plenora", "--report-start-up"}, {}).options().startupReport,
+                 StartupReport::Moments);
     }
 };
 

@@ -52,6 +52,8 @@ struct Scene {
     int settleMs = -1;
     // The properties the page is built with.
     QVariantMap properties = {};
+    // Window sizes besides the usual wide and narrow ones, for a layout that changes with them.
+    QList<QSize> alsoAt = {};
 };
 
 using Reply = FakeHttpServer::Reply;
@@ -124,10 +126,37 @@ void call(QuickWindowFixture& ui, const char* object, const char* method, std::o
         qFatal("%s has no method %s", object, method);
 }
 
+// The drop-down list `name` opened, as a click on it opens it.
+void openDropDown(QuickWindowFixture& ui, const char* name)
+{
+    QObject* popup = named(ui, QLatin1String(name))->property("popup").value<QObject*>();
+    if (!popup)
+        qFatal("%s has no list", name);
+    QMetaObject::invokeMethod(popup, "open");
+}
+
 // The list or grid of `view` scrolled to its end; the step that shows ten more starts there.
 void scrollToEnd(QuickWindowFixture& ui, const char* view)
 {
     QMetaObject::invokeMethod(named(ui, QLatin1String(view)), "positionViewAtEnd");
+}
+
+// Every row of `list` (a paged model, property of the view model `viewModel`) shown and
+// `view` at its very end, where the floating button must leave the last row visible.
+void scrollToLastRow(QuickWindowFixture& ui, const char* viewModel, const char* list, const char* view)
+{
+    QObject* rows = named(ui, QLatin1String(viewModel))->property(list).value<QObject*>();
+    for (int step = 0; step < 10 && (rows->property("more").toBool() || rows->property("loadingMore").toBool()); ++step) {
+        scrollToEnd(ui, view);
+        if (!QTest::qWaitFor([rows] { return !rows->property("loadingMore").toBool(); }, 5000))
+            qFatal("%s did not show more rows", list);
+    }
+    QQuickTest::qWaitForPolish(&ui.window);
+    // As far as a wheel or a drag goes: past the rows by the view's bottom margin.
+    QObject* flickable = named(ui, QLatin1String(view));
+    flickable->setProperty("contentY", flickable->property("originY").toReal() + flickable->property("contentHeight").toReal()
+                                           + flickable->property("bottomMargin").toReal()
+                                           - flickable->property("height").toReal());
 }
 
 // A detail page inside the page frame, pushed as its opener pushes it.
@@ -231,6 +260,9 @@ QList<Scene> projectPageScenes()
     });
     step.settleMs = 100;
     all << step;
+    all << list("projects_end", [](QuickWindowFixture& ui) {
+        scrollToLastRow(ui, "projectListModel", "projects", ui.find("projectGrid") ? "projectGrid" : "projectColumn");
+    });
     all << list("projects_no_result", [](QuickWindowFixture& ui) {
         ui.click(ui.find("projectSearch"));
         typeText(&ui.window, QStringLiteral("ZZZ"));
@@ -253,6 +285,10 @@ QList<Scene> projectPageScenes()
     loading.served = [](FakeHttpServer& server) { server.always("GET", "/api/projects", Reply::neverAnswer()); };
     all << loading;
     all << list("project_form_new", [](QuickWindowFixture& ui) { QTest::keyClick(&ui.window, Qt::Key_N, Qt::ControlModifier); });
+    all << list("project_form_type_list", [](QuickWindowFixture& ui) {
+        call(ui, "projectListScreen", "createProject");
+        openDropDown(ui, "projectType");
+    });
     all << list("project_form_unknown_type", [](QuickWindowFixture& ui) {
         call(ui, "projectListScreen", "editProject", kUnknownTypeProjectId);
     });
@@ -286,6 +322,8 @@ QList<Scene> projectPageScenes()
         end.height = 1300;
         all << end;
     }
+    all << detail("detail_subaction_end", subActionPage(),
+                  [](QuickWindowFixture& ui) { scrollToLastRow(ui, "itemDetailModel", "rows", "itemRows"); });
     all << detail("detail_project_empty", emptyProjectPage());
     Scene pageFailed = detail("detail_subaction_error", subActionPage());
     pageFailed.served = [](FakeHttpServer& server) {
@@ -380,10 +418,13 @@ QList<Scene> dashboardScenes()
     };
     all << calendar("calendar_no_selection");
     // The 10th holds a completed and a pending task.
-    all << calendar("calendar_selected_day", [](QObject* model) {
+    Scene selectedDay = calendar("calendar_selected_day", [](QObject* model) {
         QMetaObject::invokeMethod(model, "goToToday");
         callWith(model, "moveDays", -5);
     });
+    // Below 900 the day's tasks go under the month, the two sharing the height.
+    selectedDay.alsoAt = {QSize(800, 600), QSize(1024, 768), QSize(1920, 1080)};
+    all << selectedDay;
     all << calendar("calendar_empty_day", [](QObject* model) {
         QMetaObject::invokeMethod(model, "goToToday");
         callWith(model, "moveDays", 1);
@@ -471,7 +512,10 @@ std::function<void(QuickWindowFixture&)> dataPage(std::function<void(QuickWindow
 {
     return [then](QuickWindowFixture& ui) {
         selectPage(5)(ui);
-        awaitPage(ui, "dataModel");
+        QObject* data = named(ui, QStringLiteral("dataModel"));
+        if (!QTest::qWaitFor([data] { return data->property("countsRead").toBool(); }, 5000))
+            qFatal("the data page did not read its counts");
+        QQuickTest::qWaitForPolish(&ui.window);
         if (then)
             then(ui);
     };
@@ -520,6 +564,13 @@ QList<Scene> localDataScenes()
     failed.stored = localStore({QStringLiteral("DROP TABLE Project"), QStringLiteral("DROP TABLE Task")});
     all << failed;
 
+    // The counts read 0 while the store is busy, under the notice.
+    Scene countsPending{"data_counts_pending", "DashboardScreen {}", [](QuickWindowFixture& ui) {
+                            holdDatabase(ui, 2000);
+                            selectPage(5)(ui);
+                        }};
+    countsPending.stored = localStore(localProjects(7));
+    all << countsPending;
     Scene notice{"data_notice", "DashboardScreen {}", dataPage()};
     notice.stored = localStore(localProjects(7));
     all << notice;
@@ -561,6 +612,23 @@ QList<Scene> scenes()
     all << Scene{"splash", "SplashScreen {}", [](QuickWindowFixture&) { QTest::qWait(1500); }};
     all << Scene{"login_sign_in", "LoginScreen {}", {}};
     all << Scene{"login_register", "LoginScreen {}", [](QuickWindowFixture& ui) { ui.click(ui.find("registerTab")); }};
+    Scene refused{"login_register_refused", "LoginScreen {}", [](QuickWindowFixture& ui) {
+                      ui.click(ui.find("registerTab"));
+                      QObject* form = named(ui, "loginModel");
+                      form->setProperty("email", "ana@example.org");
+                      form->setProperty("username", "Ana");
+                      form->setProperty("password", "secret12");
+                      form->setProperty("confirmation", "secret12");
+                      QMetaObject::invokeMethod(form, "submit");
+                      QTRY_VERIFY(!form->property("fieldErrors").toMap().isEmpty());
+                  }};
+    refused.served = [](FakeHttpServer& server) {
+        server.always("POST", "/api/auth/register",
+                      Reply::json(422, R"({"status":422,"message":"Les données envoyées ne sont pas valides.","data":{"errors":{)"
+                                       R"("email":["Cette adresse e-mail est déjà utilisée."],)"
+                                       R"("password":["Le mot de passe doit contenir au moins 8 caractères."]}}})"));
+    };
+    all << refused;
     all << Scene{"login_error_toast",
                  "Item { LoginScreen { anchors.fill: parent } ToastHost { anchors.fill: parent } }",
                  [](QuickWindowFixture& ui) {
@@ -569,6 +637,12 @@ QList<Scene> scenes()
                  }};
     all << Scene{"login_server_dialog", "LoginScreen {}",
                  [](QuickWindowFixture& ui) { invoke(ui, "serverAddressDialog", "open"); }};
+    all << Scene{"login_server_dialog_invalid", "LoginScreen {}", [](QuickWindowFixture& ui) {
+                     invoke(ui, "serverAddressDialog", "open");
+                     QTRY_VERIFY(ui.find("serverAddressField") && ui.find("serverAddressField")->hasActiveFocus());
+                     typeText(&ui.window, QStringLiteral("pas une adresse"));
+                     QTest::keyClick(&ui.window, Qt::Key_Return);
+                 }};
     const auto lockedSession = [](RegistryFixture& stored) {
         stored.credentials->seed(AccessCodeNotifier::kApiTokenKey, QStringLiteral("tok"));
         stored.preferences->seed(AccessCodeNotifier::kUsernameKey, QStringLiteral("Ana Martin"));
@@ -588,6 +662,10 @@ QList<Scene> scenes()
                  }};
     all << Scene{"shell_language_dialog", "DashboardScreen {}",
                  [](QuickWindowFixture& ui) { invoke(ui, "languageDialog", "open"); }};
+    all << Scene{"shell_language_list", "DashboardScreen {}", [](QuickWindowFixture& ui) {
+                     invoke(ui, "languageDialog", "open");
+                     openDropDown(ui, "languageCombo");
+                 }};
     all << Scene{"shell_menu", "DashboardScreen {}", [](QuickWindowFixture& ui) { invoke(ui, "navBarMenu", "open"); }};
     all << Scene{"shell_navigation_panel", "DashboardScreen {}",
                  [](QuickWindowFixture& ui) { invoke(ui, "navigationPanel", "open"); }, true};
@@ -597,6 +675,11 @@ QList<Scene> scenes()
                      invoke(ui, "profileModel", "save");
                  }};
     all << Scene{"theme_settings_pushed", "ThemeSettingsScreen { showBackButton: true }", {}};
+    // Tall enough for the auto-lock row at the end of the page.
+    Scene lockDelays{"theme_settings_lock_delay_list", "ThemeSettingsScreen {}",
+                     [](QuickWindowFixture& ui) { openDropDown(ui, "lockDelayCombo"); }};
+    lockDelays.height = 1400;
+    all << lockDelays;
     all << Scene{"translations_route", "TranslationManagementScreen {}", {}};
     all << projectPageScenes();
     all << dashboardScenes();
@@ -653,6 +736,10 @@ public:
         SampleHierarchy::serve(m_server);
         m_ui = std::make_unique<QuickWindowFixture>(size, QString(), m_server.baseUrl());
         QuickWindowFixture& ui = *m_ui;
+        QObject::connect(&ui.engine, &QQmlEngine::warnings, &ui.engine, [this](const QList<QQmlError>& warnings) {
+            for (const QQmlError& warning : warnings)
+                m_warnings << warning.toString();
+        });
         ui.registry.preferences->seed(QStringLiteral("plenora_is_dark_mode"), dark);
         ui.registry.preferences->seed(QStringLiteral("plenora_locale"), language);
         if (shown.stored)
@@ -672,30 +759,48 @@ public:
     }
 
     QQuickWindow& window() { return m_ui->window; }
+    // What the QML engine warned about while the scene was built and prepared: a binding that
+    // failed or a property that could not be assigned shows something other than intended.
+    const QStringList& warnings() const { return m_warnings; }
 
 private:
+    QStringList m_warnings;
     FakeHttpServer m_server;
     std::unique_ptr<QuickWindowFixture> m_ui;
 };
 
-// Adds to `nameless` every visible item under `item` that takes the keyboard focus but whose
-// accessibility interface has no name, described by its type and objectName. The items are
-// found through the item tree: without an assistive technology running (as under the
-// offscreen platform) Qt Quick leaves controls without an explicit Accessible name out of
-// the accessibility tree, the very controls this looks for.
-void collectNameless(QQuickItem* item, QStringList& nameless, int& focusable)
+// What a screen reader would trip over in the accessibility tree under `node`, as it walks
+// it: a control (a node offered as focusable, or one whose role a user acts on: a button, a
+// scroll bar, an entry of a list, a cell) without a name, described by its role and the
+// objectName of its item.
+// A password field is named by its description: Qt Quick gives a password edit no name at
+// all, whatever it is set to, and screen readers read the description instead.
+void collectStumbles(QAccessibleInterface* node, QStringList& stumbles, int& focusable, int depth = 0)
 {
-    if (!item->isVisible())
+    if (!node || !node->isValid() || node->state().invisible || depth > 200)
         return;
-    if (item->activeFocusOnTab()) {
+    const auto describe = [node](const char* problem) {
+        return QStringLiteral("%1 %2 \"%3\"").arg(QLatin1String(problem)).arg(int(node->role()))
+            .arg(node->object() ? node->object()->objectName() : QString());
+    };
+    const QAccessible::State state = node->state();
+    // Qt Quick 6.4 offers every text as focusable, whatever it is set to: only controls count.
+    static const QList<QAccessible::Role> kTexts = {QAccessible::StaticText, QAccessible::Heading,
+                                                    QAccessible::AlertMessage};
+    static const QList<QAccessible::Role> kControls = {
+        QAccessible::PushButton, QAccessible::CheckBox,   QAccessible::RadioButton, QAccessible::ComboBox,
+        QAccessible::EditableText, QAccessible::ScrollBar, QAccessible::Slider,    QAccessible::SpinBox,
+        QAccessible::PageTab,    QAccessible::MenuItem,   QAccessible::ListItem,    QAccessible::Cell};
+    if ((state.focusable && !kTexts.contains(node->role())) || kControls.contains(node->role())) {
         ++focusable;
-        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(item);
-        if (!accessible || accessible->text(QAccessible::Name).trimmed().isEmpty())
-            nameless << QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(item->metaObject()->className()),
-                                                       item->objectName());
+        QString name = node->text(QAccessible::Name).trimmed();
+        if (name.isEmpty() && state.passwordEdit)
+            name = node->text(QAccessible::Description).trimmed();
+        if (name.isEmpty())
+            stumbles << describe("unnamed");
     }
-    for (QQuickItem* child : item->childItems())
-        collectNameless(child, nameless, focusable);
+    for (int i = 0; i < node->childCount(); ++i)
+        collectStumbles(node->child(i), stumbles, focusable, depth + 1);
 }
 
 // Whether this process takes the tour's `row`-th row (counted from 0 over one test
@@ -738,6 +843,7 @@ private slots:
         for (int i = 0; i < all.size(); ++i) {
             for (bool dark : {false, true}) {
                 for (const QString& language : {QStringLiteral("fr"), QStringLiteral("en")}) {
+                    QList<QSize> sizes;
                     for (QSize size : {QSize(1280, 800), QSize(700, 900)}) {
                         if (all[i].narrowOnly && size.width() >= 768)
                             continue;
@@ -745,6 +851,9 @@ private slots:
                             size.setHeight(all[i].height);
                         if (all[i].narrowWidth && size.width() < 768)
                             size.setWidth(all[i].narrowWidth);
+                        sizes << size;
+                    }
+                    for (QSize size : sizes + all[i].alsoAt) {
                         const QString row = QStringLiteral("%1_%2_%3_%4x%5")
                                                 .arg(all[i].name, dark ? "dark" : "light", language)
                                                 .arg(size.width())
@@ -767,6 +876,7 @@ private slots:
         ShownScene ui(shown, dark, language, size);
         if (QTest::currentTestFailed())
             return;
+        QVERIFY2(ui.warnings().isEmpty(), qPrintable(ui.warnings().join(QLatin1Char('\n'))));
 
         const QImage picture = ui.window().grabWindow();
         QVERIFY(!picture.isNull());
@@ -793,9 +903,10 @@ private slots:
         ShownScene ui(shown, false, QStringLiteral("fr"), shown.narrowOnly ? QSize(700, 900) : QSize(1280, 800));
         if (QTest::currentTestFailed())
             return;
+        QVERIFY2(ui.warnings().isEmpty(), qPrintable(ui.warnings().join(QLatin1Char('\n'))));
         QStringList nameless;
         int focusable = 0;
-        collectNameless(ui.window().contentItem(), nameless, focusable);
+        collectStumbles(QAccessible::queryAccessibleInterface(&ui.window()), nameless, focusable);
         // Every scene but the splash screen has controls: none found would mean the walk
         // missed the page.
         QVERIFY(focusable > 0 || shown.name == u"splash");
@@ -811,6 +922,8 @@ int main(int argc, char* argv[])
     // The software renderer draws the same pictures on every machine, with or without a GPU.
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QGuiApplication app(argc, argv);
+    // As when a screen reader runs: Qt Quick then gives its items their roles and states.
+    QAccessible::setActive(true);
     // The offscreen platform's pointer rests at (10, 10), where it hovers the narrow pages'
     // back button and shows its tooltip in every picture: keep it away from the windows.
     QCursor::setPos(-1000, -1000);

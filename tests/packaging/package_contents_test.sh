@@ -31,7 +31,11 @@ dpkg-deb -x "$deb" "$root"
 expected="usr/bin/plenora
 usr/bin/plenora-server
 usr/lib/systemd/user/plenora-server.service
-usr/share/applications/plenora.desktop"
+usr/share/applications/plenora.desktop
+usr/share/doc/plenora/changelog.gz
+usr/share/doc/plenora/copyright
+usr/share/man/man1/plenora-server.1.gz
+usr/share/man/man1/plenora.1.gz"
 for size in 16 22 24 32 48 64 128 256 512; do
   expected="$expected
 usr/share/icons/hicolor/${size}x${size}/apps/plenora.png"
@@ -77,6 +81,28 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for dependency in libqt6quick6 libsodium23 libsqlite3-0 qml6-module-qtquick-controls; do
   printf '%s' "$depends" | grep -q "$dependency" || fail "Depends lacks $dependency: $depends"
 done
+
+# The licence, and manual pages that man can read.
+copyright="$root/usr/share/doc/plenora/copyright"
+[ -f "$copyright" ] && { grep -qx 'License: GPL-3.0-or-later' "$copyright" || fail "the copyright file does not name GPL-3.0-or-later"; }
+for page in plenora plenora-server; do
+  manual="$root/usr/share/man/man1/$page.1.gz"
+  [ -f "$manual" ] || continue
+  gzip -dc "$manual" | grep -q "^\.SH NAME" || fail "$page.1.gz is no manual page"
+  if command -v man >/dev/null 2>&1; then
+    warnings=$(gzip -dc "$manual" | MANWIDTH=80 man --warnings -l - 2>&1 >/dev/null || true)
+    [ -z "$warnings" ] || fail "man warns about $page.1: $warnings"
+  fi
+done
+
+# Debian's own checker: no error and no warning.
+if command -v lintian >/dev/null 2>&1; then
+  lintian --fail-on error,warning --suppress-tags-from-file /dev/null "$deb" >"$work/lintian.log" 2>&1 \
+    || fail "lintian reports:
+$(cat "$work/lintian.log")"
+else
+  echo "lintian is not installed: the package is not checked by it"
+fi
 
 [ "$failures" -eq 0 ] || exit 1
 echo "package contents as expected: $(basename "$deb")"

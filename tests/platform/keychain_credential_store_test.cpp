@@ -50,6 +50,12 @@ private slots:
             QVERIFY(permissions.testFlag(QFile::ReadOwner) && permissions.testFlag(QFile::WriteOwner));
             QVERIFY(!(permissions & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther)));
             QCOMPARE(Wait::read(store, u"plenora_api_token"_s).value(), std::optional<QString>(u"token-1"_s));
+#ifdef Q_OS_LINUX
+            // With no service on the bus, the Secret Service's client library stays unloaded.
+            QFile maps(u"/proc/self/maps"_s);
+            QVERIFY(maps.open(QIODevice::ReadOnly));
+            QVERIFY(!maps.readAll().contains("libsecret-1"));
+#endif
         }
         KeychainCredentialStore nextRun(m_path, m_service);
         QCOMPARE(Wait::read(nextRun, u"plenora_api_token"_s).value(), std::optional<QString>(u"token-1"_s));

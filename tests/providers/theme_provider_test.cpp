@@ -1,3 +1,4 @@
+#include "core/theme/contrast.h"
 #include "core/theme/dynamic_scheme.h"
 #include "platform/memory_preference_store.h"
 #include "providers/app_settings_prefs_provider.h"
@@ -56,6 +57,51 @@ void seedAppearance(MemoryPreferenceStore& store)
     store.seed(QStringLiteral("plenora_zuvo_mode"), Value(false));
     store.seed(QStringLiteral("plenora_login_bg_image"), Value(QStringLiteral("C:/fond.png")));
 }
+
+// A colour at `alpha` over `backdrop`, as a pale band of it draws.
+QColor over(const QColor& backdrop, const QColor& colour, double alpha)
+{
+    return QColor::fromRgbF(backdrop.redF() * (1 - alpha) + colour.redF() * alpha,
+                            backdrop.greenF() * (1 - alpha) + colour.greenF() * alpha,
+                            backdrop.blueF() * (1 - alpha) + colour.blueF() * alpha);
+}
+
+// Text on a message band of `tint` (10 %) over `backdrop`, coloured as the band colours it.
+std::pair<QColor, QColor> onBand(const ThemeDataProvider& theme, const QColor& tint, const QColor& backdrop)
+{
+    const QColor band = over(backdrop, tint, 0.1);
+    return {theme.withContrast(tint, band), band};
+}
+
+// White on a filled button of `tint`, filled as the button fills it.
+std::pair<QColor, QColor> whiteOn(const ThemeDataProvider& theme, const QColor& tint)
+{
+    return {Qt::white, theme.withContrast(tint, Qt::white)};
+}
+
+const QColor kImportOrange = QColor::fromRgb(0xFF9800);
+const QColor kAmber = QColor::fromRgb(0xF59E0B);
+
+struct TextPair {
+    const char* name;
+    std::pair<QColor, QColor> (*colours)(const ThemeDataProvider&);
+};
+
+const TextPair kTextPairs[] = {
+    {"import warning on its orange band", [](const ThemeDataProvider& t) { return onBand(t, kImportOrange, t.cardColor()); }},
+    {"unreachable server on its amber band",
+     [](const ThemeDataProvider& t) { return onBand(t, t.statusPending(), t.popupSurface()); }},
+    {"profile error on its band", [](const ThemeDataProvider& t) { return onBand(t, t.failure(), t.cardColor()); }},
+    {"profile success on its band", [](const ThemeDataProvider& t) { return onBand(t, t.success(), t.cardColor()); }},
+    {"white on an amber filled button", [](const ThemeDataProvider& t) { return whiteOn(t, kAmber); }},
+    {"white on the pending amber", [](const ThemeDataProvider& t) { return whiteOn(t, t.statusPending()); }},
+    {"white on the orange 'Continuer'", [](const ThemeDataProvider& t) { return whiteOn(t, kImportOrange); }},
+    {"white on the filled button colour", [](const ThemeDataProvider& t) { return whiteOn(t, t.filledButtonColor()); }},
+    {"outlined orange button text",
+     [](const ThemeDataProvider& t) { return std::pair{t.withContrast(kImportOrange, t.surface()), t.surface()}; }},
+    {"field error under a field", [](const ThemeDataProvider& t) { return std::pair{t.error(), t.surface()}; }},
+    {"tooltip", [](const ThemeDataProvider& t) { return std::pair{t.onSurface(), t.popupSurface()}; }},
+};
 
 AppTheme seededAppearance()
 {
@@ -305,6 +351,38 @@ private slots:
 
         QCOMPARE(theme.pageBackground(), QColor(0x12, 0x12, 0x12));
         QCOMPARE(theme.popupSurface(), QColor(0x2C, 0x2C, 0x2E));
+    }
+
+    // Text and the colour it stands on, as the pages draw them, in the light and the dark
+    // theme: every pair reaches WCAG AA for text (4.5:1). The fixed hues keep their hue and
+    // change their tone; `withContrast` is what the pages call.
+    void textPairsReachAA_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<int>("pair");
+        for (bool dark : {false, true}) {
+            for (int pair = 0; pair < int(std::size(kTextPairs)); ++pair)
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QString::fromLatin1(kTextPairs[pair].name),
+                                                                      dark ? "dark" : "light")))
+                    << dark << pair;
+        }
+    }
+
+    void textPairsReachAA()
+    {
+        QFETCH(bool, dark);
+        QFETCH(int, pair);
+        auto store = std::make_shared<MemoryPreferenceStore>();
+        store->seed(kDark, Value(dark));
+        ThemeNotifier notifier(store);
+        ThemeDataProvider theme(&notifier);
+        theme.setTransitionDuration(0);
+        settle();
+        QCOMPARE(theme.isDark(), dark);
+
+        const auto [text, background] = kTextPairs[pair].colours(theme);
+        const double ratio = material::contrast::ratio(text.rgb(), background.rgb());
+        QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1 on %2: %3:1").arg(text.name(), background.name()).arg(ratio, 0, 'f', 2)));
     }
 
     void themeChangeIsAnimated()

@@ -129,6 +129,26 @@ private slots:
         QCOMPARE(viewModel->confirmation(), QStringLiteral("pa ss"));
     }
 
+    // A malformed address is said once, under the field; an unreachable one in the box, as
+    // its line under the field stays empty.
+    void theServerDialogSaysEachProblemOnce()
+    {
+        QuickPageHarness harness;
+        QVERIFY(harness.show(QStringLiteral("LoginScreen")));
+        QMetaObject::invokeMethod(harness.find<QObject>("serverAddressDialog"), "open");
+        QQuickItem* field = harness.find("serverAddressField");
+        QTRY_VERIFY(field->hasActiveFocus());
+        typeText(harness.view.get(), QStringLiteral("pas une adresse"));
+        harness.press(Qt::Key_Return);
+
+        QQuickItem* fieldError = qobject_cast<QQuickItem*>(QuickPageHarness::findIn(field, QStringLiteral("fieldError")));
+        QTRY_VERIFY(fieldError->isVisible());
+        QVERIFY(fieldError->property("text").toString().startsWith(QStringLiteral("Adresse invalide")));
+        QVERIFY(!harness.find("serverAddressProblem")->isVisible());
+        // The line has room of its own: it ends above the box that follows the field.
+        QTRY_VERIFY(field->height() >= fieldError->y() + fieldError->height());
+    }
+
     void theSubmitButtonIsDisabledWhileBusy()
     {
         QuickPageHarness harness;
@@ -189,31 +209,38 @@ private slots:
     {
         QuickPageHarness harness;
         harness.server.on("POST", "/api/auth/register",
-                          Reply::json(422, R"({"status":422,"message":"Email déjà utilisé","data":null})"));
+                          Reply::json(422, R"({"status":422,"message":"Les données envoyées ne sont pas valides.",)"
+                                           R"("data":{"errors":{"email":["Cette adresse e-mail est déjà utilisée."]}}})"));
         QVERIFY(harness.show(QStringLiteral("LoginScreen")));
         harness.click(harness.find("registerTab"));
         verifyTabOrder(harness, {"emailField", "usernameField", "passwordField", "passwordFieldEye",
                                  "confirmationField", "confirmationFieldEye", "submitButton"});
 
         harness.type(harness.find("emailField"), QStringLiteral("ana@example.org"));
-        harness.type(harness.find("passwordField"), QStringLiteral("secret"));
+        harness.type(harness.find("passwordField"), QStringLiteral("secret12"));
         harness.type(harness.find("usernameField"), QStringLiteral("  "));
         harness.press(Qt::Key_Return);
         QCOMPARE(toast(harness), QStringLiteral("Veuillez saisir un pseudo"));
+        QTRY_VERIFY(harness.find("usernameError")->isVisible());
 
         harness.type(harness.find("usernameField"), QStringLiteral("Ana"));
-        harness.type(harness.find("confirmationField"), QStringLiteral("secreT"));
+        QVERIFY(!harness.find("usernameError")->isVisible());
+        harness.type(harness.find("confirmationField"), QStringLiteral("secret1T"));
         harness.press(Qt::Key_Return);
         QCOMPARE(toast(harness), QStringLiteral("Les mots de passe ne correspondent pas"));
         QVERIFY(harness.server.requests().isEmpty());
 
         harness.press(Qt::Key_End);
         harness.press(Qt::Key_Backspace);
-        typeText(harness.view.get(), QStringLiteral("t"));
+        typeText(harness.view.get(), QStringLiteral("2"));
         harness.press(Qt::Key_Enter);
         QVERIFY(harness.server.waitForRequests(1));
         QCOMPARE(harness.server.requests().at(0).path, QStringLiteral("/api/auth/register"));
-        QTRY_COMPARE(toast(harness), QStringLiteral("Email déjà utilisé"));
+        QTRY_COMPARE(toast(harness), QStringLiteral("Les données envoyées ne sont pas valides."));
+        // The server's message for the e-mail shows under the e-mail field.
+        QTRY_VERIFY(harness.find("emailError")->isVisible());
+        QCOMPARE(harness.find("emailError")->property("text").toString(),
+                 QStringLiteral("Cette adresse e-mail est déjà utilisée."));
     }
 
     void enterUnlocksAndEveryWrongCodeRestartsTheShake()

@@ -249,6 +249,9 @@ private slots:
         form.setName(QStringLiteral(" Lancement "));
         QVERIFY(form.submit());
         home.model->saveForm(&form);
+        // The cards stay on screen while the creation runs: the placeholder is for loads.
+        QVERIFY(home.model->busy());
+        QVERIFY(!home.model->loading());
         QVERIFY(QTest::qWaitFor([&] { return home.server.requests().size() == 7 && !home.model->loading(); }, 5000));
         QCOMPARE(home.server.requests().at(3).jsonText("name"), QStringLiteral("Lancement"));
         QCOMPARE(home.toasts.message(), QStringLiteral("Projet créé avec succès"));

@@ -93,7 +93,7 @@ private slots:
         AuthApiService auth(&http, m_server.baseUrl());
         std::optional<Result<SignIn>> registered;
         auth.registerAccount(QStringLiteral("lea@example.org"), QStringLiteral("Léa"), kPassword, kPassword, nullptr,
-                             [&](const Result<SignIn>& result) { registered = result; });
+                             [&](const Result<SignIn>& result, const FieldErrors&) { registered = result; });
         QTRY_VERIFY_WITH_TIMEOUT(registered.has_value(), 10000);
         QVERIFY2(registered->ok(), qPrintable(registered->ok() ? QString() : registered->error()));
         QVERIFY(registered->value().token);

@@ -47,6 +47,21 @@ private slots:
         QCOMPARE(text(ui.find("navBarTitle")), QStringLiteral("Mon compte"));
     }
 
+    // A rail entry chosen by keyboard hands the keyboard to the page it opens: the next Tab
+    // does not go through the rest of the rail.
+    void aNewPageTakesTheKeyboard()
+    {
+        QuickWindowFixture ui;
+        QVERIFY(ui.show("DashboardScreen {}"));
+        ui.window.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&ui.window));
+        QQuickItem* entry = ui.find("railEntry1");
+        entry->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(&ui.window, Qt::Key_Return);
+        QTRY_VERIFY(ui.find("projectListScreen"));
+        QTRY_VERIFY(ui.find("projectListScreen")->isAncestorOf(ui.window.activeFocusItem()));
+    }
+
     void theHomeTitleGreetsTheUserOfTheDatabaseRecord()
     {
         QuickWindowFixture ui;
@@ -152,13 +167,19 @@ private slots:
     {
         QuickWindowFixture ui;
         QVERIFY(ui.show("DashboardScreen {}"));
+        ui.window.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&ui.window));
         QQuickItem* entry = ui.find("railEntry1");
         entry->forceActiveFocus(Qt::TabFocusReason);
         QTest::keyClick(&ui.window, Qt::Key_Tab);
         QVERIFY(ui.find("railEntry2")->hasActiveFocus());
         QTest::keyClick(&ui.window, Qt::Key_Return);
         QCOMPARE(text(ui.find("navBarTitle")), QStringLiteral("Calendrier"));
-        QTest::keyClick(&ui.window, Qt::Key_Tab);
+        // The calendar takes the keyboard once built; Space on another entry switches again.
+        QTRY_VERIFY(ui.find("projectCalendarScreen"));
+        QQuickItem* calendar = ui.find("projectCalendarScreen");
+        QTRY_VERIFY(ui.window.activeFocusItem() == calendar || calendar->isAncestorOf(ui.window.activeFocusItem()));
+        ui.find("railEntry3")->forceActiveFocus(Qt::TabFocusReason);
         QTest::keyClick(&ui.window, Qt::Key_Space);
         QCOMPARE(text(ui.find("navBarTitle")), QStringLiteral("Rapports"));
 

@@ -82,15 +82,18 @@ private slots:
     {
         Page page;
         QVERIFY(page.model.noticeShown());
-        QVERIFY(page.model.loading());
+        // The counts show 0 meanwhile, not a placeholder.
+        QVERIFY(!page.model.loading());
+        QCOMPARE(page.model.projectCount(), 0);
+        QVERIFY(!page.model.countsRead());
         page.model.start();
         QCOMPARE(page.backup.statisticsReads, 1);
-        QVERIFY(page.model.loading());
+        QVERIFY(!page.model.countsRead());
 
         // A table the service left out counts 0.
         HeldBackup::answer<DataBackup::Statistics>(page.backup.pendingStatistics,
                                                    DataBackup::Statistics{{"projects", 2}, {"tasks", 40}});
-        QVERIFY(!page.model.loading());
+        QVERIFY(page.model.countsRead());
         QCOMPARE(page.model.projectCount(), 2);
         QCOMPARE(page.model.sectionCount(), 0);
         QCOMPARE(page.model.taskCount(), 40);
@@ -110,7 +113,7 @@ private slots:
         Page page;
         page.model.start();
         HeldBackup::answer<DataBackup::Statistics>(page.backup.pendingStatistics, Error{QStringLiteral("disk I/O error")});
-        QVERIFY(!page.model.loading());
+        QVERIFY(page.model.countsRead());
         QCOMPARE(page.model.projectCount(), 0);
         QCOMPARE(page.model.message(), QString());
     }
@@ -229,6 +232,29 @@ private slots:
         QCOMPARE(page.model.projectCount(), 3);
     }
 
+    // The error card of a failed import says nothing of the earlier export's file; the next
+    // successful import shows it again.
+    void aFailedImportHidesTheEarlierPath()
+    {
+        Page page;
+        page.open();
+        page.exportSucceeds();
+        page.model.importData();
+        page.model.answerConfirmation(true);
+        HeldBackup::answer<void>(page.backup.pendingImport, Error{kChooserDismissed});
+
+        QVERIFY(page.model.messageIsError());
+        QCOMPARE(page.model.savedPath(), QString());
+        page.clipboard.setText(QStringLiteral("before"));
+        page.model.copySavedPath();
+        QCOMPARE(page.clipboard.text(), QStringLiteral("before"));
+
+        page.model.importData();
+        page.model.answerConfirmation(true);
+        HeldBackup::answer<void>(page.backup.pendingImport, {});
+        QCOMPARE(page.model.savedPath(), kPath);
+    }
+
     void theQuestionAndTheOutcomesFollowTheInterfaceLanguage()
     {
         RegistryFixture registry;
@@ -239,9 +265,9 @@ private slots:
         QTRY_COMPARE(registry.context.translationsProvider()->language(), QStringLiteral("en"));
 
         model.importData();
-        QCOMPARE(model.confirmText(), QStringLiteral("Continue"));
         QCOMPARE(model.cancelText(), QStringLiteral("Cancel"));
         // Keys the tables do not hold show their French text in English too.
+        QCOMPARE(model.confirmText(), QStringLiteral("Continuer"));
         QCOMPARE(model.confirmTitle(), QStringLiteral("Importer des données"));
         model.answerConfirmation(true);
         HeldBackup::answer<void>(backup.pendingImport, {});

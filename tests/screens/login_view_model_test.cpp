@@ -75,16 +75,20 @@ private slots:
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("confirmation");
         QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("field"); // the field the message shows under
 
-        QTest::newRow("blank e-mail") << false << "   " << "" << "secret" << "" << "Veuillez saisir un email";
-        QTest::newRow("no password") << false << "a@b.c" << "" << "" << "" << "Veuillez saisir un mot de passe";
+        QTest::newRow("blank e-mail") << false << "   " << "" << "secret" << "" << "Veuillez saisir un email" << "email";
+        QTest::newRow("no password") << false << "a@b.c" << "" << "" << "" << "Veuillez saisir un mot de passe"
+                                     << "password";
         QTest::newRow("three characters") << false << "a@b.c" << "" << "abc" << ""
-                                           << "Le mot de passe doit contenir au moins 4 caractères";
-        QTest::newRow("three characters, register") << true << "a@b.c" << "Ana" << "abc" << "abc"
-                                                    << "Le mot de passe doit contenir au moins 4 caractères";
-        QTest::newRow("blank name wins over mismatch") << true << "a@b.c" << "  " << "secret" << "other"
-                                                       << "Veuillez saisir un pseudo";
-        QTest::newRow("mismatch") << true << "a@b.c" << "Ana" << "secret" << "secret " << "Les mots de passe ne correspondent pas";
+                                           << "Le mot de passe doit contenir au moins 4 caractères" << "password";
+        // An account's password has at least 8 characters, as the server requires.
+        QTest::newRow("seven characters, register") << true << "a@b.c" << "Ana" << "abcdefg" << "abcdefg"
+                                                    << "Le mot de passe doit contenir au moins 8 caractères" << "password";
+        QTest::newRow("blank name wins over mismatch") << true << "a@b.c" << "  " << "secret12" << "other"
+                                                       << "Veuillez saisir un pseudo" << "username";
+        QTest::newRow("mismatch") << true << "a@b.c" << "Ana" << "secret12" << "secret12 "
+                                  << "Les mots de passe ne correspondent pas" << "confirmation";
     }
 
     void checksBeforeAnyRequest()
@@ -95,6 +99,7 @@ private slots:
         QFETCH(QString, password);
         QFETCH(QString, confirmation);
         QFETCH(QString, message);
+        QFETCH(QString, field);
 
         LoginPage page;
         page.viewModel.setRegisterMode(registerMode);
@@ -115,6 +120,46 @@ private slots:
         QVERIFY(page.server.waitForAnswers(1));
         QCOMPARE(page.server.requests().size(), 1);
         QCOMPARE(page.viewModel.password(), password);
+        QCOMPARE(page.viewModel.fieldErrors(), (QVariantMap{{field, message}}));
+    }
+
+    // The server's 422 names the fields at fault: each message goes under its field, and
+    // typing in a field takes its message away.
+    void refusedRegistrationShowsTheServersFieldMessages()
+    {
+        LoginPage page;
+        page.server.on("POST", "/api/auth/register",
+                       Reply::json(422, R"({"status":422,"message":"Les données envoyées ne sont pas valides.","data":{"errors":{)"
+                                        R"("email":["Cette adresse e-mail est déjà utilisée."],"name":["Ce champ est obligatoire."],)"
+                                        R"("password":["Le mot de passe doit contenir au moins 8 caractères."],)"
+                                        R"("password_confirmation":["La confirmation ne correspond pas au mot de passe."]}}})"));
+        page.viewModel.setRegisterMode(true);
+        page.fill(QStringLiteral("ana@example.org"), QStringLiteral("secret12"));
+        page.viewModel.setUsername(QStringLiteral("Ana"));
+        page.viewModel.setConfirmation(QStringLiteral("secret12"));
+
+        page.submitAndSettle();
+
+        QCOMPARE(page.toasts.message(), QStringLiteral("Les données envoyées ne sont pas valides."));
+        const QVariantMap expected{{"email", "Cette adresse e-mail est déjà utilisée."},
+                                   {"username", "Ce champ est obligatoire."},
+                                   {"password", "Le mot de passe doit contenir au moins 8 caractères."},
+                                   {"confirmation", "La confirmation ne correspond pas au mot de passe."}};
+        QCOMPARE(page.viewModel.fieldErrors(), expected);
+
+        QSignalSpy changed(&page.viewModel, &LoginViewModel::fieldErrorsChanged);
+        page.viewModel.setEmail(QStringLiteral("ana2@example.org"));
+        QCOMPARE(changed.count(), 1);
+        QVariantMap rest = expected;
+        rest.remove(QStringLiteral("email"));
+        QCOMPARE(page.viewModel.fieldErrors(), rest);
+
+        // A new attempt starts without the previous messages.
+        page.server.on("POST", "/api/auth/register", Reply::json(201, R"({"data":{"token":"t"}})"));
+        page.toasts.dismiss();
+        page.submitAndSettle();
+        QCOMPARE(page.toasts.message(), QStringLiteral("Inscription réussie !"));
+        QVERIFY(page.viewModel.fieldErrors().isEmpty());
     }
 
     void loginStoresTheSessionAndOpensTheShell_data()
@@ -167,9 +212,9 @@ private slots:
         page.server.on("POST", "/api/auth/register",
                        Reply::json(201, R"({"data":{"token":"t2","user":{"name":"Server name"}}})"));
         page.viewModel.setRegisterMode(true);
-        page.fill(QStringLiteral("ana@example.org"), QStringLiteral("secret"));
+        page.fill(QStringLiteral("ana@example.org"), QStringLiteral("secret12"));
         page.viewModel.setUsername(QStringLiteral("  Ana  "));
-        page.viewModel.setConfirmation(QStringLiteral("secret"));
+        page.viewModel.setConfirmation(QStringLiteral("secret12"));
 
         page.submitAndSettle();
 

@@ -105,7 +105,7 @@ private slots:
         AuthApiService auth(&m_http, m_server.baseUrl());
         std::optional<Result<SignIn>> signedIn;
         auth.registerAccount(QStringLiteral("ana@example.org"), QStringLiteral("Ana"), kPassword, kPassword, nullptr,
-                             [&](const Result<SignIn>& r) { signedIn = r; });
+                             [&](const Result<SignIn>& r, const auto&) { signedIn = r; });
         QVERIFY(QTest::qWaitFor([&] { return signedIn.has_value(); }, 10000));
         QVERIFY(signedIn->ok());
         api.setApiToken(signedIn->value().token);

@@ -249,6 +249,9 @@ private slots:
             QCOMPARE(page.calls("POST"), 0);
             return;
         }
+        // The month stays on screen while the change runs.
+        QVERIFY(page.model->busy());
+        QVERIFY(!page.model->loading());
         QVERIFY(QTest::qWaitFor([&] { return page.toasts.message() == toast; }, 5000));
         QVERIFY(page.settles());
         QCOMPARE(page.server.requests().at(1).path, path);

@@ -19,8 +19,10 @@ private slots:
         form.setName(QStringLiteral("   "));
         QVERIFY(!form.submit());
         QCOMPARE(form.nameError(), QStringLiteral("Le nom du projet est requis"));
+        form.setName(QStringLiteral("  "));
+        QCOMPARE(form.nameError(), QStringLiteral("Le nom du projet est requis")); // still no name
         form.setName(QStringLiteral("  Site web  "));
-        QCOMPARE(form.nameError(), QStringLiteral("Le nom du projet est requis")); // until the next try
+        QCOMPARE(form.nameError(), QString()); // gone as soon as a name is typed
         form.setDescription(QStringLiteral("  \n "));
         QVERIFY(form.submit());
         QCOMPARE(form.nameError(), QString());

@@ -148,6 +148,22 @@ private slots:
         QCOMPARE(reset.size(), 0);
     }
 
+    // The search folds the texts of the list it applies to: the list shown when it is typed,
+    // and each list that arrives while it stands (a reload, a list changed elsewhere).
+    void aSearchAppliesToEachNewList()
+    {
+        Fixture f;
+        f.model.setSearchText(QStringLiteral("abc"));
+        f.model.setProjects({project(1, QStringLiteral("ABC")), project(2, QStringLiteral("xyz"))});
+        QCOMPARE(f.shownIds(), QList<qint64>{1});
+        f.model.setProjects({project(3, QStringLiteral("xyz")), project(4, QStringLiteral("zAbC")),
+                             project(5, QStringLiteral("abc"))});
+        f.model.setSortKey(ProjectListModel::SortKey::Name);
+        QCOMPARE(f.shownIds(), (QList<qint64>{5, 4}));
+        f.model.setSearchText(QStringLiteral("xy"));
+        QCOMPARE(f.shownIds(), QList<qint64>{3});
+    }
+
     void searchAndSortStartAgainAtTen()
     {
         Fixture f;

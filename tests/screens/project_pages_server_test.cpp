@@ -218,7 +218,7 @@ private slots:
         std::optional<Result<SignIn>> registered;
         const QString email = QStringLiteral("user%1@example.org").arg(++m_users);
         auth.registerAccount(email, QStringLiteral("Ana"), kPassword, kPassword, nullptr,
-                             [&](const Result<SignIn>& result) { registered = result; });
+                             [&](const Result<SignIn>& result, const FieldErrors&) { registered = result; });
         QTRY_VERIFY_WITH_TIMEOUT(registered.has_value(), 10000);
         QVERIFY2(registered->ok(), qPrintable(registered->ok() ? QString() : registered->error()));
         QVERIFY(registered->value().token);

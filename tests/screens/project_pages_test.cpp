@@ -7,6 +7,7 @@
 #include "support/type_text.h"
 
 #include <QAbstractItemModel>
+#include <QAccessible>
 #include <QElapsedTimer>
 #include <QTest>
 #include <QtQuickTest/quicktest.h>
@@ -214,7 +215,7 @@ private slots:
         QTRY_VERIFY(pages.dialogOpen("confirmDialog"));
         QCOMPARE(pages.ui.object("confirmDialog")->property("title").toString(), QStringLiteral("Terminer la tâche"));
         QCOMPARE(pages.ui.find("confirmMessage")->property("text").toString(),
-                 QStringLiteral("Voulez-vous marquer \"Valider les maquettes avec le client\" comme exécutée\u00a0?"));
+                 QStringLiteral("Voulez-vous marquer \"Valider les maquettes avec le client\" comme exécutée ?"));
         pages.clickWhenShown("confirmCancel");
         QTRY_VERIFY(!pages.dialogOpen("confirmDialog"));
         QTest::qWait(100);
@@ -324,6 +325,81 @@ private slots:
     }
 
     // The refresh button of the page frame loads the detail page again.
+    // A detail page's empty view can be pulled down to reload; its error view cannot (it has
+    // its "Réessayer" button).
+    void onlyTheEmptyViewIsPulledToRefresh_data()
+    {
+        QTest::addColumn<QVariantMap>("page");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("failing");
+        const QVariantMap emptyProject =
+            ItemDetailViewModel::frameFor(HierarchyLevel::Project, kEmptyProjectId, QStringLiteral("Campagne de rentrée"),
+                                          QColor::fromRgba(0xFF3B82F6), {"Accueil", "Projets", "Campagne de rentrée"});
+        QTest::newRow("empty project") << emptyProject << QStringLiteral("/api/projects/%1").arg(kEmptyProjectId) << false;
+        QTest::newRow("failed project") << projectPage() << QStringLiteral("/api/projects/%1").arg(kProjectId) << true;
+        QTest::newRow("failed sub-action") << subActionPage() << QStringLiteral("/api/sub-actions/%1").arg(kSubActionId)
+                                           << true;
+    }
+
+    void onlyTheEmptyViewIsPulledToRefresh()
+    {
+        QFETCH(QVariantMap, page);
+        QFETCH(QString, path);
+        QFETCH(bool, failing);
+        ProjectPages pages;
+        if (failing)
+            pages.server.on("GET", path, Reply::json(500, R"({"message":"Erreur interne du serveur."})"));
+        QVERIFY(pages.show(kFrame, page));
+        QCOMPARE(pages.pageModel()->property("error").toString().isEmpty(), !failing);
+        QQuickItem* message = pages.ui.find(QStringLiteral("scaffoldMessage"));
+        QVERIFY(message);
+        QCOMPARE(message->property("interactive").toBool(), !failing);
+    }
+
+    // A row's buttons name the item they act on, and a done row's toggle says it reopens.
+    void rowButtonsNameTheirItem_data()
+    {
+        QTest::addColumn<qint64>("task");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("complete") << kOverdueTaskId << "tileToggle" << "Terminer « Valider les maquettes avec le client »";
+        QTest::newRow("reopen") << kCompletedTaskId << "tileToggle" << "Réouvrir « Rédiger le cahier des charges »";
+        QTest::newRow("edit") << kOverdueTaskId << "tileEdit" << "Modifier « Valider les maquettes avec le client »";
+        QTest::newRow("delete") << kCompletedTaskId << "tileDelete" << "Supprimer « Rédiger le cahier des charges »";
+    }
+
+    void rowButtonsNameTheirItem()
+    {
+        QFETCH(qint64, task);
+        QFETCH(QString, button);
+        QFETCH(QString, name);
+        ProjectPages pages;
+        QVERIFY(pages.show(kFrame, subActionPage()));
+        QQuickItem* row = pages.row(task);
+        QVERIFY(row);
+        QQuickItem* found = QuickWindowFixture::find(row, button);
+        QVERIFY(found);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(found);
+        QVERIFY(accessible);
+        QCOMPARE(accessible->text(QAccessible::Name), name);
+    }
+
+    // A dialog closed gives the keyboard back to the control that opened it.
+    void aClosedDialogGivesTheFocusBack()
+    {
+        ProjectPages pages;
+        QVERIFY(pages.show(kProjectList));
+        QQuickItem* opener = pages.ui.find(QStringLiteral("newProject"));
+        opener->forceActiveFocus(Qt::TabFocusReason);
+        pages.press(Qt::Key_Space);
+        QTRY_VERIFY(pages.dialogOpen("projectFormDialog"));
+        QTRY_VERIFY(pages.ui.find("projectName")->hasActiveFocus());
+
+        pages.press(Qt::Key_Escape);
+        QTRY_VERIFY(!pages.dialogOpen("projectFormDialog"));
+        QTRY_VERIFY(opener->hasActiveFocus());
+    }
+
     void theFrameRefreshButtonReloadsTheDetailPage()
     {
         ProjectPages pages;

@@ -98,8 +98,11 @@ private slots:
         }
         QCOMPARE(app.registry.context.navigator()->pages(), QStringList{"UnlockScreen"});
 
+        // The last wrong attempt's toast is still up: the right code takes it away.
+        QVERIFY(app.toasts().visible());
         app.unlockWith(QStringLiteral("secret"));
         QCOMPARE(app.registry.context.navigator()->pages(), QStringList{"DashboardScreen"});
+        QVERIFY(!app.toasts().visible());
         QCOMPARE(app.session().state(), AccessCodeState(true, true, 0));
     }
 

@@ -2,6 +2,7 @@
 // another process sharing the database, and the change of day show in the next read.
 #include "test_server.h"
 
+#include "access_token.h"
 #include "store_location.h"
 
 #include <QTest>
@@ -84,6 +85,40 @@ private slots:
         const auto actions = server.get("/api/projects", token).data()["projects"][0]["actions"];
         QCOMPARE_JSON(actions.size(), 1);
         QCOMPARE_JSON(actions[0]["name"], "Ajoutée ailleurs");
+    }
+
+    // A kept reply is sent without waiting for the store's pool, but never without the token
+    // being checked by the database: one revoked by another process gets the 401, whichever
+    // coding the reply was kept in.
+    void aTokenRevokedByAnotherProcessIsRefusedForAKeptReply_data()
+    {
+        QTest::addColumn<QString>("acceptEncoding");
+        QTest::newRow("plain") << QString();
+        QTest::newRow("gzip") << QStringLiteral("gzip");
+    }
+
+    void aTokenRevokedByAnotherProcessIsRefusedForAKeptReply()
+    {
+        QFETCH(QString, acceptEncoding);
+        TestServer server;
+        const auto token = server.registerUser("Alice", "alice@example.com");
+        for (int i = 0; i < 30; ++i)
+            server.createProject(token, {{"name", "Projet au nom assez long pour être compressé " + std::to_string(i)}});
+        httplib::Headers headers{{"Authorization", "Bearer " + token}};
+        if (!acceptEncoding.isEmpty())
+            headers.emplace("Accept-Encoding", acceptEncoding.toStdString());
+        const auto read = [&] { return server.sendWithHeaders("GET", "/api/projects", "", headers); };
+        QCOMPARE(read().status, 200);
+        const auto kept = read();
+        QCOMPARE(kept.status, 200);
+        QCOMPARE(kept.headers.count("Content-Encoding"), acceptEncoding.isEmpty() ? 0u : 1u);
+
+        const auto other = StoreLocation(server.databaseLocation()).open(server.clock(), 1);
+        other->accounts().revokeAccessToken(plenora::server::AccessToken::digest(token));
+
+        const auto refused = read();
+        QCOMPARE(refused.status, 401);
+        QCOMPARE(refused.headers.count("Content-Encoding"), 0u);
     }
 
     void usersDoNotShareReplies()

@@ -60,7 +60,8 @@ private slots:
 
         std::optional<Result<SignIn>> outcome;
         auth.registerAccount(QStringLiteral("ana@example.org"), QStringLiteral("Ana"), QStringLiteral("abcd"),
-                             QStringLiteral("abcd"), nullptr, [&](const Result<SignIn>& result) { outcome = result; });
+                             QStringLiteral("abcd"), nullptr,
+                             [&](const Result<SignIn>& result, const FieldErrors&) { outcome = result; });
         QTRY_VERIFY(outcome.has_value());
 
         // The page keeps the name the user typed: one of another type in the reply is no fault.
@@ -101,7 +102,7 @@ private slots:
         QTest::newRow("status as a string") << 200 << json << QByteArray(R"({"status":"success","data":{"token":"t"}})")
                                             << false << failure << "" << "";
         QTest::newRow("status with a fraction") << 200 << json << QByteArray(R"({"status":200.5})") << false << failure << "" << "";
-        QTest::newRow("422 field errors are dropped")
+        QTest::newRow("422 with field errors")
             << 422 << json << QByteArray(R"({"message":"Données invalides","data":{"errors":{"email":["pris"]}}})")
             << false << "Données invalides" << "" << "";
         QTest::newRow("field errors not an object") << 422 << json << QByteArray(R"({"message":"x","data":{"errors":["pris"]}})")
@@ -167,6 +168,48 @@ private slots:
         QCOMPARE(signIn.token.has_value(), !token.isEmpty());
         if (signIn.token)
             QCOMPARE(*signIn.token, token);
+        FAKE_HTTP_VERIFY(server);
+    }
+
+    // The messages of a refused registration, by the server's field names, one per line.
+    void fieldErrorsAreReadByField_data()
+    {
+        QTest::addColumn<QByteArray>("errors");
+        QTest::addColumn<QVariantMap>("expected");
+        QTest::newRow("one field") << QByteArray(R"({"password":["Le mot de passe doit contenir au moins 8 caractères."]})")
+                                   << QVariantMap{{"password", "Le mot de passe doit contenir au moins 8 caractères."}};
+        QTest::newRow("several fields, several messages")
+            << QByteArray(R"({"email":["Adresse invalide.","Déjà utilisée."],"name":["Ce champ est obligatoire."]})")
+            << QVariantMap{{"email", "Adresse invalide.\nDéjà utilisée."}, {"name", "Ce champ est obligatoire."}};
+        QTest::newRow("a single text") << QByteArray(R"({"email":"Déjà utilisée."})")
+                                       << QVariantMap{{"email", "Déjà utilisée."}};
+        QTest::newRow("no text among the messages") << QByteArray(R"({"email":[1,null],"name":[]})") << QVariantMap{};
+    }
+
+    void fieldErrorsAreReadByField()
+    {
+        QFETCH(QByteArray, errors);
+        QFETCH(QVariantMap, expected);
+        FakeHttpServer server;
+        server.on("POST", "/api/auth/register",
+                  Reply::json(422, R"({"message":"Les données envoyées ne sont pas valides.","data":{"errors":)" + errors + "}}"));
+        HttpExchange http;
+        AuthApiService auth(&http, server.baseUrl());
+        std::optional<Result<SignIn>> outcome;
+        FieldErrors fields;
+        auth.registerAccount(QStringLiteral("ana@example.org"), QStringLiteral("Ana"), QStringLiteral("court"),
+                             QStringLiteral("court"), nullptr, [&](const Result<SignIn>& result, const FieldErrors& read) {
+                                 outcome = result;
+                                 fields = read;
+                             });
+        QTRY_VERIFY(outcome.has_value());
+
+        QVERIFY(!outcome->ok());
+        QCOMPARE(outcome->error(), QStringLiteral("Les données envoyées ne sont pas valides."));
+        QVariantMap read;
+        for (auto field = fields.begin(); field != fields.end(); ++field)
+            read.insert(field.key(), field.value());
+        QCOMPARE(read, expected);
         FAKE_HTTP_VERIFY(server);
     }
 

@@ -82,7 +82,7 @@ class OutboxSyncTest : public QObject {
         const QString email = QStringLiteral("user%1@example.org").arg(++m_users);
         std::optional<Result<SignIn>> signedIn;
         auth.registerAccount(email, QStringLiteral("Ana"), kPassword, kPassword, nullptr,
-                             [&](const Result<SignIn>& r) { signedIn = r; });
+                             [&](const Result<SignIn>& r, const auto&) { signedIn = r; });
         if (!QTest::qWaitFor([&] { return signedIn.has_value(); }, 10000) || !signedIn->ok() || !signedIn->value().token) {
             QTest::qFail("registration failed", __FILE__, __LINE__);
             return {};

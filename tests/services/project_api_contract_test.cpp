@@ -99,7 +99,10 @@ private:
     std::optional<Result<SignIn>> registerUser(const QString& email, const QString& name)
     {
         return awaitCallback<Result<SignIn>>(
-            [&](auto done) { m_auth->registerAccount(email, name, kPassword, kPassword, nullptr, done); });
+            [&](auto done) {
+                m_auth->registerAccount(email, name, kPassword, kPassword, nullptr,
+                                        [done](const Result<SignIn>& result, const FieldErrors&) { done(result); });
+            });
     }
 
     Items projects(ProjectApiService& api)
@@ -152,6 +155,21 @@ private slots:
                       [&](const Result<SignIn>& r) { refused = r; });
         QTRY_VERIFY_WITH_TIMEOUT(refused.has_value(), 10000);
         QVERIFY(!refused->ok());
+
+        // A registration the server refuses names its fields; the client reads each message.
+        std::optional<Result<SignIn>> refusedRegistration;
+        FieldErrors fieldErrors;
+        m_auth->registerAccount(QStringLiteral("ana@example.org"), QStringLiteral("Ana"), QStringLiteral("court"),
+                                QStringLiteral("court"), nullptr, [&](const Result<SignIn>& r, const FieldErrors& fields) {
+                                    refusedRegistration = r;
+                                    fieldErrors = fields;
+                                });
+        QTRY_VERIFY_WITH_TIMEOUT(refusedRegistration.has_value(), 10000);
+        QVERIFY(!refusedRegistration->ok());
+        QCOMPARE(refusedRegistration->error(), QStringLiteral("Les données envoyées ne sont pas valides."));
+        QVERIFY2(fieldErrors.value(QStringLiteral("password")).contains(QStringLiteral("8 caractères")),
+                 qPrintable(fieldErrors.value(QStringLiteral("password"))));
+        QVERIFY(!fieldErrors.value(QStringLiteral("email")).isEmpty());
     }
 
     void aWholeHierarchyIsCreated()

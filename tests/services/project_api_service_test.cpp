@@ -8,9 +8,12 @@
 #include "support/fake_http_server.h"
 #include "support/registry_fixture.h"
 
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTest>
+#include <QThread>
 
 #include <functional>
 #include <optional>
@@ -487,6 +490,55 @@ private slots:
         QCOMPARE(stats->value()->totalProjects, 3);
         QCOMPARE(upcoming->value().size(), 1);
         QCOMPARE(projects->value().at(0).id, 4);
+        FAKE_HTTP_VERIFY(server);
+    }
+
+    // Replies are read away from the thread that asked, one at a time in the order the
+    // exchanges ended, and the completions come back to the asking thread in that order; a
+    // completion whose page went away during the reading is dropped.
+    void repliesAreReadOffTheCallingThreadInOrder()
+    {
+        FakeHttpServer server;
+        server.on("GET", "/api/first", Reply::json(200, R"({"data":null})"));
+        server.on("GET", "/api/second", Reply::json(200, R"({"data":null})").delayedBy(30ms));
+        server.on("GET", "/api/third", Reply::json(200, R"({"data":null})").delayedBy(60ms));
+        Fixture fixture(server.baseUrl());
+        QThread* const caller = QThread::currentThread();
+        // The first reading holds the reader until the test lets it go: the later replies
+        // have arrived by then and wait their turn.
+        QSemaphore release;
+        QList<QThread*> readers;
+        QStringList completions;
+        const auto readerNamed = [&](const QString& name, bool holds) {
+            return [&, name, holds](const Result<HttpResponse>& exchanged) {
+                // Bounded: a reading on the calling thread would otherwise never see the release.
+                if (holds)
+                    release.tryAcquire(1, 5000);
+                readers.append(QThread::currentThread());
+                return exchanged ? ApiResult<QString>(name) : ApiResult<QString>(Error{exchanged.error()});
+            };
+        };
+        const auto completion = [&](const ApiResult<QString>& result) {
+            QCOMPARE(QThread::currentThread(), caller);
+            completions.append(result.ok() ? result.value() : result.error());
+        };
+        auto page = std::make_unique<QObject>();
+        fixture.api._request<QString>(QStringLiteral("GET"), QStringLiteral("/first"), std::nullopt, {},
+                                      readerNamed(QStringLiteral("first"), true), nullptr, completion);
+        fixture.api._request<QString>(QStringLiteral("GET"), QStringLiteral("/second"), std::nullopt, {},
+                                      readerNamed(QStringLiteral("second"), false), page.get(), completion);
+        fixture.api._request<QString>(QStringLiteral("GET"), QStringLiteral("/third"), std::nullopt, {},
+                                      readerNamed(QStringLiteral("third"), false), nullptr, completion);
+        // Whatever happens, the reader is let go: the client's end waits for it.
+        const auto unblock = qScopeGuard([&] { release.release(); });
+        QVERIFY(server.waitForAnswers(3));
+        // The second's page goes while its reply waits to be read.
+        page.reset();
+        release.release();
+        QTRY_COMPARE(completions, (QStringList{QStringLiteral("first"), QStringLiteral("third")}));
+        QCOMPARE(readers.size(), 3);
+        for (QThread* reader : std::as_const(readers))
+            QVERIFY(reader != caller);
         FAKE_HTTP_VERIFY(server);
     }
 

@@ -152,7 +152,6 @@ private slots:
         row("lock", u"Verrouiller"_s, u"Lock"_s);
         row("disconnect", u"Déconnexion"_s, u"Disconnect"_s);
         row("logout_options", u"Que souhaitez-vous faire ?"_s, u"What would you like to do?"_s);
-        row("continue", u"Continuer"_s, u"Continue"_s);
     }
 
     void fixedTexts()
@@ -192,7 +191,7 @@ private slots:
     void keysLeftOutOfTheTablesShowTheirFallback_data()
     {
         QTest::addColumn<QString>("key");
-        for (const char* key : {"app_slogan", "choose_language", "enter_code_to_unlock", "import_data",
+        for (const char* key : {"app_slogan", "choose_language", "continue", "enter_code_to_unlock", "import_data",
                                 "language_changed", "project", "sections", "statistics", "subtasks", "task",
                                 "unlock", "welcome_back"})
             QTest::newRow(key) << QString::fromLatin1(key);

@@ -64,6 +64,40 @@ private slots:
         QCOMPARE(navigator->depth(), 1);
     }
 
+    // Escape and Alt+Left close the frame like its back arrow; Escape in a dialog over it only
+    // closes the dialog.
+    void escapeAndAltLeftGoBack_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << int(Qt::NoModifier);
+        QTest::newRow("Alt+Left") << int(Qt::Key_Left) << int(Qt::AltModifier);
+    }
+
+    void escapeAndAltLeftGoBack()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QuickWindowFixture ui;
+        Navigator* navigator = ui.registry.context.navigator();
+        navigator->push("ProjectDetailScreen");
+        QVERIFY(ui.show(R"(PageWithSidebar {
+                               name: "Site web"
+                               Item { AppDialog { objectName: "dialog"; title: "Question" } }
+                           })"));
+        ui.window.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&ui.window));
+        QObject* dialog = ui.object(QStringLiteral("dialog"));
+        QMetaObject::invokeMethod(dialog, "open");
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        QTest::keyClick(&ui.window, Qt::Key_Escape);
+        QTRY_VERIFY(!dialog->property("visible").toBool());
+        QCOMPARE(navigator->depth(), 2);
+
+        QTest::keyClick(&ui.window, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(navigator->depth(), 1);
+    }
+
     void refreshIsOffWithoutAReload()
     {
         QuickWindowFixture ui;

@@ -39,7 +39,7 @@ FocusScope {
         contentWidth: width
         contentHeight: Math.max(height, content.implicitHeight + 48)
         boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar {}
+        ScrollBar.vertical: AppScrollBar {}
 
         Column {
             id: content

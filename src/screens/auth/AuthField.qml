@@ -34,8 +34,11 @@ TextField {
     selectByMouse: true
     echoMode: revealable && hidden ? TextInput.Password : TextInput.Normal
     passwordCharacter: "•"
-    placeholderText: activeFocus ? hint : ""
-    placeholderTextColor: Qt.rgba(ink.r, ink.g, ink.b, 0.4)
+    // Qt Quick gives a password edit no accessible name and takes every field's description
+    // from its placeholder: the placeholder holds the label, for screen readers only (the
+    // floating label shows it), and the hint is drawn on its own.
+    placeholderText: label
+    placeholderTextColor: "transparent"
     Accessible.name: label
 
     background: Rectangle {
@@ -63,6 +66,19 @@ TextField {
         color: field.activeFocus ? field.accent : Qt.rgba(field.ink.r, field.ink.g, field.ink.b, 0.6)
         Behavior on y { NumberAnimation { duration: 120 } }
         Behavior on scale { NumberAnimation { duration: 120 } }
+    }
+
+    Text {
+        x: field.leftPadding
+        y: field.topPadding
+        width: field.width - field.leftPadding - field.rightPadding
+        height: field.height - field.topPadding - field.bottomPadding
+        horizontalAlignment: field.horizontalAlignment
+        verticalAlignment: Text.AlignVCenter
+        visible: field.activeFocus && field.length === 0 && field.preeditText.length === 0
+        text: field.hint
+        font: field.font
+        color: Qt.rgba(field.ink.r, field.ink.g, field.ink.b, 0.4)
     }
 
     AbstractButton {

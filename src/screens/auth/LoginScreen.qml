@@ -17,6 +17,25 @@ AuthCardPage {
 
     LoginViewModel {
         id: viewModel
+        objectName: "loginModel"
+    }
+
+    // What is wrong with the field above it, as the checks or the server put it.
+    component FieldError: Label {
+        property string field
+        // Off while the field above is hidden.
+        property bool shown: true
+        readonly property string message: viewModel.fieldErrors[field] || ""
+        objectName: field + "Error"
+        visible: shown && message !== ""
+        width: parent.width
+        leftPadding: 12
+        text: message
+        wrapMode: Text.Wrap
+        font.pixelSize: 12
+        color: Theme.error
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: text
     }
 
     // One of the two tabs over the form; the selected one is filled with the primary colour.
@@ -78,6 +97,7 @@ AuthCardPage {
         // The keyboard starts here, so that the form is usable without first pointing at it.
         Component.onCompleted: forceActiveFocus()
     }
+    FieldError { field: "email" }
     AuthField {
         objectName: "usernameField"
         visible: viewModel.registerMode
@@ -88,6 +108,7 @@ AuthCardPage {
         onTextEdited: viewModel.username = text
         onAccepted: viewModel.submit()
     }
+    FieldError { field: "username"; shown: viewModel.registerMode }
     Column {
         width: parent.width
         spacing: 6
@@ -103,6 +124,7 @@ AuthCardPage {
             onTextEdited: viewModel.password = text
             onAccepted: viewModel.submit()
         }
+        FieldError { field: "password" }
         Text {
             visible: viewModel.registerMode
             leftPadding: 12
@@ -124,6 +146,7 @@ AuthCardPage {
         onTextEdited: viewModel.confirmation = text
         onAccepted: viewModel.submit()
     }
+    FieldError { field: "confirmation"; shown: viewModel.registerMode }
 
     BusyButton {
         objectName: "submitButton"

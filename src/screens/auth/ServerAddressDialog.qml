@@ -61,15 +61,19 @@ AppDialog {
             onTextEdited: viewModel.address = text
             onAccepted: viewModel.submit()
         }
+        // What the field's own error line does not say already.
         MessageBox {
             objectName: "serverAddressProblem"
-            visible: viewModel.problem !== ServerAddressViewModel.None
+            backdrop: Theme.popupSurface
+            visible: viewModel.problem === ServerAddressViewModel.Unreachable
+                     || viewModel.problem === ServerAddressViewModel.NotSaved
             tint: viewModel.problem === ServerAddressViewModel.Unreachable ? Theme.statusPending : Theme.failure
             iconName: viewModel.problem === ServerAddressViewModel.Unreachable ? "info" : "error"
             text: dialog.problemTexts[viewModel.problem] || ""
         }
         MessageBox {
             objectName: "serverAddressLogoutNotice"
+            backdrop: Theme.popupSurface
             visible: viewModel.signedIn
             tint: Theme.primary
             iconName: "info"

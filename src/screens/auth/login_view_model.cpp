@@ -39,6 +39,7 @@ void LoginViewModel::setEmail(const QString& email)
     if (m_email == email)
         return;
     m_email = email;
+    clearFieldError(QStringLiteral("email"));
     emit emailChanged();
 }
 
@@ -47,6 +48,7 @@ void LoginViewModel::setUsername(const QString& username)
     if (m_username == username)
         return;
     m_username = username;
+    clearFieldError(QStringLiteral("username"));
     emit usernameChanged();
 }
 
@@ -55,6 +57,7 @@ void LoginViewModel::setPassword(const QString& password)
     if (m_password == password)
         return;
     m_password = password;
+    clearFieldError(QStringLiteral("password"));
     emit passwordChanged();
 }
 
@@ -63,6 +66,7 @@ void LoginViewModel::setConfirmation(const QString& confirmation)
     if (m_confirmation == confirmation)
         return;
     m_confirmation = confirmation;
+    clearFieldError(QStringLiteral("confirmation"));
     emit confirmationChanged();
 }
 
@@ -86,19 +90,23 @@ void LoginViewModel::submit()
 {
     if (m_busy || !m_services.session || !m_services.auth)
         return;
+    setFieldErrors({});
     const QString email = m_email.trimmed();
     if (email.isEmpty()) {
-        fail(QStringLiteral("Veuillez saisir un email"));
+        failOnField(QStringLiteral("email"), QStringLiteral("Veuillez saisir un email"));
         return;
     }
     // The password doubles as the unlock code: taken exactly as typed.
     const QString password = m_password;
     if (password.isEmpty()) {
-        fail(QStringLiteral("Veuillez saisir un mot de passe"));
+        failOnField(QStringLiteral("password"), QStringLiteral("Veuillez saisir un mot de passe"));
         return;
     }
-    if (password.size() < AccessCodeNotifier::kMinimumCodeLength) {
-        fail(QStringLiteral("Le mot de passe doit contenir au moins 4 caractères"));
+    const int minimumLength =
+        m_registerMode ? kMinimumRegistrationPasswordLength : AccessCodeNotifier::kMinimumCodeLength;
+    if (password.size() < minimumLength) {
+        failOnField(QStringLiteral("password"),
+                    QStringLiteral("Le mot de passe doit contenir au moins %1 caractères").arg(minimumLength));
         return;
     }
     if (m_registerMode)
@@ -125,19 +133,21 @@ void LoginViewModel::registerAccount(const QString& email, const QString& passwo
 {
     const QString username = m_username.trimmed();
     if (username.isEmpty()) {
-        fail(QStringLiteral("Veuillez saisir un pseudo"));
+        failOnField(QStringLiteral("username"), QStringLiteral("Veuillez saisir un pseudo"));
         return;
     }
     if (m_confirmation != password) {
-        fail(QStringLiteral("Les mots de passe ne correspondent pas"));
+        failOnField(QStringLiteral("confirmation"), QStringLiteral("Les mots de passe ne correspondent pas"));
         return;
     }
     setBusy(true);
     m_services.auth->registerAccount(email, username, password, m_confirmation, this,
-                            [this, email, password, username](const Result<SignIn>& result) {
+                            [this, email, password, username](const Result<SignIn>& result,
+                                                              const FieldErrors& fieldErrors) {
                                 if (!result) {
                                     setBusy(false);
                                     fail(result.error());
+                                    showServerFieldErrors(fieldErrors);
                                     return;
                                 }
                                 storeSession(result.value(), email, password, username,
@@ -170,6 +180,43 @@ void LoginViewModel::fail(const QString& message)
 {
     if (m_services.toasts)
         m_services.toasts->error(message);
+}
+
+void LoginViewModel::failOnField(const QString& field, const QString& message)
+{
+    fail(message);
+    QVariantMap errors = m_fieldErrors;
+    errors.insert(field, message);
+    setFieldErrors(errors);
+}
+
+void LoginViewModel::showServerFieldErrors(const QMap<QString, QString>& serverFields)
+{
+    // The server's names of the fields, and the page's.
+    static const std::pair<const char*, const char*> fields[] = {
+        {"email", "email"}, {"name", "username"}, {"password", "password"}, {"password_confirmation", "confirmation"}};
+    QVariantMap errors;
+    for (const auto& [server, page] : fields) {
+        const QString message = serverFields.value(QString::fromLatin1(server));
+        if (!message.isEmpty())
+            errors.insert(QString::fromLatin1(page), message);
+    }
+    setFieldErrors(errors);
+}
+
+void LoginViewModel::setFieldErrors(const QVariantMap& errors)
+{
+    if (m_fieldErrors == errors)
+        return;
+    m_fieldErrors = errors;
+    emit fieldErrorsChanged();
+}
+
+void LoginViewModel::clearFieldError(const QString& field)
+{
+    QVariantMap errors = m_fieldErrors;
+    errors.remove(field);
+    setFieldErrors(errors);
 }
 
 void LoginViewModel::setBusy(bool busy)

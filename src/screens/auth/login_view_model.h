@@ -2,7 +2,9 @@
 
 #include <QObject>
 #include <QQmlParserStatus>
+#include <QMap>
 #include <QString>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 class AccessCodeNotifier;
@@ -27,6 +29,9 @@ class LoginViewModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(bool passwordHidden READ passwordHidden WRITE setPasswordHidden NOTIFY passwordHiddenChanged)
     Q_PROPERTY(bool confirmationHidden READ confirmationHidden WRITE setConfirmationHidden NOTIFY
                    confirmationHiddenChanged)
+    // The problem of each field, shown under it: "email", "username", "password" and
+    // "confirmation" map to their message; a field without a problem is absent.
+    Q_PROPERTY(QVariantMap fieldErrors READ fieldErrors NOTIFY fieldErrorsChanged)
 
 public:
     struct Services {
@@ -56,6 +61,10 @@ public:
     void setPasswordHidden(bool hidden);
     bool confirmationHidden() const { return m_confirmationHidden; }
     void setConfirmationHidden(bool hidden);
+    QVariantMap fieldErrors() const { return m_fieldErrors; }
+
+    // Registration asks for longer passwords than the unlock code needs, as the server does.
+    static constexpr int kMinimumRegistrationPasswordLength = 8;
 
     // Checks the fields, then logs in or registers according to the mode.
     Q_INVOKABLE void submit();
@@ -73,6 +82,7 @@ signals:
     void confirmationChanged();
     void passwordHiddenChanged();
     void confirmationHiddenChanged();
+    void fieldErrorsChanged();
 
 private:
     void logIn(const QString& email, const QString& password);
@@ -81,6 +91,12 @@ private:
     void storeSession(const SignIn& signIn, const QString& email, const QString& password,
                       const QString& username, const QString& successMessage);
     void fail(const QString& message);
+    // The toast, and the message under `field` as well.
+    void failOnField(const QString& field, const QString& message);
+    // The server's messages by field, under the fields they name.
+    void showServerFieldErrors(const QMap<QString, QString>& serverFields);
+    void setFieldErrors(const QVariantMap& errors);
+    void clearFieldError(const QString& field);
     void setBusy(bool busy);
 
     Services m_services;
@@ -93,4 +109,5 @@ private:
     QString m_confirmation;
     bool m_passwordHidden = true;
     bool m_confirmationHidden = true;
+    QVariantMap m_fieldErrors;
 };

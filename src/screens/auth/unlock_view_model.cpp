@@ -73,6 +73,9 @@ void UnlockViewModel::unlock()
     m_services.session->validateCode(m_code, this, [this](bool valid) {
         setBusy(false);
         if (valid) {
+            // An earlier attempt's "Code incorrect" no longer holds.
+            if (m_services.toasts && m_services.toasts->visible() && m_services.toasts->kind() == ToastService::Kind::Error)
+                m_services.toasts->dismiss();
             if (m_services.navigator)
                 m_services.navigator->replace(QStringLiteral("DashboardScreen"));
             return;

@@ -154,12 +154,13 @@ void ProjectCalendarViewModel::toggleTask(qint64 id)
         return;
     const QString name = task->name.value_or(QStringLiteral("Tâche"));
     if (task->isCompleted()) {
-        runWrite(m_services.repository, HierarchyWrite::reopen(HierarchyLevel::Task, id, name), QStringLiteral("Tâche réouverte"));
+        runWrite(m_services.repository, HierarchyWrite::reopen(HierarchyLevel::Task, id, name), QStringLiteral("Tâche réouverte"),
+                 WhileChanging::KeepContent);
         return;
     }
     askConfirmation(QStringLiteral("Terminer la tâche"), QStringLiteral("Marquer \"%1\" comme exécutée ?").arg(name),
                     QStringLiteral("Terminer"), kCompleteColor, [this, id, name] {
                         runWrite(m_services.repository, HierarchyWrite::complete(HierarchyLevel::Task, id, name),
-                                 QStringLiteral("Tâche terminée"));
+                                 QStringLiteral("Tâche terminée"), WhileChanging::KeepContent);
                     });
 }

@@ -87,31 +87,13 @@ QString PageViewModel::offlineTime() const
     return m_offlineSince ? m_offlineSince->toLocalTime().time().toString(QStringLiteral("HH:mm")) : QString();
 }
 
-void PageViewModel::runChange(Request<void> request, const QString& successToast)
-{
-    const LatestRequest::Ticket ticket = m_latest.next();
-    setFlags(true, m_error, true);
-    request(this, guardedBy(this, [this, ticket, successToast](const ApiResult<void>& result) {
-        if (!m_latest.isCurrent(ticket))
-            return;
-        if (!result) {
-            setFlags(false, m_error, false);
-            if (m_toasts)
-                m_toasts->error(result.error());
-            return;
-        }
-        if (m_toasts)
-            m_toasts->success(successToast);
-        load();
-    }));
-}
-
-void PageViewModel::runWrite(HierarchyRepository* repository, const HierarchyWrite& change, const QString& successToast)
+void PageViewModel::runWrite(HierarchyRepository* repository, const HierarchyWrite& change, const QString& successToast,
+                             WhileChanging whileChanging)
 {
     if (!repository)
         return;
     const LatestRequest::Ticket ticket = m_latest.next();
-    setFlags(true, m_error, true);
+    setFlags(whileChanging == WhileChanging::ShowPlaceholder, m_error, true);
     repository->write(change, this,
                       guardedBy(this, [this, ticket, successToast](const ApiResult<WriteOutcome>& result) {
                           if (!m_latest.isCurrent(ticket))

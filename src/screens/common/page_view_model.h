@@ -144,13 +144,16 @@ protected:
              ...);
         }(std::index_sequence_for<Ts...>{});
     }
-    // A change (create, edit, delete, complete, reopen): the placeholder replaces the content
-    // while it runs; success shows `successToast` and reloads; failure shows the server's
-    // message in an error toast and the previous content again.
-    void runChange(Request<void> request, const QString& successToast);
-    // A change of the hierarchy, through the repository: as runChange, and when the server is
-    // out of reach the change is kept in the replica's outbox and the toast says so.
-    void runWrite(HierarchyRepository* repository, const HierarchyWrite& change, const QString& successToast);
+    // What a page shows while a change runs: its loading placeholder, or its content as it was
+    // (busy all the same).
+    enum class WhileChanging { ShowPlaceholder, KeepContent };
+    // A change (create, edit, delete, complete, reopen), through the repository: the
+    // placeholder replaces the content while it runs, unless `whileChanging` keeps it; success
+    // shows `successToast` ("Enregistré hors ligne" when the server is out of reach and the
+    // change waits in the replica's outbox) and reloads; failure shows the server's message in
+    // an error toast and the previous content again.
+    void runWrite(HierarchyRepository* repository, const HierarchyWrite& change, const QString& successToast,
+                  WhileChanging whileChanging = WhileChanging::ShowPlaceholder);
     // The page loads again once the changes kept while the server was out of reach have all
     // gone to it.
     void reloadWhenSynchronized(HierarchyRepository* repository);

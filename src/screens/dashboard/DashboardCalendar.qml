@@ -83,10 +83,10 @@ Rectangle {
                 id: grid
                 objectName: "miniCalendarGrid"
                 Layout.fillWidth: true
-                // Cells 8 apart: each cell keeps 4 on every side.
+                // Square cells 8 apart: each cell keeps 4 on every side.
                 Layout.preferredHeight: root.calendar ? root.calendar.days.weekCount * cellHeight : 0
                 cellWidth: width / 7
-                cellHeight: Math.min(cellWidth, 48)
+                cellHeight: cellWidth
                 interactive: false
                 activeFocusOnTab: true
                 currentIndex: root.calendar ? root.calendar.days.selectedIndex : -1
@@ -121,11 +121,22 @@ Rectangle {
                     Accessible.role: Accessible.Cell
                     Accessible.name: accessibleName
                     Accessible.selected: isSelected
+                    // A screen reader's press selects the day as a click does.
+                    Accessible.onPressAction: root.calendar.choose(cell.index)
 
+                    SoftShadow {
+                        visible: cell.isSelected
+                        anchors.fill: dayBox
+                        radius: dayBox.radius
+                        color: root.accent
+                        spread: 6
+                        offsetY: 3
+                        strength: 0.35
+                    }
                     Rectangle {
-                        anchors.centerIn: parent
-                        width: Math.min(parent.width, parent.height) - 8
-                        height: width
+                        id: dayBox
+                        anchors.fill: parent
+                        anchors.margins: 4
                         radius: 10
                         color: cell.isSelected ? root.accent
                                : cell.isToday ? Qt.rgba(root.accent.r, root.accent.g, root.accent.b, 0.2)

@@ -42,7 +42,7 @@ Item {
             contentHeight: content.implicitHeight + 32
             clip: true
             boundsBehavior: Flickable.DragOverBounds
-            ScrollBar.vertical: ScrollBar {}
+            ScrollBar.vertical: AppScrollBar {}
 
             ColumnLayout {
                 id: content
@@ -184,7 +184,7 @@ Item {
                                         Layout.fillWidth: true
                                         implicitHeight: 12
                                         radius: 6
-                                        color: "#2D3748"
+                                        color: Theme.progressTrack
                                         Rectangle {
                                             objectName: "levelFill"
                                             width: track.width * Math.max(0, Math.min(100, level.modelData.progress)) / 100

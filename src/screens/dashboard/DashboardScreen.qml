@@ -11,6 +11,15 @@ Page {
     readonly property bool wide: width >= 768
     readonly property alias currentPage: pageLoader.item
 
+    // `descendant` is `ancestor` or lies inside it.
+    function encloses(ancestor, descendant) {
+        for (let at = descendant; at; at = at.parent) {
+            if (at === ancestor)
+                return true;
+        }
+        return false;
+    }
+
     objectName: "dashboardScreen"
     Accessible.name: shellModel.title
     background: Rectangle { color: Theme.pageBackground }
@@ -63,6 +72,19 @@ Page {
         }
         // Built over several frames so that a switch never stalls one.
         asynchronous: true
+        // The page that comes in takes the keyboard, at its first control when it has one
+        // already, so that nobody tabs through the rail to reach it; not from a dialog or a
+        // menu opened meanwhile.
+        onLoaded: {
+            const current = shell.Window.activeFocusItem;
+            if (current && shell.encloses(shell.Overlay.overlay, current))
+                return;
+            const first = item.nextItemInFocusChain(true);
+            if (first !== item && shell.encloses(item, first))
+                first.forceActiveFocus(Qt.TabFocusReason);
+            else
+                item.forceActiveFocus(Qt.OtherFocusReason);
+        }
     }
 
     Drawer {

@@ -97,8 +97,10 @@ Item {
             implicitHeight: 56
             radius: 16
             color: Theme.cardColor
-            border.width: 1
-            border.color: Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, 0.08)
+            // The search field draws no frame of its own: the bar shows where the keyboard is.
+            border.width: searchField.activeFocus ? 2 : 1
+            border.color: searchField.activeFocus ? Theme.primary
+                                                  : Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, 0.08)
 
             RowLayout {
                 anchors.fill: parent
@@ -243,7 +245,8 @@ Item {
                 Accessible.role: Accessible.List
                 Accessible.name: I18n.tr.t("projects", "Projets")
                 boundsBehavior: Flickable.DragOverBounds
-                ScrollBar.vertical: ScrollBar {}
+                bottomMargin: floatingButton.height + floatingButton.anchors.margins
+                ScrollBar.vertical: AppScrollBar {}
                 onContentYChanged: vm.projects.onScroll(contentY - originY, contentHeight - height)
                 delegate: ProjectDelegate {
                     width: grid.cellWidth
@@ -275,7 +278,8 @@ Item {
                 Accessible.role: Accessible.List
                 Accessible.name: I18n.tr.t("projects", "Projets")
                 boundsBehavior: Flickable.DragOverBounds
-                ScrollBar.vertical: ScrollBar {}
+                bottomMargin: floatingButton.height + floatingButton.anchors.margins
+                ScrollBar.vertical: AppScrollBar {}
                 onContentYChanged: vm.projects.onScroll(contentY - originY, contentHeight - height)
                 delegate: ProjectDelegate {
                     width: column.width
@@ -291,8 +295,9 @@ Item {
         }
     }
 
-    // The floating button.
+    // The floating button; the lists end with room for it, so that it never hides the last card.
     AppButton {
+        id: floatingButton
         objectName: "newProject"
         anchors.right: parent.right
         anchors.bottom: parent.bottom

@@ -31,7 +31,7 @@ Page {
         contentHeight: Math.max(height + 1, column.implicitHeight + 48)
         boundsBehavior: Flickable.DragOverBounds
         clip: true
-        ScrollBar.vertical: ScrollBar {}
+        ScrollBar.vertical: AppScrollBar {}
 
         ColumnLayout {
             id: column
@@ -333,7 +333,7 @@ Page {
                                     font.pixelSize: 11
                                     horizontalAlignment: Text.AlignHCenter
                                     verticalAlignment: Text.AlignTop
-                                    wrapMode: Text.Wrap
+                                    wrapMode: Text.WordWrap
                                     maximumLineCount: 2
                                     elide: Text.ElideRight
                                     FontMetrics {

@@ -125,7 +125,8 @@ void DashboardContentViewModel::saveForm(ProjectFormViewModel* form)
         return;
     const ProjectFormResult result = form->result();
     const NewProject project{result.name, result.type, result.description, result.color, result.estimatedEndDate};
-    runWrite(m_services.repository, HierarchyWrite::createProject(project), QStringLiteral("Projet créé avec succès"));
+    runWrite(m_services.repository, HierarchyWrite::createProject(project), QStringLiteral("Projet créé avec succès"),
+             WhileChanging::KeepContent);
 }
 
 void DashboardContentViewModel::openProjectForTask(qint64 id)

@@ -25,12 +25,8 @@ void ProjectListModel::setProjects(QList<HierarchyItem> projects)
     m_projects = std::move(projects);
     m_foldedNames.clear();
     m_foldedDescriptions.clear();
-    m_foldedNames.reserve(m_projects.size());
-    m_foldedDescriptions.reserve(m_projects.size());
-    for (const HierarchyItem& project : std::as_const(m_projects)) {
-        m_foldedNames.append(project.name.value_or(QString()).toLower());
-        m_foldedDescriptions.append(project.description.value_or(QString()).toLower());
-    }
+    if (!m_foldedSearch.isEmpty())
+        foldTexts();
     sourceReset();
 }
 
@@ -40,7 +36,23 @@ void ProjectListModel::setSearchText(const QString& text)
         return;
     m_search = text;
     m_foldedSearch = text.toLower();
+    if (!m_foldedSearch.isEmpty())
+        foldTexts();
     criteriaChanged();
+}
+
+void ProjectListModel::foldTexts()
+{
+    if (m_foldedNames.size() == m_projects.size())
+        return;
+    m_foldedNames.clear();
+    m_foldedDescriptions.clear();
+    m_foldedNames.reserve(m_projects.size());
+    m_foldedDescriptions.reserve(m_projects.size());
+    for (const HierarchyItem& project : std::as_const(m_projects)) {
+        m_foldedNames.append(project.name.value_or(QString()).toLower());
+        m_foldedDescriptions.append(project.description.value_or(QString()).toLower());
+    }
 }
 
 void ProjectListModel::setSortKey(SortKey key)

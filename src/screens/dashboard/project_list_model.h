@@ -51,9 +51,13 @@ protected:
     bool sorted() const override { return true; }
 
 private:
+    // Fills the folded texts below unless they are there.
+    void foldTexts();
+
     QList<HierarchyItem> m_projects;
     // Lower-cased name and description of each project, so that a keystroke does not fold
-    // every text again.
+    // every text again. Folded at the first search of a list rather than as it arrives: most
+    // lists are never searched, and folding 10,000 projects held the window for milliseconds.
     QList<QString> m_foldedNames;
     QList<QString> m_foldedDescriptions;
     QString m_search;

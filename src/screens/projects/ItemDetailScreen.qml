@@ -130,7 +130,7 @@ Item {
             emptyTitle: vm.emptyTitle
             emptyMessage: vm.emptyMessage
             errorInRed: vm.errorInRed
-            errorPullsToRefresh: vm.level !== ItemDetailViewModel.ProjectLevel
+            errorPullsToRefresh: false
 
             ListView {
                 id: rowList
@@ -146,7 +146,9 @@ Item {
                 Accessible.role: Accessible.List
                 Accessible.name: vm.rowsHeader
                 boundsBehavior: Flickable.DragOverBounds
-                ScrollBar.vertical: ScrollBar {}
+                // Room at the end for the floating button, which would otherwise cover the last row.
+                bottomMargin: floatingButton.height + floatingButton.anchors.margins + 16
+                ScrollBar.vertical: AppScrollBar {}
                 onContentYChanged: vm.rows.onScroll(contentY - originY, contentHeight - height)
                 header: Label {
                     width: rowList.width
@@ -188,6 +190,7 @@ Item {
     }
 
     AppButton {
+        id: floatingButton
         objectName: "newItem"
         anchors.right: parent.right
         anchors.bottom: parent.bottom

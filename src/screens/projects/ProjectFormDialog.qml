@@ -35,7 +35,6 @@ FormDialog {
         id: nameField
         objectName: "projectName"
         Layout.fillWidth: true
-        Layout.bottomMargin: form.nameError !== "" ? 18 : 0
         label: "Nom du projet"
         iconName: "folder"
         placeholderText: "Ex: Refonte du site web"

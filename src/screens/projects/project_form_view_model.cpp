@@ -104,6 +104,9 @@ void ProjectFormViewModel::setName(const QString& name)
         return;
     m_name = name;
     emit nameChanged();
+    // A name being typed answers the "required" message.
+    if (!m_name.trimmed().isEmpty())
+        setNameError(QString());
 }
 
 void ProjectFormViewModel::setDescription(const QString& description)

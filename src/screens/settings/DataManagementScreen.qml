@@ -25,6 +25,8 @@ Page {
         id: data
         objectName: "dataModel"
         onMessageRequested: (text) => copiedMessage.show(text)
+        // The outcome shows at the top of the cards, wherever the page was scrolled to.
+        onOutcomeChanged: if (data.message !== "") scroller.contentY = 0
     }
 
     FloatingMessage {
@@ -67,7 +69,6 @@ Page {
                 id: scaffold
                 anchors.fill: parent
                 page: data
-                skeletonKind: SkeletonType.List
                 // Under the notice the page is only a picture: dimmed, deaf to the pointer,
                 // out of the Tab order.
                 opacity: data.noticeShown ? 0.3 : 1
@@ -93,7 +94,7 @@ Page {
                     contentHeight: cards.implicitHeight + 48
                     boundsBehavior: Flickable.StopAtBounds
                     clip: true
-                    ScrollBar.vertical: ScrollBar {}
+                    ScrollBar.vertical: AppScrollBar {}
 
                     ColumnLayout {
                         id: cards

@@ -56,7 +56,7 @@ Page {
             spacing: 12
             boundsBehavior: Flickable.StopAtBounds
             model: translations.languages
-            ScrollBar.vertical: ScrollBar {}
+            ScrollBar.vertical: AppScrollBar {}
 
             delegate: Pressable {
                 id: card

@@ -159,8 +159,8 @@ void DataManagementViewModel::runImport()
 
 void DataManagementViewModel::copySavedPath()
 {
-    if (m_savedPath.isEmpty() || !m_services.clipboard)
+    if (savedPath().isEmpty() || !m_services.clipboard)
         return;
-    m_services.clipboard->setText(m_savedPath);
+    m_services.clipboard->setText(savedPath());
     emit messageRequested(t("path_copied_msg", QStringLiteral("Chemin copié !")));
 }

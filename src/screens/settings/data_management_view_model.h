@@ -18,8 +18,10 @@ class DataManagementViewModel : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
-    // The page scaffold shows its placeholder until the first counts have been read.
-    Q_PROPERTY(bool loading READ loading NOTIFY statisticsChanged)
+    // The page shows its counts from the start (0 until read): the scaffold never shows its
+    // placeholder. `countsRead` says when the first counts are in.
+    Q_PROPERTY(bool loading READ loading CONSTANT)
+    Q_PROPERTY(bool countsRead READ countsRead NOTIFY statisticsChanged)
     Q_PROPERTY(QString error READ error CONSTANT)
     Q_PROPERTY(bool empty READ empty CONSTANT)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
@@ -55,7 +57,8 @@ public:
 
     void setServices(Services services);
 
-    bool loading() const { return !m_statisticsRead; }
+    bool loading() const { return false; }
+    bool countsRead() const { return m_statisticsRead; }
     QString error() const { return {}; }
     bool empty() const { return false; }
     bool busy() const { return m_busy; }
@@ -65,7 +68,9 @@ public:
     qint64 subtaskCount() const { return m_statistics.value(QStringLiteral("subtasks")); }
     QString message() const { return m_message; }
     bool messageIsError() const { return m_message.contains(QStringLiteral("Erreur")); }
-    QString savedPath() const { return m_savedPath; }
+    // The path of the last export, under a message that is not an error: a failed import's
+    // card says nothing of a file.
+    QString savedPath() const { return messageIsError() ? QString() : m_savedPath; }
     bool noticeShown() const { return m_noticeShown; }
     bool confirming() const { return m_confirming; }
     QString confirmTitle() const;

@@ -1,5 +1,6 @@
 #include "core/theme/cam16.h"
 #include "core/theme/color_math.h"
+#include "core/theme/contrast.h"
 #include "core/theme/dynamic_scheme.h"
 #include "core/theme/hct.h"
 #include "core/theme/tonal_palette.h"
@@ -268,6 +269,42 @@ private slots:
             QVERIFY(darker >= 0.0 && darker < tone);
             QVERIFY(tone_contrast::ratioOfTones(tone, darker) >= 4.5);
         }
+    }
+
+    // A colour moved to a contrast keeps its hue, reaches the ratio and stops there; one that
+    // has it already stays as it is.
+    void colourMovedToAContrast_data()
+    {
+        QTest::addColumn<quint32>("colour");
+        QTest::addColumn<quint32>("against");
+        QTest::addColumn<double>("minimum");
+        QTest::newRow("orange text on its pale band") << 0xFFFF9800u << 0xFFFFF5E6u << 4.5;
+        QTest::newRow("amber fill under white text") << 0xFFF59E0Bu << 0xFFFFFFFFu << 4.5;
+        QTest::newRow("pending amber under white text") << 0xFFFFB020u << 0xFFFFFFFFu << 4.5;
+        QTest::newRow("dark blue on a dark surface, lightened") << 0xFF1E3A8Au << 0xFF1C1B1Fu << 4.5;
+        QTest::newRow("already readable") << 0xFF1D4ED8u << 0xFFFFFFFFu << 4.5;
+        QTest::newRow("out of reach for the hue: black") << 0xFF777777u << 0xFF222222u << 21.0;
+    }
+
+    void colourMovedToAContrast()
+    {
+        QFETCH(quint32, colour);
+        QFETCH(quint32, against);
+        QFETCH(double, minimum);
+        const Argb moved = contrast::withRatio(colour, against, minimum);
+        if (contrast::ratio(colour, against) >= minimum) {
+            QCOMPARE(hex(moved), hex(colour));
+            return;
+        }
+        if (minimum >= 21.0) {
+            QVERIFY(moved == 0xFF000000u || moved == 0xFFFFFFFFu);
+            return;
+        }
+        QVERIFY2(contrast::ratio(moved, against) >= minimum, qPrintable(hex(moved)));
+        // Not further than needed: about 0.5 tone back, the ratio is missed.
+        QVERIFY2(contrast::ratio(moved, against) < minimum + 0.6, qPrintable(hex(moved)));
+        const double hueShift = std::abs(Hct::fromArgb(moved).hue() - Hct::fromArgb(colour).hue());
+        QVERIFY2(std::min(hueShift, 360.0 - hueShift) < 3.0, qPrintable(hex(moved)));
     }
 
     void tonalSpotSchemeMatchesReference_data()

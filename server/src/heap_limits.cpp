@@ -1,0 +1,36 @@
+#include "heap_limits.h"
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace plenora::server {
+
+namespace {
+
+#if defined(__GLIBC__)
+// A few arenas keep the threads from waiting on one another, more only hold freed memory.
+constexpr int arenaCount = 4;
+// Bodies of this size and above get pages of their own, given back as soon as they are freed
+// (glibc would otherwise raise its threshold after each big free, and keep the next in an arena).
+constexpr int ownPagesFrom = 1024 * 1024;
+#endif
+
+} // namespace
+
+void HeapLimits::boundArenas()
+{
+#if defined(__GLIBC__)
+    mallopt(M_ARENA_MAX, arenaCount);
+    mallopt(M_MMAP_THRESHOLD, ownPagesFrom);
+#endif
+}
+
+void HeapLimits::returnFreedPages()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
+} // namespace plenora::server
