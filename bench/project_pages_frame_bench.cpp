@@ -122,7 +122,7 @@ struct PagesWindow {
         engine.setIncubationController(&incubation);
 
         // The app's own page stack and transitions, on the shell as after signing in.
-        context->navigator()->resetTo(QStringLiteral("/dashboard"));
+        context->navigator()->resetTo(Routes::Dashboard);
         QQmlComponent component(&engine);
         component.setData("import Plenora\nPageStack {}", QUrl(QStringLiteral("qrc:/PagesBench.qml")));
         root.reset(qobject_cast<QQuickItem*>(component.create()));
@@ -209,7 +209,7 @@ void openProject(benchmark::State& state, qint64 id)
 {
     PagesWindow& pages = *g_pages;
     Navigator* navigator = pages.context->navigator();
-    const QVariantMap frame = ItemDetailViewModel::frameFor(HierarchyLevel::Project, id, QStringLiteral("Refonte"),
+    const DetailFrameArguments frame = ItemDetailViewModel::frameFor(HierarchyLevel::Project, id, QStringLiteral("Refonte"),
                                                             QColor::fromRgba(0xFF3B82F6),
                                                             {"Accueil", "Projets", "Refonte"});
     const auto currentItem = [&] { return pages.root->property("currentItem").value<QQuickItem*>(); };
@@ -221,7 +221,7 @@ void openProject(benchmark::State& state, qint64 id)
     std::vector<double> closing;
     for (auto _ : state) {
         const double ms = FrameProbe::longestFrameOf(
-            [&] { navigator->push(QStringLiteral("PageWithSidebar"), frame); },
+            [&] { navigator->push(Routes::DetailFrame, frame); },
             [&] {
                 ItemDetailViewModel* page = shownPage();
                 return page && (id == kWithheldProjectId || (!page->loading() && page->rows()->count() == 10));

@@ -121,7 +121,7 @@ struct ListPage {
     QTemporaryDir folder;
     HierarchyRepository repository{&api, clock, folder.path()};
     ToastService toasts;
-    Navigator navigator{QStringLiteral("DashboardScreen")};
+    Navigator navigator{Routes::Dashboard};
     ProjectListViewModel page;
 };
 

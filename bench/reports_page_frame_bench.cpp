@@ -91,7 +91,7 @@ struct ReportsWindow {
         reports = root->findChild<ReportsViewModel*>();
         if (!reports || !FrameProbe::waitFor([&] { return settled(); }, 60'000))
             qFatal("the reports page did not load");
-        if (reports->progressRows().size() != 5 || reports->totalTasks() != QLatin1String("100000"))
+        if (reports->progressRows()->count() != 5 || reports->totalTasks() != QLatin1String("100000"))
             qFatal("the reports page does not show the store");
         FrameProbe::run(300);
     }

@@ -21,6 +21,7 @@
 #include "providers/access_code_notifier.h"
 #include "screens/dashboard/dashboard_content_view_model.h"
 #include "screens/dashboard/project_list_view_model.h"
+#include "screens/dashboard/stat_card_row.h"
 
 #include <QCommandLineParser>
 #include <QFile>
@@ -94,12 +95,12 @@ int main(int argc, char* argv[])
         fail("no window");
     AppContext& context = startup.context();
     Navigator& navigator = *context.navigator();
-    const auto pageSettled = [&](const char* page) {
+    const auto pageSettled = [&](Routes::Route page) {
         auto* stack = find<QQuickItem>(window, "rootStack");
-        return navigator.currentPage() == QLatin1String(page) && stack && !stack->property("busy").toBool();
+        return navigator.currentRoute() == page && stack && !stack->property("busy").toBool();
     };
 
-    if (!FrameProbe::waitFor([&] { return pageSettled("LoginScreen"); }))
+    if (!FrameProbe::waitFor([&] { return pageSettled(Routes::Login); }))
         fail("no login page");
     FrameProbe::run(settle);
     const double login = status("VmRSS:");
@@ -116,11 +117,12 @@ int main(int argc, char* argv[])
     resetPeak();
     const auto homeShown = [&] {
         auto* model = find<DashboardContentViewModel>(window, "dashboardModel");
-        return pageSettled("DashboardScreen") && model && !model->loading()
-               && model->projects().size() == std::min(projects, DashboardContentViewModel::kShownProjects)
-               && model->statCards().value(0).toMap().value(QStringLiteral("value")).toInt() == projects;
+        return pageSettled(Routes::Dashboard) && model && !model->loading()
+               && model->projects()->count() == std::min(projects, DashboardContentViewModel::kShownProjects)
+               && model->statCards()->count() > 0
+               && model->statCards()->row<StatCardRow>(0).value.toInt() == projects;
     };
-    const double homeLongest = FrameProbe::longestFrameOf([&] { navigator.resetTo(QStringLiteral("/dashboard")); }, homeShown);
+    const double homeLongest = FrameProbe::longestFrameOf([&] { navigator.resetTo(Routes::Dashboard); }, homeShown);
     FrameProbe::run(settle);
     const double home = status("VmRSS:");
 

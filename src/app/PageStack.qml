@@ -10,12 +10,8 @@ StackView {
     readonly property string transitionKind: Theme.pageTransition
     readonly property bool zooms: transitionKind === "zoom"
 
-    function pageUrl(page) {
-        return Qt.resolvedUrl(page + ".qml").toString()
-    }
-
     objectName: "rootStack"
-    initialItem: pageUrl(Navigator.currentPage)
+    initialItem: Routes.urlOf(Navigator.currentRoute)
 
     // The next page fades in over the one it replaces.
     replaceEnter: Transition {
@@ -118,7 +114,7 @@ StackView {
         onTriggered: gc()
     }
 
-    // The pages loaded ahead at the Navigator's request, by name; held so that their types stay
+    // The pages loaded ahead at the Navigator's request, by route; held so that their types stay
     // loaded.
     property var preparedPages: ({})
 
@@ -131,13 +127,13 @@ StackView {
     property bool goingAway: false
     Component.onDestruction: goingAway = true
 
-    function pushOnceBuilt(page, properties) {
+    function pushOnceBuilt(route, properties) {
         pushPendingNow()
-        const url = pageUrl(page)
+        const url = Routes.urlOf(route)
         const entry = {
             url: url,
             properties: properties,
-            component: preparedPages[page] ?? Qt.createComponent(url, Component.Asynchronous),
+            component: preparedPages[route] ?? Qt.createComponent(url, Component.Asynchronous),
             incubator: null,
             item: null
         }
@@ -233,16 +229,14 @@ StackView {
 
     Connections {
         target: Navigator
-        function onPrepareRequested(pages) {
-            for (const page of pages) {
-                if (!(page in stack.preparedPages))
-                    stack.preparedPages[page] = Qt.createComponent(stack.pageUrl(page), Component.Asynchronous)
-            }
+        function onPrepareRequested(route) {
+            if (!(route in stack.preparedPages))
+                stack.preparedPages[route] = Qt.createComponent(Routes.urlOf(route), Component.Asynchronous)
         }
-        function onPushed(page, properties) { stack.pushOnceBuilt(page, properties) }
-        function onReplaced(page, properties) {
+        function onPushed(route, pageArguments) { stack.pushOnceBuilt(route, Routes.propertiesOf(pageArguments)) }
+        function onReplaced(route, pageArguments) {
             stack.pushPendingNow()
-            stack.replace(stack.pageUrl(page), properties)
+            stack.replace(Routes.urlOf(route), Routes.propertiesOf(pageArguments))
         }
         function onPopped() {
             if (stack.dropPendingPush())
@@ -250,9 +244,9 @@ StackView {
             stack.collectOnceIdle = true
             stack.pop()
         }
-        function onReset(page, properties) {
+        function onReset(route) {
             stack.dropPendingPush()
-            stack.replace(null, stack.pageUrl(page), properties)
+            stack.replace(null, Routes.urlOf(route))
         }
     }
 }

@@ -1,7 +1,6 @@
 #include "app/app_context.h"
 
-#include "app/api_token_feed.h"
-#include "app/rejected_session_handler.h"
+#include "app/registry_binders.h"
 #include "shell/navigator.h"
 #include "data/database/database_connections.h"
 #include "providers/access_code_notifier.h"
@@ -18,6 +17,7 @@
 #include "providers/translation_lookup.h"
 #include "providers/translation_provider.h"
 #include "services/auth_api_service.h"
+#include "services/change_feed.h"
 #include "services/data_service.h"
 #include "services/http_exchange.h"
 #include "services/hierarchy_repository.h"
@@ -36,6 +36,7 @@ constexpr char kEngineProperty[] = "plenoraAppContext";
 AppContext::AppContext(PlatformAdapters adapters, QObject* parent)
     : QObject(parent), m_adapters(std::move(adapters))
 {
+    addRegistryBinders(m_binders, *this);
 }
 
 AppContext::~AppContext() = default;
@@ -43,7 +44,7 @@ AppContext::~AppContext() = default;
 void AppContext::attachTo(QQmlEngine* engine)
 {
     engine->setProperty(kEngineProperty, QVariant::fromValue(static_cast<QObject*>(this)));
-    ServiceBinder::install(*engine, &m_serviceBinder);
+    m_binders.install(*engine);
     engine->addImageProvider(QStringLiteral("icons"), new IconImageProvider);
 }
 
@@ -121,19 +122,28 @@ ProjectApiService* AppContext::projectApiService()
     if (!m_projectApiService) {
         ServerAddressNotifier* server = serverAddressProvider();
         m_projectApiService = new ProjectApiService(httpExchange(), server->address(), this);
+        m_changeFeed = new ChangeFeed(server->address(), this);
+        m_projectApiService->setChangeFeed(m_changeFeed);
         connect(server, &ServerAddressNotifier::addressChanged, m_projectApiService,
-                [server, projects = m_projectApiService] { projects->setServerBaseUrl(server->address()); });
-        m_hierarchyRepository = new HierarchyRepository(m_projectApiService, clock(), m_adapters.dataDir, this);
-        new ApiTokenFeed(*accessCodeProvider(), *m_projectApiService, m_hierarchyRepository, this);
-        new RejectedSessionHandler(*m_projectApiService, *accessCodeProvider(), *toastService(),
-                                   translationsProvider(), this);
+                [server, projects = m_projectApiService, feed = m_changeFeed] {
+                    projects->setServerBaseUrl(server->address());
+                    feed->setServerBaseUrl(server->address());
+                });
+        connect(m_changeFeed, &ChangeFeed::sessionRejected, m_projectApiService, &ProjectApiService::sessionRejected);
     }
     return m_projectApiService;
 }
 
-HierarchyRepository* AppContext::hierarchyRepository()
+ChangeFeed* AppContext::changeFeed()
 {
     projectApiService();
+    return m_changeFeed;
+}
+
+HierarchyRepository* AppContext::hierarchyRepository()
+{
+    if (!m_hierarchyRepository)
+        m_hierarchyRepository = new HierarchyRepository(projectApiService(), clock(), m_adapters.dataDir, this);
     return m_hierarchyRepository;
 }
 
@@ -148,7 +158,7 @@ AccessCodeNotifier* AppContext::accessCodeProvider()
 Navigator* AppContext::navigator()
 {
     if (!m_navigator)
-        m_navigator = std::make_unique<Navigator>(QStringLiteral("SplashScreen"));
+        m_navigator = std::make_unique<Navigator>(Routes::Splash);
     return m_navigator.get();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/platform_adapters.h"
-#include "app/registry_service_binder.h"
+#include "core/view_model_binders.h"
 
 #include <QHash>
 #include <QList>
@@ -19,6 +19,7 @@ class AppDatabase;
 class AuthApiService;
 class DatabaseConnections;
 class DataService;
+class ChangeFeed;
 class HierarchyRepository;
 class HttpExchange;
 class LocaleNotifier;
@@ -60,6 +61,8 @@ public:
     // there, and the view models QML creates get their services through its binder.
     void attachTo(QQmlEngine* engine);
     static AppContext* of(const QQmlEngine* engine);
+    // The services of every view-model type QML creates, read from this registry.
+    const ViewModelBinders& binders() const { return m_binders; }
 
     // Localisation
     // The one translation service of the application.
@@ -78,8 +81,10 @@ public:
     ServerProbe* serverProbe();
     HttpExchange* httpExchange();
     AuthApiService* authApiService();
-    // The single project client; its token follows the session.
+    // The single project client; its token follows the session once SessionWiring is up.
     ProjectApiService* projectApiService();
+    // The server's change feed, open while the project client holds a token.
+    ChangeFeed* changeFeed();
     // Where pages read server data: through the project client, backed by the signed-in
     // account's replica, which follows the session (kept while locked, deleted at logout).
     HierarchyRepository* hierarchyRepository();
@@ -116,7 +121,7 @@ public:
 
 private:
     PlatformAdapters m_adapters;
-    RegistryServiceBinder m_serviceBinder{*this};
+    ViewModelBinders m_binders;
 
     // Localisation (created on first use, in dependency order)
     std::unique_ptr<TranslationService> m_translationService;
@@ -130,6 +135,7 @@ private:
     HttpExchange* m_httpExchange = nullptr;
     AuthApiService* m_authApiService = nullptr;
     ProjectApiService* m_projectApiService = nullptr;
+    ChangeFeed* m_changeFeed = nullptr;
     HierarchyRepository* m_hierarchyRepository = nullptr;
 
     // Session and navigation

@@ -4,7 +4,7 @@
 #include "app/inactivity_feed.h"
 #include "app/qt_translation_feed.h"
 #include "shell/navigator.h"
-#include "app/session_listener.h"
+#include "app/session_wiring.h"
 #include "app/startup_probe.h"
 #include "core/async_provider.h"
 #include "platform/memory_trimmer.h"
@@ -63,7 +63,15 @@ void AppStartup::start(std::function<void(bool)> shown)
     // The stored interface language goes into the translation service before anything is
     // drawn, so the first frame is already in that language. (Qt carries the locale data used
     // to format dates in its own library: there is nothing more to load.)
-    m_context->translationServiceProvider()->read(this, [this, shown](const Result<void>&) { showRootView(shown); });
+    m_context->translationServiceProvider()->read(this, [this, shown](const Result<void>&) {
+        wireSession();
+        showRootView(shown);
+    });
+}
+
+void AppStartup::wireSession()
+{
+    m_session = std::make_unique<SessionWiring>(*m_context);
 }
 
 QQuickWindow* AppStartup::window() const
@@ -76,6 +84,8 @@ QQuickWindow* AppStartup::window() const
 void AppStartup::showRootView(const std::function<void(bool)>& shown)
 {
     m_engine = std::make_unique<QQmlApplicationEngine>();
+    // Where "import Plenora" finds the module, for the files in its folders.
+    m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
     m_context->attachTo(m_engine.get());
     // Set before the window loads, which would otherwise install its own.
     m_incubation = std::make_unique<SlicedIncubationController>();
@@ -83,14 +93,8 @@ void AppStartup::showRootView(const std::function<void(bool)>& shown)
     if (auto* chooser = dynamic_cast<QmlFileChooser*>(m_context->adapters().fileChooser.get()))
         chooser->setEngine(m_engine.get());
 
-    // The root view's subscriptions live as long as the root view: locking and logging out
-    // navigate from here, and any press or key in a window restarts the inactivity timer.
-    AccessCodeNotifier& session = *m_context->accessCodeProvider();
-    m_sessionListener = std::make_unique<SessionListener>(session, *m_context->navigator());
-    // The project client follows the session from the start, so that a logout revokes the
-    // token on the server even when no page has called the server yet.
-    m_context->projectApiService();
-    m_inactivityFeed = std::make_unique<InactivityFeed>(session);
+    // Any press or key in a window restarts the inactivity timer.
+    m_inactivityFeed = std::make_unique<InactivityFeed>(*m_context->accessCodeProvider());
     QCoreApplication::instance()->installEventFilter(m_inactivityFeed.get());
     m_qtTranslations = std::make_unique<QtTranslationFeed>(*m_context->localeProvider(), m_engine.get());
     // A page change or a reply read leaves memory the allocator keeps; it goes back to the
@@ -109,7 +113,7 @@ void AppStartup::showRootView(const std::function<void(bool)>& shown)
     followThemeFont();
     connect(theme, &ThemeDataProvider::changed, this, followThemeFont);
 
-    m_engine->load(QUrl(QStringLiteral("qrc:/qt/qml/Plenora/PlenoraApp.qml")));
+    m_engine->load(QUrl(QStringLiteral("qrc:/qt/qml/Plenora/src/app/PlenoraApp.qml")));
     QQuickWindow* root = window();
     if (root) {
         // The window is shown only now, so that nothing attached here misses its first frame.

@@ -16,11 +16,12 @@ class SlicedIncubationController;
 class StartupProbe;
 class QQmlApplicationEngine;
 class QQuickWindow;
-class SessionListener;
+class SessionWiring;
 
 // The start-up sequence, in order: the stored interface language goes into the
-// translation service, then the root view PlenoraApp is shown inside the registry, with
-// the session listener and the inactivity feed attached for the whole run.
+// translation service; the session is wired to the server clients and the navigation; then
+// the root view PlenoraApp is shown inside the registry, with the inactivity feed attached
+// for the whole run.
 class AppStartup : public QObject {
     Q_OBJECT
 
@@ -43,11 +44,12 @@ public:
     QQuickWindow* window() const;
 
 private:
+    void wireSession();
     void showRootView(const std::function<void(bool)>& shown);
 
     StartupReport m_startupReport = StartupReport::None;
     std::unique_ptr<AppContext> m_context;
-    std::unique_ptr<SessionListener> m_sessionListener;
+    std::unique_ptr<SessionWiring> m_session;
     std::unique_ptr<InactivityFeed> m_inactivityFeed;
     std::unique_ptr<MemoryTrimmer> m_memoryTrimmer;
     std::unique_ptr<QtTranslationFeed> m_qtTranslations;

@@ -14,7 +14,7 @@ void SessionListener::onStateChanged(const AccessCodeState& previous, const Acce
     if (!m_navigator)
         return;
     if (previous.isLoggedInToApi() && !next.isLoggedInToApi())
-        m_navigator->resetTo(QStringLiteral("/login"));
+        m_navigator->resetTo(Routes::Login);
     else if (previous.isAuthenticated() && !next.isAuthenticated() && next.isLoggedInToApi())
-        m_navigator->resetTo(QStringLiteral("/unlock"));
+        m_navigator->resetTo(Routes::Unlock);
 }

@@ -12,8 +12,6 @@
 
 namespace {
 
-const QString splashPage = QStringLiteral("SplashScreen");
-
 void writeLine(const char* line)
 {
     std::fputs(line, stdout);
@@ -58,12 +56,12 @@ void StartupProbe::checkPageSettled()
 {
     if (!m_waitingForPage || !m_window || !m_pageStack)
         return;
-    if (m_navigator.currentPage() == splashPage || m_pageStack->property("busy").toBool())
+    if (m_navigator.currentRoute() == Routes::Splash || m_pageStack->property("busy").toBool())
         return;
     m_waitingForPage = false;
     // The page is still: the next frame swapped is the first with nothing left to change.
     auto reported = std::make_shared<std::atomic_bool>(false);
-    const QByteArray line = "page ready " + m_navigator.currentPage().toUtf8() + '\n';
+    const QByteArray line = "page ready " + Routes::typeName(m_navigator.currentRoute()).toUtf8() + '\n';
     connect(
         m_window, &QQuickWindow::frameSwapped, this,
         [reported, line] {

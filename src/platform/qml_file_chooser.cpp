@@ -50,7 +50,7 @@ QmlFileChooser::QmlFileChooser(QUrl dialogComponent, QObject* parent)
 
 QUrl QmlFileChooser::defaultDialogComponent()
 {
-    return QUrl(QStringLiteral("qrc:/qt/qml/Plenora/FileChooserDialog.qml"));
+    return QUrl(QStringLiteral("qrc:/qt/qml/Plenora/src/platform/FileChooserDialog.qml"));
 }
 
 void QmlFileChooser::setEngine(QQmlEngine* engine)

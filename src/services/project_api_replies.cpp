@@ -85,6 +85,16 @@ ApiResult<void> readAcknowledgement(const Result<HttpResponse>& exchanged)
     return readReply<void>(exchanged, [](const Json*) { return Result<void>(); });
 }
 
+ApiResult<HierarchyItem> readCreatedItemReply(const Result<HttpResponse>& exchanged, HierarchyLevel level)
+{
+    return readReply<HierarchyItem>(exchanged, [level](const Json* data) -> Result<HierarchyItem> {
+        const std::optional<HierarchyItem> created = readHierarchyReply(data, level);
+        if (!created || created->id <= 0)
+            return Result<HierarchyItem>::failure(QStringLiteral("réponse illisible: l'élément créé n'y est pas"));
+        return *created;
+    });
+}
+
 ApiResult<QList<HierarchyItem>> readProjectListReply(const Result<HttpResponse>& exchanged)
 {
     return readProjects(exchanged, std::nullopt);

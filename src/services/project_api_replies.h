@@ -21,9 +21,12 @@
 // They are pure functions of their input, with no Qt object behind them: any thread may run
 // them.
 
-// The calls whose replies carry nothing the pages read (create, update, delete, complete,
-// uncomplete, logout).
+// The calls whose replies carry nothing the pages read (update, delete, complete, uncomplete,
+// logout).
 ApiResult<void> readAcknowledgement(const Result<HttpResponse>& exchanged);
+// The create calls: the item the server created, as it stored it; a reply without the item
+// of `level` as an object with its id is unreadable.
+ApiResult<HierarchyItem> readCreatedItemReply(const Result<HttpResponse>& exchanged, HierarchyLevel level);
 // getProjects for the project list: every project, children counted only; an absent or
 // malformed `projects` reads as no project.
 ApiResult<QList<HierarchyItem>> readProjectListReply(const Result<HttpResponse>& exchanged);

@@ -1,6 +1,7 @@
 #include "services/project_api_service.h"
 
 #include "core/guarded_callback.h"
+#include "services/change_feed.h"
 #include "services/http_exchange.h"
 #include "services/json_members.h"
 #include "services/project_api_replies.h"
@@ -63,6 +64,11 @@ ProjectApiService::ReplyReader<std::optional<HierarchyItem>> itemReader(Hierarch
     return [level](const Result<HttpResponse>& exchanged) { return readHierarchyItemReply(exchanged, level); };
 }
 
+ProjectApiService::ReplyReader<HierarchyItem> createdReader(HierarchyLevel level)
+{
+    return [level](const Result<HttpResponse>& exchanged) { return readCreatedItemReply(exchanged, level); };
+}
+
 QByteArray jsonText(const Body& body)
 {
     return QByteArray::fromStdString(body.dump(-1, ' ', false, Body::error_handler_t::replace));
@@ -89,6 +95,12 @@ void ProjectApiService::setApiToken(std::optional<QString> token)
 {
     m_apiToken = std::move(token);
     m_holdingForToken = false;
+    if (m_changeFeed) {
+        if (m_apiToken && !m_apiToken->isEmpty())
+            m_changeFeed->start(*m_apiToken);
+        else
+            m_changeFeed->stop();
+    }
     const QList<std::function<void()>> held = std::exchange(m_heldRequests, {});
     for (const std::function<void()>& send : held)
         send();
@@ -123,13 +135,23 @@ void ProjectApiService::_send(const QString& method, const QString& path, const 
     // Guarded by this client rather than by the caller (whose completion is guarded by it): a
     // refused token ends the session even when the page that asked is gone.
     const bool watchForRefusal = endsSession && m_apiToken.has_value();
-    m_http->send(request, this, [this, watchForRefusal, received = std::move(received)](Result<HttpResponse> exchanged) {
-        const bool refused = watchForRefusal && exchanged && exchanged.value().statusCode == 401;
-        received(exchanged, [this, refused] {
-            if (refused)
-                emit sessionRejected();
-        });
-    });
+    // Logging out changes no data.
+    const bool write = endsSession && method != kGet;
+    const quint64 ownWrite = write && m_changeFeed ? m_changeFeed->beginOwnWrite() : 0;
+    m_http->send(request, this,
+                 [this, watchForRefusal, ownWrite, feed = m_changeFeed, received = std::move(received)](
+                     Result<HttpResponse> exchanged) {
+                     if (ownWrite != 0 && feed) {
+                         const bool applied = exchanged && exchanged.value().statusCode >= 200
+                                              && exchanged.value().statusCode < 300;
+                         feed->endOwnWrite(ownWrite, applied);
+                     }
+                     const bool refused = watchForRefusal && exchanged && exchanged.value().statusCode == 401;
+                     received(exchanged, [this, refused] {
+                         if (refused)
+                             emit sessionRejected();
+                     });
+                 });
 }
 
 void ProjectApiService::getProjects(QObject* context, Completion<QList<HierarchyItem>> done)
@@ -152,7 +174,7 @@ void ProjectApiService::getProject(qint64 id, QObject* context, Completion<std::
                                            itemReader(HierarchyLevel::Project), context, std::move(done));
 }
 
-void ProjectApiService::createProject(const NewProject& project, QObject* context, Completion<void> done)
+void ProjectApiService::createProject(const NewProject& project, QObject* context, Completion<HierarchyItem> done)
 {
     Body body = Body::object();
     put(body, "name", project.name);
@@ -160,8 +182,8 @@ void ProjectApiService::createProject(const NewProject& project, QObject* contex
     putIfGiven(body, "description", project.description);
     putIfGiven(body, "color", project.color);
     putIfGiven(body, "estimated_end_date", project.estimatedEndDate);
-    _request<void>(kPost, QStringLiteral("/projects"), jsonText(body), {}, readAcknowledgement, context,
-                   std::move(done));
+    _request<HierarchyItem>(kPost, QStringLiteral("/projects"), jsonText(body), {}, createdReader(HierarchyLevel::Project),
+                            context, std::move(done));
 }
 
 void ProjectApiService::updateProject(qint64 id, const ProjectChanges& changes, QObject* context, Completion<void> done)
@@ -186,10 +208,11 @@ void ProjectApiService::getAction(qint64 id, QObject* context, Completion<std::o
                                            itemReader(HierarchyLevel::Action), context, std::move(done));
 }
 
-void ProjectApiService::createAction(qint64 projectId, const NewItem& action, QObject* context, Completion<void> done)
+void ProjectApiService::createAction(qint64 projectId, const NewItem& action, QObject* context,
+                                     Completion<HierarchyItem> done)
 {
-    _request<void>(kPost, idPath("projects", projectId, "/actions"), jsonText(newItemBody(action)), {},
-                   readAcknowledgement, context, std::move(done));
+    _request<HierarchyItem>(kPost, idPath("projects", projectId, "/actions"), jsonText(newItemBody(action)), {},
+                            createdReader(HierarchyLevel::Action), context, std::move(done));
 }
 
 void ProjectApiService::updateAction(qint64 id, const ItemChanges& changes, QObject* context, Completion<void> done)
@@ -222,10 +245,10 @@ void ProjectApiService::getSubAction(qint64 id, QObject* context, Completion<std
 }
 
 void ProjectApiService::createSubAction(qint64 actionId, const NewItem& subAction, QObject* context,
-                                        Completion<void> done)
+                                        Completion<HierarchyItem> done)
 {
-    _request<void>(kPost, idPath("actions", actionId, "/sub-actions"), jsonText(newItemBody(subAction)), {},
-                   readAcknowledgement, context, std::move(done));
+    _request<HierarchyItem>(kPost, idPath("actions", actionId, "/sub-actions"), jsonText(newItemBody(subAction)), {},
+                            createdReader(HierarchyLevel::SubAction), context, std::move(done));
 }
 
 void ProjectApiService::updateSubAction(qint64 id, const ItemChanges& changes, QObject* context, Completion<void> done)
@@ -252,15 +275,16 @@ void ProjectApiService::uncompleteSubAction(qint64 id, QObject* context, Complet
                    std::move(done));
 }
 
-void ProjectApiService::createTask(qint64 subActionId, const NewTask& task, QObject* context, Completion<void> done)
+void ProjectApiService::createTask(qint64 subActionId, const NewTask& task, QObject* context,
+                                   Completion<HierarchyItem> done)
 {
     Body body = Body::object();
     put(body, "name", task.name);
     putIfGiven(body, "description", task.description);
     putIfGiven(body, "due_date", task.dueDate);
     putIfGiven(body, "color", task.color);
-    _request<void>(kPost, idPath("sub-actions", subActionId, "/tasks"), jsonText(body), {}, readAcknowledgement,
-                   context, std::move(done));
+    _request<HierarchyItem>(kPost, idPath("sub-actions", subActionId, "/tasks"), jsonText(body), {},
+                            createdReader(HierarchyLevel::Task), context, std::move(done));
 }
 
 void ProjectApiService::updateTask(qint64 id, const TaskChanges& changes, QObject* context, Completion<void> done)

@@ -3,6 +3,7 @@
 #include "core/guarded_callback.h"
 #include "services/api_result.h"
 #include "services/calendar_task.h"
+#include "services/change_feed.h"
 #include "services/dashboard_figures.h"
 #include "services/hierarchy_item.h"
 #include "services/http_response.h"
@@ -11,6 +12,7 @@
 #include <QDate>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QString>
 #include <QThreadPool>
@@ -106,11 +108,16 @@ public:
 
     ProjectApiService(HttpExchange* http, QUrl serverBaseUrl, QObject* parent = nullptr);
 
+    // `feed` follows the token (open while one is set) and hears of every write sent from now
+    // on, so that it knows this device's own changes when their events arrive.
+    void setChangeFeed(ChangeFeed* feed) { m_changeFeed = feed; }
+
     // Requests sent from now on go to this server.
     void setServerBaseUrl(const QUrl& serverBaseUrl) { m_serverBaseUrl = serverBaseUrl; }
 
     const std::optional<QString>& apiToken() const { return m_apiToken; }
     // Sets (or clears) the token; requests held for it go out now, in the order they came.
+    // The change feed opens with a token and closes without one.
     void setApiToken(std::optional<QString> token);
     // The token is being read: requests wait for the next setApiToken instead of going out
     // without it.
@@ -122,13 +129,13 @@ public:
     void getProjects(QObject* context, Completion<QList<HierarchyItem>> done);
     void getLeadingProjects(int count, QObject* context, Completion<QList<HierarchyItem>> done);
     void getProject(qint64 id, QObject* context, Completion<std::optional<HierarchyItem>> done);
-    void createProject(const NewProject& project, QObject* context, Completion<void> done);
+    void createProject(const NewProject& project, QObject* context, Completion<HierarchyItem> done);
     void updateProject(qint64 id, const ProjectChanges& changes, QObject* context, Completion<void> done);
     void deleteProject(qint64 id, QObject* context, Completion<void> done);
 
     // Actions: one action with its sub-actions, each with its tasks counted.
     void getAction(qint64 id, QObject* context, Completion<std::optional<HierarchyItem>> done);
-    void createAction(qint64 projectId, const NewItem& action, QObject* context, Completion<void> done);
+    void createAction(qint64 projectId, const NewItem& action, QObject* context, Completion<HierarchyItem> done);
     void updateAction(qint64 id, const ItemChanges& changes, QObject* context, Completion<void> done);
     void deleteAction(qint64 id, QObject* context, Completion<void> done);
     void completeAction(qint64 id, QObject* context, Completion<void> done);
@@ -136,14 +143,14 @@ public:
 
     // Sub-actions: one sub-action with its tasks.
     void getSubAction(qint64 id, QObject* context, Completion<std::optional<HierarchyItem>> done);
-    void createSubAction(qint64 actionId, const NewItem& subAction, QObject* context, Completion<void> done);
+    void createSubAction(qint64 actionId, const NewItem& subAction, QObject* context, Completion<HierarchyItem> done);
     void updateSubAction(qint64 id, const ItemChanges& changes, QObject* context, Completion<void> done);
     void deleteSubAction(qint64 id, QObject* context, Completion<void> done);
     void completeSubAction(qint64 id, QObject* context, Completion<void> done);
     void uncompleteSubAction(qint64 id, QObject* context, Completion<void> done);
 
-    // Tasks.
-    void createTask(qint64 subActionId, const NewTask& task, QObject* context, Completion<void> done);
+    // Tasks. Every create call completes with the item the server created.
+    void createTask(qint64 subActionId, const NewTask& task, QObject* context, Completion<HierarchyItem> done);
     void updateTask(qint64 id, const TaskChanges& changes, QObject* context, Completion<void> done);
     void deleteTask(qint64 id, QObject* context, Completion<void> done);
     void completeTask(qint64 id, QObject* context, Completion<void> done);
@@ -207,6 +214,7 @@ private:
     }
 
     HttpExchange* m_http;
+    QPointer<ChangeFeed> m_changeFeed;
     // One thread of its own for reading replies, rather than the global pool, whose few
     // workers the software rasteriser shares out a frame's fills to: a long reading there
     // would keep the window waiting for a worker.

@@ -1,29 +1,29 @@
 #include "shell/navigator.h"
 
-Navigator::Navigator(const QString& initialPage, QObject* parent) : QObject(parent)
+#include "shell/shell_page_arguments.h"
+
+namespace {
+
+void checkArguments(Routes::Route route, const QVariant& arguments)
 {
-    m_stack.append({initialPage, {}});
+    if (arguments.isValid() && arguments.metaType() != Routes::argumentsType(route))
+        qFatal("Page %s opened with arguments of type %s", qPrintable(Routes::typeName(route)),
+               arguments.metaType().name());
 }
 
-QString Navigator::pageOfRoute(const QString& route)
+} // namespace
+
+Navigator::Navigator(Routes::Route initialRoute, QObject* parent) : QObject(parent)
 {
-    if (route == u"/login")
-        return QStringLiteral("LoginScreen");
-    if (route == u"/unlock")
-        return QStringLiteral("UnlockScreen");
-    if (route == u"/dashboard")
-        return QStringLiteral("DashboardScreen");
-    if (route == u"/translations")
-        return QStringLiteral("TranslationManagementScreen");
-    return {};
+    m_stack.append(Page{initialRoute, {}});
 }
 
-QStringList Navigator::pages() const
+QList<Routes::Route> Navigator::routes() const
 {
-    QStringList names;
+    QList<Routes::Route> routes;
     for (const Page& page : m_stack)
-        names.append(page.name);
-    return names;
+        routes.append(page.route);
+    return routes;
 }
 
 int Navigator::openPopupCount() const
@@ -31,21 +31,25 @@ int Navigator::openPopupCount() const
     return static_cast<int>(std::count_if(m_popups.cbegin(), m_popups.cend(), [](const auto& p) { return !p.isNull(); }));
 }
 
-void Navigator::push(const QString& page, const QVariantMap& properties)
+void Navigator::push(Routes::Route route, const QVariant& arguments)
 {
-    m_stack.append({page, properties});
-    emit pushed(page, properties);
+    checkArguments(route, arguments);
+    m_stack.append({route, arguments});
+    emit pushed(route, arguments);
     emit stackChanged();
 }
 
-void Navigator::replace(const QString& page, const QVariantMap& properties)
+void Navigator::replace(Routes::Route route, const QVariant& arguments)
 {
-    if (m_stack.isEmpty())
-        m_stack.append({page, properties});
-    else
-        m_stack.last() = {page, properties};
-    emit replaced(page, properties);
+    checkArguments(route, arguments);
+    m_stack.last() = {route, arguments};
+    emit replaced(route, arguments);
     emit stackChanged();
+}
+
+void Navigator::pushOverShell(Routes::Route route)
+{
+    push(route, ShellPageArguments{.showBackButton = true});
 }
 
 void Navigator::pop()
@@ -57,20 +61,18 @@ void Navigator::pop()
     emit stackChanged();
 }
 
-void Navigator::resetTo(const QString& route)
+void Navigator::resetTo(Routes::Route route)
 {
-    const QString page = pageOfRoute(route);
-    if (page.isEmpty())
-        return;
     closePopups();
-    m_stack = {{page, {}}};
-    emit reset(page, {});
+    m_stack = {Page{route, {}}};
+    emit reset(route);
     emit stackChanged();
 }
 
-void Navigator::prepare(const QStringList& pages)
+void Navigator::prepare(const QList<Routes::Route>& routes)
 {
-    emit prepareRequested(pages);
+    for (Routes::Route route : routes)
+        emit prepareRequested(route);
 }
 
 void Navigator::registerPopup(QObject* popup)

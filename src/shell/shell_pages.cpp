@@ -13,16 +13,16 @@ const QList<ShellPages::Text> kGroups{{"dashboard", "Tableau de bord"}, kSetting
 const QList<ShellPages::Entry>& ShellPages::pages()
 {
     static const QList<Entry> pages{
-        {"DashboardContent", "dashboard", {"dashboard", "Tableau de bord"}, "Tableau de bord", {kHome}, 0},
-        {"ProjectListScreen", "folder", {"projects", "Projets"}, "Projets", {kHome, {"projects_title", "Mes Projets"}}, 0},
-        {"ProjectCalendarScreen", "calendar", {"calendar", "Calendrier"}, "Calendrier", {kHome, {"calendar", "Calendrier"}}, 0},
-        {"ReportsScreen", "assessment", {"reports", "Rapports"}, "Rapports", {kHome, {"reports", "Rapports"}}, 0},
-        {"ThemeSettingsScreen", "palette", {"theme_settings", "Thème"}, "Thème",
+        {Routes::Home, "dashboard", {"dashboard", "Tableau de bord"}, "Tableau de bord", {kHome}, 0},
+        {Routes::Projects, "folder", {"projects", "Projets"}, "Projets", {kHome, {"projects_title", "Mes Projets"}}, 0},
+        {Routes::Calendar, "calendar", {"calendar", "Calendrier"}, "Calendrier", {kHome, {"calendar", "Calendrier"}}, 0},
+        {Routes::Reports, "assessment", {"reports", "Rapports"}, "Rapports", {kHome, {"reports", "Rapports"}}, 0},
+        {Routes::ThemeSettings, "palette", {"theme_settings", "Thème"}, "Thème",
          {kHome, kSettings, {"theme_settings", "Thème"}}, 1},
-        {"DataManagementScreen", "cloud_sync", {"my_data", "Mes données"}, "Mes données", {kHome, kSettings, {"my_data", "Mes données"}}, 1},
-        {"TranslationManagementScreen", "translate", {"translations", "Traductions"}, "Traductions",
+        {Routes::DataManagement, "cloud_sync", {"my_data", "Mes données"}, "Mes données", {kHome, kSettings, {"my_data", "Mes données"}}, 1},
+        {Routes::Translations, "translate", {"translations", "Traductions"}, "Traductions",
          {kHome, kSettings, {"translations", "Traductions"}}, 1},
-        {"ProfileScreen", "person", {"my_account", "Mon compte"}, "Mon compte",
+        {Routes::Profile, "person", {"my_account", "Mon compte"}, "Mon compte",
          {kHome, kSettings, {"my_profile", "Mon Profil"}}, 1},
     };
     return pages;
@@ -39,7 +39,7 @@ QVariantList ShellPages::entries() const
             {QStringLiteral("icon"), QString::fromLatin1(page.icon)},
             {QStringLiteral("key"), QString::fromLatin1(page.label.key)},
             {QStringLiteral("fallback"), QString::fromUtf8(page.label.fallback)},
-            {QStringLiteral("screen"), QString::fromLatin1(page.screen)},
+            {QStringLiteral("route"), static_cast<int>(page.route)},
         });
     }
     return list;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/routes.h"
+
 #include <QList>
 #include <QObject>
 #include <QVariantList>
@@ -12,8 +14,8 @@ class ShellPages : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    // Each entry: index, group, icon, key, fallback (the rail label) and screen (the QML type
-    // of the page, "" for a page that shows nothing yet).
+    // Each entry: index, group, icon, key, fallback (the rail label) and route (the page's
+    // route).
     Q_PROPERTY(QVariantList entries READ entries CONSTANT)
     // Each group: captionKey, captionFallback.
     Q_PROPERTY(QVariantList groups READ groups CONSTANT)
@@ -28,7 +30,7 @@ public:
     };
 
     struct Entry {
-        const char* screen;
+        Routes::Route route;
         const char* icon;
         Text label;
         const char* title;

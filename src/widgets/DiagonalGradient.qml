@@ -1,4 +1,5 @@
 import QtQuick
+import Plenora
 
 // A three-colour linear gradient from the top-left corner to the bottom-right corner.
 Item {

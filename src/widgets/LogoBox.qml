@@ -1,4 +1,5 @@
 import QtQuick
+import Plenora
 
 // The application logo in a white rounded box; when the image cannot be loaded the box
 // shows `fallbackIcon` instead.
@@ -9,7 +10,7 @@ Item {
     property string fallbackIcon: "check_circle"
     property real fallbackSize: 50
     property color fallbackColor: "#2196F3"
-    property url source: Qt.resolvedUrl("assets/images/favicon.png")
+    property url source: "qrc:/qt/qml/Plenora/assets/images/favicon.png"
 
     SoftShadow {
         anchors.fill: parent

@@ -131,7 +131,7 @@ Item {
                 padding: 6
                 leftPadding: 6
                 rightPadding: bar.compact ? 6 : 12
-                onClicked: Navigator.push("ProfileScreen", { showBackButton: true })
+                onClicked: Navigator.pushOverShell(Routes.Profile)
 
                 background: Rectangle {
                     radius: 10

@@ -58,7 +58,7 @@ Menu {
         objectName: "menuTheme"
         iconName: "palette"
         text: I18n.tr.t("theme_settings", "Paramètres du thème")
-        onTriggered: Navigator.push("ThemeSettingsScreen", { showBackButton: true })
+        onTriggered: Navigator.pushOverShell(Routes.ThemeSettings)
     }
     Entry {
         objectName: "menuLanguage"
@@ -71,7 +71,7 @@ Menu {
         objectName: "menuAccessCode"
         iconName: "lock"
         text: I18n.tr.t("access_code", "Code d'accès")
-        onTriggered: Navigator.push("ProfileScreen", { showBackButton: true })
+        onTriggered: Navigator.pushOverShell(Routes.Profile)
     }
     MenuSeparator {
         contentItem: Rectangle {

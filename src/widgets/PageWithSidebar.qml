@@ -6,9 +6,9 @@ import Plenora
 // The frame of a detail page pushed over the shell. Wide: the navigation rail (any entry
 // closes the frame) and a bar with back button, name, breadcrumbs and refresh. Narrow: a
 // plain title bar in the primary colour. The detail page is the frame's child, or the page
-// named by `detailScreen` built with `detailProperties` (how the Navigator pushes one); the
+// of `detailRoute` built with `detailArguments` (how the Navigator pushes one); the
 // refresh button calls its reload() when it has one. The page is kept across layout changes.
-// The named page and the rail are built a piece per frame, so that opening a page never
+// The detail page and the rail are built a piece per frame, so that opening a page never
 // holds the window still for the time a whole page takes to build; `built` says when they are
 // both there.
 Page {
@@ -16,8 +16,9 @@ Page {
 
     property string name
     property var breadcrumbs: []
-    property string detailScreen
-    property var detailProperties: ({})
+    // A route of Routes, or -1 for a frame that holds its detail page as its child.
+    property int detailRoute: -1
+    property var detailArguments
     default property alias content: pageHolder.data
     readonly property Item detailPage: pageHolder.children.length > 0 ? pageHolder.children[0] : null
     readonly property bool wide: width >= 768
@@ -169,10 +170,10 @@ Page {
     }
 
     Component.onCompleted: {
-        if (detailScreen === "")
+        if (detailRoute < 0)
             return;
-        const component = Qt.createComponent(Qt.resolvedUrl(detailScreen + ".qml"));
-        const incubator = component.incubateObject(pageHolder, detailProperties, Qt.Asynchronous);
+        const component = Qt.createComponent(Routes.urlOf(detailRoute));
+        const incubator = component.incubateObject(pageHolder, Routes.propertiesOf(detailArguments), Qt.Asynchronous);
         if (incubator.status === Component.Loading) {
             detailBuilding = true;
             incubator.onStatusChanged = status => frame.detailBuilding = status === Component.Loading;

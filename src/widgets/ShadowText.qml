@@ -1,4 +1,5 @@
 import QtQuick
+import Plenora
 
 // White display text with a dark drop shadow.
 Item {

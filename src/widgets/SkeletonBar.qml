@@ -1,4 +1,5 @@
 import QtQuick
+import Plenora
 
 // A placeholder bar. Without an explicit width it fills what its row or column offers
 // (set Layout.fillWidth there).

@@ -1,4 +1,5 @@
 import QtQuick
+import Plenora
 
 // A placeholder card: a rounded box with the sweeping band under its content of bars
 // and circles. The content is laid out inside the card's padding.

@@ -1,4 +1,5 @@
 import QtQuick
+import Plenora
 
 // A placeholder disc of the given diameter.
 Rectangle {

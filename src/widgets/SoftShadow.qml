@@ -1,4 +1,5 @@
 import QtQuick
+import Plenora
 
 // A soft shadow under a rounded box: a few widening, fading outlines. Place it under the
 // box with the box's geometry (anchors.fill: box).

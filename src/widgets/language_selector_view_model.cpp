@@ -1,6 +1,6 @@
 #include "widgets/language_selector_view_model.h"
 
-#include "core/service_binder.h"
+#include "core/view_model_binders.h"
 #include "providers/db_settings_watch.h"
 #include "providers/locale_notifier.h"
 
@@ -22,7 +22,7 @@ LanguageSelectorViewModel::LanguageSelectorViewModel(Services services, QObject*
 
 void LanguageSelectorViewModel::classBegin()
 {
-    ServiceBinder::bindFromEngine(*this);
+    ViewModelBinders::bindFromEngine(*this);
 }
 
 void LanguageSelectorViewModel::setServices(Services services)

@@ -1,6 +1,6 @@
 #include "widgets/modern_nav_bar_view_model.h"
 
-#include "core/service_binder.h"
+#include "core/view_model_binders.h"
 #include "core/user_identity.h"
 #include "providers/access_code_notifier.h"
 #include "providers/app_settings_prefs_provider.h"
@@ -15,7 +15,7 @@ ModernNavBarViewModel::ModernNavBarViewModel(Services services, QObject* parent)
 
 void ModernNavBarViewModel::classBegin()
 {
-    ServiceBinder::bindFromEngine(*this);
+    ViewModelBinders::bindFromEngine(*this);
 }
 
 void ModernNavBarViewModel::setServices(Services services)

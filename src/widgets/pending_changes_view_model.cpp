@@ -1,6 +1,6 @@
 #include "widgets/pending_changes_view_model.h"
 
-#include "core/service_binder.h"
+#include "core/view_model_binders.h"
 #include "providers/translation_lookup.h"
 #include "services/hierarchy_repository.h"
 
@@ -13,7 +13,7 @@ PendingChangesViewModel::PendingChangesViewModel(Services services, QObject* par
 
 void PendingChangesViewModel::classBegin()
 {
-    ServiceBinder::bindFromEngine(*this);
+    ViewModelBinders::bindFromEngine(*this);
 }
 
 void PendingChangesViewModel::setServices(Services services)

@@ -57,12 +57,12 @@ class AppFlowTest : public QObject {
         return dialog && dialog->property("opened").toBool();
     }
 
-    // Whether the root stack holds the page `name` loaded ahead and ready to build.
-    static bool prepared(QQuickWindow* window, const char* name)
+    // Whether the root stack holds the page of `route` loaded ahead and ready to build.
+    static bool prepared(QQuickWindow* window, Routes::Route route)
     {
         auto* stack = window->findChild<QQuickItem*>(QStringLiteral("rootStack"));
         const QJSValue pages = stack->property("preparedPages").value<QJSValue>();
-        auto* component = qobject_cast<QQmlComponent*>(pages.property(QString::fromLatin1(name)).toQObject());
+        auto* component = qobject_cast<QQmlComponent*>(pages.property(static_cast<quint32>(route)).toQObject());
         return component && component->isReady();
     }
 
@@ -99,6 +99,7 @@ private slots:
         server.always("GET", "/api/dashboard/stats", Reply::json(200, R"({"data":{"stats":{}}})"));
         server.always("GET", "/api/dashboard/upcoming", Reply::json(200, R"({"data":{"upcoming_tasks":[]}})"));
         server.always("GET", "/api/projects", Reply::json(200, R"({"data":{"projects":[]}})"));
+        server.always("GET", "/api/events", Reply::eventStream());
         QTemporaryDir config;
         QTemporaryDir data;
         auto credentials = std::make_shared<MemoryCredentialStore>();
@@ -126,7 +127,7 @@ private slots:
 
         // No token stored: the splash screen gives way to the login page.
         QTRY_VERIFY(showing(window, "loginScreen"));
-        QCOMPARE(navigator.pages(), QStringList{"LoginScreen"});
+        QCOMPARE(navigator.routes(), QList<Routes::Route>{Routes::Login});
         // The page opens with the keyboard in the e-mail field: no pointing needed.
         QTRY_VERIFY(keyboardIn(window, "emailField"));
         typeText(window, QStringLiteral("  ana@example.org "));
@@ -136,7 +137,7 @@ private slots:
         QTRY_VERIFY(showing(window, "dashboardScreen"));
         QCOMPARE(startup.context().toastService()->message(), QStringLiteral("Connexion réussie !"));
         // The home page opens projects: the frame and the project page are loaded ahead.
-        QTRY_VERIFY(prepared(window, "PageWithSidebar") && prepared(window, "ItemDetailScreen"));
+        QTRY_VERIFY(prepared(window, Routes::DetailFrame) && prepared(window, Routes::ItemDetail));
         // The toast stays on screen over the page that replaced the login page.
         auto* toast = window->findChild<QQuickItem*>(QStringLiteral("toast"));
         QVERIFY(toast);
@@ -160,7 +161,7 @@ private slots:
         QCOMPARE(navigator.openPopupCount(), 1);
         QPointer<QObject> sessionDialog = currentPage(window)->findChild<QObject*>(QStringLiteral("sessionDialog"));
         session.lockScreen();
-        QCOMPARE(navigator.pages(), QStringList{"UnlockScreen"});
+        QCOMPARE(navigator.routes(), QList<Routes::Route>{Routes::Unlock});
         QCOMPARE(navigator.openPopupCount(), 0);
         QTRY_VERIFY(showing(window, "unlockScreen"));
         QTRY_VERIFY(!sessionDialog || !sessionDialog->property("visible").toBool());
@@ -186,7 +187,7 @@ private slots:
         QTRY_VERIFY(dialogOpen(window, "sessionDialog"));
         click(window, item(window, "sessionDisconnect"));
         QTRY_VERIFY(showing(window, "loginScreen"));
-        QCOMPARE(navigator.pages(), QStringList{"LoginScreen"});
+        QCOMPARE(navigator.routes(), QList<Routes::Route>{Routes::Login});
         QVERIFY(!credentials->stored(AccessCodeNotifier::kApiTokenKey));
         FilePreferenceStore afterLogout(preferences->filePath());
         QVERIFY(!afterLogout.contains(AccessCodeNotifier::kCodeHashKey));
@@ -203,6 +204,10 @@ private slots:
         QTRY_COMPARE(logoutRequests().size(), 1);
         QCOMPARE(logoutRequests().at(0).method, QByteArray("POST"));
         QCOMPARE(logoutRequests().at(0).header("Authorization"), QByteArray("Bearer tok-e2e"));
+        // The change feed was held while signed in, and no longer is.
+        QVERIFY(std::any_of(server.requests().cbegin(), server.requests().cend(),
+                            [](const auto& request) { return request.path == QLatin1String("/api/events"); }));
+        QTRY_COMPARE(server.openStreamCount(), 0);
         FAKE_HTTP_VERIFY(server);
     }
 };

@@ -1,5 +1,7 @@
 #include "app/inactivity_feed.h"
+#include "shell/item_detail_arguments.h"
 #include "shell/navigator.h"
+#include "shell/shell_page_arguments.h"
 #include "app/session_listener.h"
 #include "screens/splash/splash_view_model.h"
 #include "support/session_fixture.h"
@@ -52,7 +54,7 @@ class NavigationTest : public QObject {
 
     // An unlocked user on the shell with a page pushed over it, the listener connected.
     struct UnlockedShell : SessionFixture {
-        Navigator navigator{QStringLiteral("SplashScreen")};
+        Navigator navigator{Routes::Splash};
         std::unique_ptr<SessionListener> listener;
 
         UnlockedShell()
@@ -61,8 +63,8 @@ class NavigationTest : public QObject {
             listener = std::make_unique<SessionListener>(*notifier, navigator);
             if (!registerUser(kToken, kCode))
                 qFatal("could not log in");
-            navigator.replace(QStringLiteral("DashboardScreen"));
-            navigator.push(QStringLiteral("ProfileScreen"));
+            navigator.replace(Routes::Dashboard);
+            navigator.push(Routes::Profile);
         }
     };
 
@@ -79,7 +81,7 @@ private slots:
 
         shell.timer->fire();
 
-        QCOMPARE(shell.navigator.pages(), QStringList{"UnlockScreen"});
+        QCOMPARE(shell.navigator.routes(), QList<Routes::Route>{Routes::Unlock});
         QCOMPARE(resets.count(), 1);
         QVERIFY(dialog.closed);
         QVERIFY(!closedMenu.closed);
@@ -94,65 +96,65 @@ private slots:
         shell.logout();
 
         QCOMPARE(resets.count(), 1);
-        QCOMPARE(resets.first().first().toString(), QStringLiteral("LoginScreen"));
-        QCOMPARE(shell.navigator.pages(), QStringList{"LoginScreen"});
+        QCOMPARE(resets.first().first().value<Routes::Route>(), Routes::Login);
+        QCOMPARE(shell.navigator.routes(), QList<Routes::Route>{Routes::Login});
         // Nothing to go back to.
         shell.navigator.pop();
-        QCOMPARE(shell.navigator.pages(), QStringList{"LoginScreen"});
+        QCOMPARE(shell.navigator.routes(), QList<Routes::Route>{Routes::Login});
     }
 
     void listenerRules_data()
     {
         QTest::addColumn<AccessCodeState>("previous");
         QTest::addColumn<AccessCodeState>("next");
-        QTest::addColumn<QString>("expected");
+        QTest::addColumn<Routes::Route>("expected");
 
         const AccessCodeState loggedOut(false, false, 0);
         const AccessCodeState locked(false, true, 0);
         const AccessCodeState unlocked(true, true, 0);
-        QTest::newRow("logout while unlocked") << unlocked << loggedOut << "LoginScreen";
-        QTest::newRow("logout while locked") << locked << loggedOut << "LoginScreen";
-        QTest::newRow("lock") << unlocked << locked << "UnlockScreen";
-        QTest::newRow("lock while locked") << locked << locked << "";
-        QTest::newRow("wrong code") << locked << AccessCodeState(false, true, 1) << "";
-        QTest::newRow("unlock") << locked << unlocked << "";
-        QTest::newRow("login") << loggedOut << unlocked << "";
-        QTest::newRow("logout while logged out") << loggedOut << loggedOut << "";
-        QTest::newRow("unlocked without token (odd)") << unlocked << AccessCodeState(false, false, 3) << "LoginScreen";
+        QTest::newRow("logout while unlocked") << unlocked << loggedOut << Routes::Login;
+        QTest::newRow("logout while locked") << locked << loggedOut << Routes::Login;
+        QTest::newRow("lock") << unlocked << locked << Routes::Unlock;
+        QTest::newRow("lock while locked") << locked << locked << Routes::Dashboard;
+        QTest::newRow("wrong code") << locked << AccessCodeState(false, true, 1) << Routes::Dashboard;
+        QTest::newRow("unlock") << locked << unlocked << Routes::Dashboard;
+        QTest::newRow("login") << loggedOut << unlocked << Routes::Dashboard;
+        QTest::newRow("logout while logged out") << loggedOut << loggedOut << Routes::Dashboard;
+        QTest::newRow("unlocked without token (odd)") << unlocked << AccessCodeState(false, false, 3) << Routes::Login;
     }
 
     void listenerRules()
     {
         QFETCH(AccessCodeState, previous);
         QFETCH(AccessCodeState, next);
-        QFETCH(QString, expected);
+        QFETCH(Routes::Route, expected);
 
         SessionFixture session;
         session.start();
-        Navigator navigator(QStringLiteral("DashboardScreen"));
+        Navigator navigator(Routes::Dashboard);
         SessionListener listener(*session.notifier, navigator);
         emit session.notifier->stateChanged(previous, next);
 
-        QCOMPARE(navigator.pages(), QStringList{expected.isEmpty() ? QStringLiteral("DashboardScreen") : expected});
+        QCOMPARE(navigator.routes(), QList<Routes::Route>{expected});
     }
 
     void splashRoutesByTheStoredSession_data()
     {
         QTest::addColumn<std::optional<QString>>("token");
         QTest::addColumn<bool>("unlockedFirst");
-        QTest::addColumn<QString>("expected");
+        QTest::addColumn<Routes::Route>("expected");
 
-        QTest::newRow("no token") << std::optional<QString>() << false << "LoginScreen";
-        QTest::newRow("empty token") << std::optional<QString>(QString()) << false << "LoginScreen";
-        QTest::newRow("token") << std::optional<QString>(kToken) << false << "UnlockScreen";
-        QTest::newRow("token, already unlocked") << std::optional<QString>(kToken) << true << "DashboardScreen";
+        QTest::newRow("no token") << std::optional<QString>() << false << Routes::Login;
+        QTest::newRow("empty token") << std::optional<QString>(QString()) << false << Routes::Login;
+        QTest::newRow("token") << std::optional<QString>(kToken) << false << Routes::Unlock;
+        QTest::newRow("token, already unlocked") << std::optional<QString>(kToken) << true << Routes::Dashboard;
     }
 
     void splashRoutesByTheStoredSession()
     {
         QFETCH(std::optional<QString>, token);
         QFETCH(bool, unlockedFirst);
-        QFETCH(QString, expected);
+        QFETCH(Routes::Route, expected);
 
         SessionFixture session;
         session.start();
@@ -160,26 +162,26 @@ private slots:
             QVERIFY(session.registerUser(kToken, kCode));
         if (token)
             session.credentials.seed(AccessCodeNotifier::kApiTokenKey, *token);
-        Navigator navigator(QStringLiteral("SplashScreen"));
+        Navigator navigator(Routes::Splash);
         SplashViewModel splash({session.notifier.get(), &navigator, nullptr, 150ms});
 
         splash.start();
         SessionFixture::settle();
-        QCOMPARE(navigator.currentPage(), QStringLiteral("SplashScreen"));
-        QTRY_COMPARE(navigator.pages(), QStringList{expected});
+        QCOMPARE(navigator.currentRoute(), Routes::Splash);
+        QTRY_COMPARE(navigator.routes(), QList<Routes::Route>{expected});
     }
 
     void splashRemovedBeforeTheDelayDecidesNothing()
     {
         SessionFixture session;
         session.start();
-        Navigator navigator(QStringLiteral("SplashScreen"));
+        Navigator navigator(Routes::Splash);
         auto splash = std::make_unique<SplashViewModel>(
             SplashViewModel::Services{session.notifier.get(), &navigator, nullptr, 10ms});
         splash->start();
         splash.reset();
         QTest::qWait(50);
-        QCOMPARE(navigator.pages(), QStringList{"SplashScreen"});
+        QCOMPARE(navigator.routes(), QList<Routes::Route>{Routes::Splash});
     }
 
     void splashFollowsTheSettingsRecord_data()
@@ -206,7 +208,7 @@ private slots:
         DbSettings::AppSettingsProvider settings([&](auto done) { complete = done; });
         SessionFixture session;
         session.start();
-        Navigator navigator(QStringLiteral("SplashScreen"));
+        Navigator navigator(Routes::Splash);
         SplashViewModel splash({session.notifier.get(), &navigator, &settings, 10s});
 
         // While the record loads: not loaded, light.
@@ -295,18 +297,22 @@ private slots:
 
     void navigatorOperations()
     {
-        Navigator navigator(QStringLiteral("SplashScreen"));
-        navigator.replace(QStringLiteral("DashboardScreen"));
-        navigator.push(QStringLiteral("ProjectDetailScreen"), {{"projectId", 7}});
-        QCOMPARE(navigator.pages(), (QStringList{"DashboardScreen", "ProjectDetailScreen"}));
-        QCOMPARE(navigator.stack().last().properties.value("projectId").toInt(), 7);
+        Navigator navigator(Routes::Splash);
+        navigator.replace(Routes::Dashboard);
+        const ItemDetailArguments project{.level = 0, .itemId = 7, .itemName = QStringLiteral("Site web")};
+        navigator.push(Routes::ItemDetail, project);
+        QCOMPARE(navigator.routes(), (QList<Routes::Route>{Routes::Dashboard, Routes::ItemDetail}));
+        QCOMPARE(navigator.stack().last().arguments.value<ItemDetailArguments>(), project);
         navigator.pop();
-        QCOMPARE(navigator.pages(), QStringList{"DashboardScreen"});
+        QCOMPARE(navigator.routes(), QList<Routes::Route>{Routes::Dashboard});
+        navigator.pop();
+        QCOMPARE(navigator.routes(), QList<Routes::Route>{Routes::Dashboard});
 
-        navigator.resetTo(QStringLiteral("/nowhere"));
-        QCOMPARE(navigator.pages(), QStringList{"DashboardScreen"});
-        navigator.resetTo(QStringLiteral("/translations"));
-        QCOMPARE(navigator.pages(), QStringList{"TranslationManagementScreen"});
+        navigator.pushOverShell(Routes::Profile);
+        QCOMPARE(navigator.stack().last().arguments.value<ShellPageArguments>().showBackButton, true);
+        navigator.resetTo(Routes::Translations);
+        QCOMPARE(navigator.routes(), QList<Routes::Route>{Routes::Translations});
+        QVERIFY(!navigator.stack().last().arguments.isValid());
     }
 };
 

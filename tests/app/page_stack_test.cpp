@@ -1,3 +1,4 @@
+#include "shell/detail_frame_arguments.h"
 #include "shell/navigator.h"
 #include "widgets/frame/sliced_incubation_controller.h"
 #include "support/quick_window_fixture.h"
@@ -11,6 +12,11 @@ Q_IMPORT_QML_PLUGIN(PlenoraPlugin)
 
 namespace {
 
+DetailFrameArguments frameNamed(const QString& name)
+{
+    return {.name = name};
+}
+
 // The root page stack as the app shows it: following the Navigator, on a first page, the
 // pages it builds built a slice at a time. It notes how the page on top was when it came in.
 struct ShownStack {
@@ -22,7 +28,7 @@ struct ShownStack {
     ShownStack()
     {
         ui.engine.setIncubationController(&incubation);
-        navigator->replace(QStringLiteral("PageWithSidebar"), {{"name", "Accueil"}});
+        navigator->replace(Routes::DetailFrame, frameNamed(QStringLiteral("Accueil")));
         stack = ui.show(R"(
             PageStack {
                 property int shown: 0
@@ -57,8 +63,8 @@ private slots:
         QVERIFY(app.stack);
         QTRY_VERIFY(app.still());
 
-        app.navigator->push(QStringLiteral("PageWithSidebar"),
-                            {{"name", "Traductions"}, {"detailScreen", "TranslationManagementScreen"}});
+        app.navigator->push(Routes::DetailFrame,
+                            DetailFrameArguments{.name = QStringLiteral("Traductions"), .detailRoute = Routes::Translations});
         QTRY_COMPARE(app.stack->property("shown").toInt(), 1);
         QVERIFY(app.stack->property("shownBuilt").toBool());
         QVERIFY(app.stack->property("shownWithDetail").toBool());
@@ -85,24 +91,24 @@ private slots:
             return count;
         };
 
-        app.navigator->push(QStringLiteral("PageWithSidebar"),
-                            {{"name", "Abandonnée"}, {"detailScreen", "TranslationManagementScreen"}});
+        app.navigator->push(Routes::DetailFrame,
+                            DetailFrameArguments{.name = QStringLiteral("Abandonnée"), .detailRoute = Routes::Translations});
         app.navigator->pop();
         QTest::qWait(300);
         QCOMPARE(app.stack->property("shown").toInt(), 0);
         QCOMPARE(app.depth(), 1);
         QCOMPARE(framesNamed(QStringLiteral("Abandonnée")), 0);
 
-        app.navigator->push(QStringLiteral("PageWithSidebar"), {{"name", "Projet"}});
-        app.navigator->replace(QStringLiteral("PageWithSidebar"), {{"name", "Action"}});
+        app.navigator->push(Routes::DetailFrame, frameNamed(QStringLiteral("Projet")));
+        app.navigator->replace(Routes::DetailFrame, frameNamed(QStringLiteral("Action")));
         QTRY_VERIFY(app.still());
         QCOMPARE(app.depth(), 2);
         QCOMPARE(app.current()->property("name").toString(), QStringLiteral("Action"));
         QTRY_COMPARE(framesNamed(QStringLiteral("Projet")), 0);
 
         // A page whose type is not loaded yet.
-        app.navigator->push(QStringLiteral("ProfileScreen"));
-        app.navigator->replace(QStringLiteral("PageWithSidebar"), {{"name", "Tâche"}});
+        app.navigator->push(Routes::Profile);
+        app.navigator->replace(Routes::DetailFrame, frameNamed(QStringLiteral("Tâche")));
         QTRY_VERIFY(app.still());
         QCOMPARE(app.depth(), 3);
         QCOMPARE(app.current()->property("name").toString(), QStringLiteral("Tâche"));
@@ -114,7 +120,7 @@ private slots:
     {
         ShownStack app;
         QVERIFY(app.stack);
-        app.navigator->push(QStringLiteral("PageWithSidebar"), {{"name", "Projet"}});
+        app.navigator->push(Routes::DetailFrame, frameNamed(QStringLiteral("Projet")));
         QTRY_COMPARE(app.depth(), 2);
         QTRY_VERIFY(app.still());
 

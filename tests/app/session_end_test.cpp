@@ -2,7 +2,7 @@
 // and deletes the account's replica of server data (a lock keeps both), and a token the
 // server refuses ends the session with a message on the login page.
 #include "shell/navigator.h"
-#include "app/session_listener.h"
+#include "app/session_wiring.h"
 #include "providers/access_code_notifier.h"
 #include "providers/locale_notifier.h"
 #include "services/hierarchy_repository.h"
@@ -21,26 +21,40 @@ namespace {
 
 const QString kCode = QStringLiteral("motdepasse");
 
-// A registry whose server clients talk to a fake server, with the root view's session
-// listener, and a user logged in with `token`, its token already in the project client.
+// The requests other than the change feed's.
+QList<FakeHttpServer::Request> apiRequests(const FakeHttpServer& server)
+{
+    QList<FakeHttpServer::Request> requests;
+    for (const FakeHttpServer::Request& request : server.requests()) {
+        if (request.path != QLatin1String("/api/events"))
+            requests.append(request);
+    }
+    return requests;
+}
+
+// A registry whose server clients talk to a fake server, with the session wired as start-up
+// wires it, and a user logged in with `token`, its token already in the project client and
+// its change feed open.
 struct LoggedIn {
     explicit LoggedIn(FakeHttpServer& server, const QString& token) : registry({.serverBaseUrl = server.baseUrl()})
     {
+        server.on("GET", "/api/events", Reply::eventStream());
+        wiring = std::make_unique<SessionWiring>(registry.context);
         api = registry.context.projectApiService();
         session = registry.context.accessCodeProvider();
-        listener = std::make_unique<SessionListener>(*session, *registry.context.navigator());
         bool stored = false;
         session->registerUser(token, kCode, QStringLiteral("ana@example.org"), QStringLiteral("Ana"), nullptr,
                               [&](bool) { stored = true; });
         QTRY_VERIFY(stored);
         QTRY_COMPARE(api->apiToken(), std::optional<QString>(token));
-        registry.context.navigator()->resetTo(QStringLiteral("/dashboard"));
+        QVERIFY(server.waitForOpenStreams(1));
+        registry.context.navigator()->resetTo(Routes::Dashboard);
     }
 
     RegistryFixture registry;
     ProjectApiService* api = nullptr;
     AccessCodeNotifier* session = nullptr;
-    std::unique_ptr<SessionListener> listener;
+    std::unique_ptr<SessionWiring> wiring;
 };
 
 } // namespace
@@ -55,9 +69,10 @@ private slots:
         server.on("POST", "/api/auth/logout", Reply::json(200, R"({"status":200,"message":"ok","data":null})"));
         LoggedIn user(server, QStringLiteral("tok-1"));
         user.session->logoutCompletely();
-        QTRY_COMPARE(server.requests().size(), 1);
-        QCOMPARE(server.requests().at(0).header("Authorization"), QByteArray("Bearer tok-1"));
-        QTRY_COMPARE(user.registry.context.navigator()->pages(), QStringList{Navigator::pageOfRoute("/login")});
+        QTRY_COMPARE(apiRequests(server).size(), 1);
+        QCOMPARE(apiRequests(server).at(0).header("Authorization"), QByteArray("Bearer tok-1"));
+        QTRY_COMPARE(server.openStreamCount(), 0);
+        QTRY_COMPARE(user.registry.context.navigator()->routes(), QList<Routes::Route>{Routes::Login});
         QCOMPARE(user.api->apiToken(), std::nullopt);
         FAKE_HTTP_VERIFY(server);
     }
@@ -77,14 +92,14 @@ private slots:
         QVERIFY(QFileInfo::exists(file));
 
         user.session->lockScreen();
-        QTRY_COMPARE(user.registry.context.navigator()->pages(), QStringList{Navigator::pageOfRoute("/unlock")});
+        QTRY_COMPARE(user.registry.context.navigator()->routes(), QList<Routes::Route>{Routes::Unlock});
         QCOMPARE(replica->replicaPath(), file);
         QVERIFY(QFileInfo::exists(file));
 
         user.session->logoutCompletely();
         QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(file), 10000);
         QCOMPARE(replica->replicaPath(), QString());
-        QTRY_COMPARE(server.requests().size(), 2);
+        QTRY_COMPARE(apiRequests(server).size(), 2);
         FAKE_HTTP_VERIFY(server);
     }
 
@@ -96,9 +111,9 @@ private slots:
         server.on("POST", "/api/auth/logout", Reply::closeConnection());
         LoggedIn user(server, QStringLiteral("tok-1"));
         user.session->logoutCompletely();
-        QTRY_COMPARE(user.registry.context.navigator()->pages(), QStringList{Navigator::pageOfRoute("/login")});
+        QTRY_COMPARE(user.registry.context.navigator()->routes(), QList<Routes::Route>{Routes::Login});
         QVERIFY(!user.session->isLoggedInToApi());
-        QTRY_COMPARE(server.requests().size(), 2);
+        QTRY_COMPARE(apiRequests(server).size(), 2);
         FAKE_HTTP_VERIFY(server);
     }
 
@@ -126,12 +141,12 @@ private slots:
         user.api->getProjects(nullptr, [&](const auto&) { ++completions; });
         user.api->getProjects(nullptr, [&](const auto&) { ++completions; });
         QTRY_COMPARE(completions, 2);
-        QTRY_COMPARE(user.registry.context.navigator()->pages(), QStringList{Navigator::pageOfRoute("/login")});
+        QTRY_COMPARE(user.registry.context.navigator()->routes(), QList<Routes::Route>{Routes::Login});
         QVERIFY(!user.session->isLoggedInToApi());
         ToastService* toasts = user.registry.context.toastService();
         QCOMPARE(toasts->kind(), ToastService::Kind::Error);
         QCOMPARE(toasts->message(), message);
-        QTRY_COMPARE(server.requests().size(), 3);
+        QTRY_COMPARE(apiRequests(server).size(), 3);
         QCOMPARE(user.api->apiToken(), std::nullopt);
         FAKE_HTTP_VERIFY(server);
     }

@@ -160,9 +160,11 @@ void scrollToLastRow(QuickWindowFixture& ui, const char* viewModel, const char* 
 }
 
 // A detail page inside the page frame, pushed as its opener pushes it.
+// The initial properties of the page frame, as the page stack builds it from its arguments.
 QVariantMap detailFrame(HierarchyLevel level, qint64 id, const QString& name, const QStringList& breadcrumbs)
 {
-    return ItemDetailViewModel::frameFor(level, id, name, QColor::fromRgba(0xFF3B82F6), breadcrumbs);
+    return Routes::properties(
+        QVariant::fromValue(ItemDetailViewModel::frameFor(level, id, name, QColor::fromRgba(0xFF3B82F6), breadcrumbs)));
 }
 
 QVariantMap projectPage()
@@ -754,6 +756,8 @@ public:
         if (shown.served)
             shown.served(m_server);
         SampleHierarchy::serve(m_server);
+        // A signed-in scene holds the change feed; nothing changes on it during the tour.
+        m_server.always("GET", "/api/events", FakeHttpServer::Reply::eventStream());
         m_ui = std::make_unique<QuickWindowFixture>(size, QString(), m_server.baseUrl());
         QuickWindowFixture& ui = *m_ui;
         QObject::connect(&ui.engine, &QQmlEngine::warnings, &ui.engine, [this](const QList<QQmlError>& warnings) {
@@ -764,6 +768,9 @@ public:
         ui.registry.preferences->seed(QStringLiteral("plenora_locale"), language);
         if (shown.stored)
             shown.stored(ui.registry);
+        // The session is wired as start-up wires it: the server clients and the replica take
+        // the stored session's token.
+        ui.wireSession();
         // The stored appearance and settings are loaded before the page shows, as in the
         // running application.
         ui.registry.context.themeProvider();

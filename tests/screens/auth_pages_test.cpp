@@ -54,7 +54,7 @@ class AuthPagesTest : public QObject {
         harness.registry.preferences->seed(AccessCodeNotifier::kCodeHashKey, AccessCodeDigest::hash(code));
         harness.registry.preferences->seed(AccessCodeNotifier::kUsernameKey, QStringLiteral("Ana"));
         QTRY_VERIFY(harness.registry.context.accessCodeProvider()->isLoggedInToApi());
-        harness.registry.context.navigator()->replace(QStringLiteral("UnlockScreen"));
+        harness.registry.context.navigator()->replace(Routes::Unlock);
     }
 
 private slots:
@@ -90,7 +90,7 @@ private slots:
     void typingAndSwitchingTabsKeepsTheFields()
     {
         QuickPageHarness harness;
-        QVERIFY(harness.show(QStringLiteral("LoginScreen")));
+        QVERIFY(harness.show(Routes::Login));
         auto* viewModel = harness.root()->findChild<LoginViewModel*>();
         QVERIFY(viewModel);
         QQuickItem* email = harness.find("emailField");
@@ -134,7 +134,7 @@ private slots:
     void theServerDialogSaysEachProblemOnce()
     {
         QuickPageHarness harness;
-        QVERIFY(harness.show(QStringLiteral("LoginScreen")));
+        QVERIFY(harness.show(Routes::Login));
         QMetaObject::invokeMethod(harness.find<QObject>("serverAddressDialog"), "open");
         QQuickItem* field = harness.find("serverAddressField");
         QTRY_VERIFY(field->hasActiveFocus());
@@ -154,7 +154,7 @@ private slots:
         QuickPageHarness harness;
         harness.server.on("POST", "/api/auth/login", Reply::neverAnswer());
         harness.registry.context.httpExchange()->setTimeLimit(600ms);
-        QVERIFY(harness.show(QStringLiteral("LoginScreen")));
+        QVERIFY(harness.show(Routes::Login));
         QQuickItem* submit = harness.find("submitButton");
         harness.type(harness.find("emailField"), QStringLiteral("ana@example.org"));
         harness.type(harness.find("passwordField"), QStringLiteral("secret"));
@@ -178,7 +178,7 @@ private slots:
     {
         QuickPageHarness harness;
         harness.server.on("POST", "/api/auth/login", Reply::json(401, R"({"status":401,"message":"Refusé","data":null})"));
-        QVERIFY(harness.show(QStringLiteral("LoginScreen")));
+        QVERIFY(harness.show(Routes::Login));
         // The page opens with the keyboard in the e-mail field.
         QTRY_VERIFY(holdsFocus(harness, harness.find("emailField")));
         verifyTabOrder(harness, {"loginTab", "registerTab", "emailField", "passwordField", "passwordFieldEye",
@@ -211,7 +211,7 @@ private slots:
         harness.server.on("POST", "/api/auth/register",
                           Reply::json(422, R"({"status":422,"message":"Les données envoyées ne sont pas valides.",)"
                                            R"("data":{"errors":{"email":["Cette adresse e-mail est déjà utilisée."]}}})"));
-        QVERIFY(harness.show(QStringLiteral("LoginScreen")));
+        QVERIFY(harness.show(Routes::Login));
         harness.click(harness.find("registerTab"));
         verifyTabOrder(harness, {"emailField", "usernameField", "passwordField", "passwordFieldEye",
                                  "confirmationField", "confirmationFieldEye", "submitButton"});
@@ -247,7 +247,7 @@ private slots:
     {
         QuickPageHarness harness;
         seedLockedSession(harness, QStringLiteral("secret"));
-        QVERIFY(harness.show(QStringLiteral("UnlockScreen")));
+        QVERIFY(harness.show(Routes::Unlock));
         QTRY_VERIFY(harness.find("userBox")->isVisible());
         QQuickItem* code = harness.find("codeField");
         QObject* shake = harness.find<QObject>("shakeAnimation");
@@ -269,7 +269,7 @@ private slots:
 
         typeText(harness.view.get(), QStringLiteral("secret"));
         harness.press(Qt::Key_Return);
-        QTRY_COMPARE(harness.registry.context.navigator()->currentPage(), QStringLiteral("DashboardScreen"));
+        QTRY_COMPARE(harness.registry.context.navigator()->currentRoute(), Routes::Dashboard);
         QVERIFY(!viewModel->busy());
         QCOMPARE(shakes.count(), 2);
     }
@@ -278,7 +278,7 @@ private slots:
     {
         QuickPageHarness harness;
         seedLockedSession(harness, QStringLiteral("secret"));
-        QVERIFY(harness.show(QStringLiteral("ProfileScreen")));
+        QVERIFY(harness.show(Routes::Profile));
         QTRY_VERIFY(harness.find("changeCodeButton"));
         QQuickItem* error = harness.find("profileError");
         harness.click(harness.find("changeCodeButton"));
@@ -311,7 +311,7 @@ private slots:
         QuickPageHarness harness;
         seedLockedSession(harness, QStringLiteral("secret"));
         SessionListener listener(*harness.registry.context.accessCodeProvider(), *harness.registry.context.navigator());
-        QVERIFY(harness.show(QStringLiteral("UnlockScreen")));
+        QVERIFY(harness.show(Routes::Unlock));
         Navigator& navigator = *harness.registry.context.navigator();
         QObject* dialog = harness.find<QObject>("logoutDialog");
 
@@ -320,19 +320,19 @@ private slots:
         QCOMPARE(navigator.openPopupCount(), 1);
         harness.click(harness.find("cancelLogout"));
         QTRY_VERIFY(!dialog->property("visible").toBool());
-        QCOMPARE(navigator.pages(), QStringList{"UnlockScreen"});
+        QCOMPARE(navigator.routes(), QList<Routes::Route>{Routes::Unlock});
         QVERIFY(harness.registry.context.accessCodeProvider()->isLoggedInToApi());
 
         // A reset of the stack closes the open dialog.
         harness.click(harness.find("otherAccountButton"));
         QTRY_VERIFY(dialog->property("opened").toBool());
-        navigator.resetTo(QStringLiteral("/unlock"));
+        navigator.resetTo(Routes::Unlock);
         QTRY_VERIFY(!dialog->property("visible").toBool());
 
         harness.click(harness.find("otherAccountButton"));
         QTRY_VERIFY(dialog->property("opened").toBool());
         harness.click(harness.find("confirmLogout"));
-        QTRY_COMPARE(navigator.pages(), QStringList{"LoginScreen"});
+        QTRY_COMPARE(navigator.routes(), QList<Routes::Route>{Routes::Login});
         QTRY_VERIFY(!harness.registry.credentials->stored(AccessCodeNotifier::kApiTokenKey));
     }
 };

@@ -1,3 +1,6 @@
+#include "screens/dashboard/dashboard_project_row.h"
+#include "screens/dashboard/stat_card_row.h"
+#include "shell/item_detail_arguments.h"
 #include "shell/navigator.h"
 #include "platform/clock.h"
 #include "screens/dashboard/dashboard_content_view_model.h"
@@ -7,6 +10,7 @@
 #include "support/fake_http_server.h"
 #include "shell/toast_service.h"
 
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -36,6 +40,10 @@ struct Home {
     {
         model = std::make_unique<DashboardContentViewModel>(
             DashboardContentViewModel::Services{&api, &repository, &toasts, &navigator, &clock});
+        projectsTester = std::make_unique<QAbstractItemModelTester>(
+            model->projects(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        cardsTester = std::make_unique<QAbstractItemModelTester>(
+            model->statCards(), QAbstractItemModelTester::FailureReportingMode::QtTest);
     }
 
     void serve(const QByteArray& stats, const QByteArray& upcoming, const QByteArray& projects,
@@ -62,9 +70,9 @@ struct Home {
     QStringList cardTexts() const
     {
         QStringList texts;
-        for (const QVariant& card : model->statCards()) {
-            const QVariantMap map = card.toMap();
-            texts << map.value("value").toString() + " " + map.value("subtitle").toString();
+        for (int row = 0; row < model->statCards()->count(); ++row) {
+            const auto card = model->statCards()->row<StatCardRow>(row);
+            texts << card.value + " " + card.subtitle;
         }
         return texts;
     }
@@ -72,8 +80,8 @@ struct Home {
     QStringList projectNames() const
     {
         QStringList names;
-        for (const QVariant& project : model->projects())
-            names << project.toMap().value("name").toString();
+        for (int row = 0; row < model->projects()->count(); ++row)
+            names << model->projects()->row<DashboardProjectRow>(row).name;
         return names;
     }
 
@@ -81,10 +89,12 @@ struct Home {
     HttpExchange http;
     ProjectApiService api{&http, server.baseUrl()};
     ToastService toasts;
-    Navigator navigator{QStringLiteral("DashboardScreen")};
+    Navigator navigator{Routes::Dashboard};
     ManualClock clock{QDateTime(QDate(2025, 6, 15), QTime(10, 0))};
     HierarchyRepository repository{&api, clock, QString()};
     std::unique_ptr<DashboardContentViewModel> model;
+    std::unique_ptr<QAbstractItemModelTester> projectsTester;
+    std::unique_ptr<QAbstractItemModelTester> cardsTester;
 };
 
 } // namespace
@@ -112,12 +122,12 @@ private slots:
         QCOMPARE(home.cardTexts(), (QStringList{"7 2 terminés", "30 12 terminées", "18 à réaliser", "3 tâches"}));
         // The first four projects in the server's order; fallbacks for name and colour.
         QCOMPARE(home.projectNames(), (QStringList{"Un", "Deux", "Projet", "Quatre"}));
-        const QVariantList projects = home.model->projects();
-        QCOMPARE(projects.at(0).toMap().value("accent").value<QColor>(), QColor::fromRgba(0xFF10B981));
-        QCOMPARE(projects.at(1).toMap().value("accent").value<QColor>(), QColor::fromRgba(0xFF3B82F6));
-        QCOMPARE(projects.at(2).toMap().value("accent").value<QColor>(), QColor::fromRgba(0xFF3B82F6));
-        QCOMPARE(projects.at(0).toMap().value("progress").toInt(), 0);
-        QCOMPARE(projects.at(1).toMap().value("progress").toInt(), 100);
+        const GadgetListModel* projects = home.model->projects();
+        QCOMPARE(projects->row<DashboardProjectRow>(0).accent, QColor::fromRgba(0xFF10B981));
+        QCOMPARE(projects->row<DashboardProjectRow>(1).accent, QColor::fromRgba(0xFF3B82F6));
+        QCOMPARE(projects->row<DashboardProjectRow>(2).accent, QColor::fromRgba(0xFF3B82F6));
+        QCOMPARE(projects->row<DashboardProjectRow>(0).progress, 0);
+        QCOMPARE(projects->row<DashboardProjectRow>(1).progress, 100);
         // Today's two tasks (a plain date and a date-time) are listed; the undated one nowhere.
         QCOMPARE(home.model->calendar()->selectedDate(), QDate(2025, 6, 15));
         QCOMPARE(home.model->calendar()->selectedTasks().size(), 2);
@@ -271,9 +281,12 @@ private slots:
         QVERIFY(home.loads());
         home.model->openProjectForTask(2);
         QCOMPARE(home.navigator.depth(), 2);
-        const QVariantMap frame = home.navigator.stack().last().properties;
-        QCOMPARE(frame.value("name").toString(), QStringLiteral("Deux"));
-        QCOMPARE(frame.value("breadcrumbs").toStringList(), (QStringList{"Accueil", "Projets", "Deux"}));
+        QCOMPARE(home.navigator.currentRoute(), Routes::DetailFrame);
+        const auto frame = home.navigator.stack().last().arguments.value<DetailFrameArguments>();
+        QCOMPARE(frame.name, QStringLiteral("Deux"));
+        QCOMPARE(frame.breadcrumbs, (QStringList{"Accueil", "Projets", "Deux"}));
+        QCOMPARE(frame.detailRoute, Routes::ItemDetail);
+        QCOMPARE(frame.detailArguments.value<ItemDetailArguments>().itemId, 2);
         home.model->openProjectForTask(5); // not among the four held: nothing
         QCOMPARE(home.navigator.depth(), 2);
     }

@@ -4,6 +4,7 @@
 #include "providers/access_code_notifier.h"
 #include "screens/calendar/project_calendar_view_model.h"
 #include "screens/dashboard/dashboard_content_view_model.h"
+#include "screens/dashboard/stat_card_row.h"
 #include "services/auth_api_service.h"
 #include "services/http_exchange.h"
 #include "services/project_api_service.h"
@@ -31,16 +32,6 @@ Row {
 
 const QString kPassword = QStringLiteral("motdepasse-1");
 
-// The id of the item named `name` among `items`, 0 when there is none.
-qint64 idNamed(const QList<HierarchyItem>& items, const QString& name)
-{
-    for (const HierarchyItem& item : items) {
-        if (item.name == name)
-            return item.id;
-    }
-    return 0;
-}
-
 } // namespace
 
 class DashboardPagesServerTest : public QObject {
@@ -60,22 +51,15 @@ class DashboardPagesServerTest : public QObject {
         return *reply;
     }
 
-    // The children of the item a getProject/getAction call read.
-    template <typename Call>
-    QList<HierarchyItem> childrenOf(Call call)
-    {
-        const ApiResult<std::optional<HierarchyItem>> read = await<std::optional<HierarchyItem>>(call);
-        return read && read.value() ? read.value()->children : QList<HierarchyItem>();
-    }
-
     DashboardContentViewModel* home() const { return m_ui->root->findChild<DashboardContentViewModel*>(); }
     ProjectCalendarViewModel* calendar() const { return m_ui->root->findChild<ProjectCalendarViewModel*>(); }
 
     QString cardValue(const QString& title) const
     {
-        for (const QVariant& card : home()->statCards()) {
-            if (card.toMap().value("title").toString() == title)
-                return card.toMap().value("value").toString();
+        for (int row = 0; row < home()->statCards()->count(); ++row) {
+            const auto card = home()->statCards()->row<StatCardRow>(row);
+            if (card.title == title)
+                return card.value;
         }
         return {};
     }
@@ -101,30 +85,31 @@ private slots:
         // A project down to three tasks: due yesterday, today and in a week.
         ProjectApiService api(&http, m_server.baseUrl());
         api.setApiToken(*registered->value().token);
-        QVERIFY(await<void>([&](auto done) {
+        // Each creation completes with the created item, its id with it.
+        const auto createdId = [](const ApiResult<HierarchyItem>& created) { return created ? created.value().id : 0; };
+        const qint64 project = createdId(await<HierarchyItem>([&](auto done) {
             api.createProject(NewProject{QStringLiteral("Déménagement"), {}, {}, QStringLiteral("#8B5CF6"), {}}, nullptr, done);
         }));
-        const auto projects = await<QList<HierarchyItem>>([&](auto done) { api.getProjects(nullptr, done); });
-        const qint64 project = idNamed(projects ? projects.value() : QList<HierarchyItem>(), QStringLiteral("Déménagement"));
         QVERIFY(project);
-        QVERIFY(await<void>([&](auto done) { api.createAction(project, NewItem{QStringLiteral("Cartons")}, nullptr, done); }));
-        const qint64 action = idNamed(childrenOf([&](auto done) { api.getProject(project, nullptr, done); }),
-                                      QStringLiteral("Cartons"));
+        const qint64 action = createdId(await<HierarchyItem>(
+            [&](auto done) { api.createAction(project, NewItem{QStringLiteral("Cartons")}, nullptr, done); }));
         QVERIFY(action);
-        QVERIFY(await<void>([&](auto done) { api.createSubAction(action, NewItem{QStringLiteral("Cuisine")}, nullptr, done); }));
-        const qint64 subAction = idNamed(childrenOf([&](auto done) { api.getAction(action, nullptr, done); }),
-                                         QStringLiteral("Cuisine"));
+        const qint64 subAction = createdId(await<HierarchyItem>(
+            [&](auto done) { api.createSubAction(action, NewItem{QStringLiteral("Cuisine")}, nullptr, done); }));
         QVERIFY(subAction);
         const std::pair<const char*, int> tasks[] = {{"Vaisselle", -1}, {"Épices", 0}, {"Four", 7}};
         for (const auto& [name, days] : tasks) {
-            const ApiResult<void> created = await<void>([&](auto done) {
+            const ApiResult<HierarchyItem> created = await<HierarchyItem>([&](auto done) {
                 api.createTask(subAction, NewTask{QString::fromUtf8(name), {}, m_today.addDays(days), {}}, nullptr, done);
             });
             QVERIFY2(created.ok(), qPrintable(created.ok() ? QString() : created.error()));
+            QCOMPARE(created.value().name, std::optional<QString>(QString::fromUtf8(name)));
+            QVERIFY(created.value().dueDate.value_or(QString()).startsWith(m_today.addDays(days).toString(Qt::ISODate)));
         }
 
         m_ui = std::make_unique<QuickWindowFixture>(QSize(1280, 900), QString(), m_server.baseUrl());
         m_ui->registry.clock->set(QDateTime::currentDateTime());
+        m_ui->wireSession();
         m_ui->registry.credentials->seed(AccessCodeNotifier::kApiTokenKey, *registered->value().token);
         QTRY_VERIFY(m_ui->registry.context.accessCodeProvider()->isLoggedInToApi());
         QVERIFY(m_ui->show(kBothPages));
@@ -139,7 +124,7 @@ private slots:
         QCOMPARE(cardValue(QStringLiteral("Tâches")), QStringLiteral("3"));
         QCOMPARE(cardValue(QStringLiteral("En retard")), QStringLiteral("1"));
         QCOMPARE(cardValue(QStringLiteral("Projets")), QStringLiteral("1"));
-        QCOMPARE(home()->projects().size(), 1);
+        QCOMPARE(home()->projects()->count(), 1);
     }
 
     // The upcoming tasks (today and next week) are marked; today's is listed at once.
@@ -194,9 +179,10 @@ private slots:
         home()->reload();
         QTRY_VERIFY_WITH_TIMEOUT(!home()->loading(), 10000);
         QString subtitle;
-        for (const QVariant& card : home()->statCards()) {
-            if (card.toMap().value("title").toString() == QStringLiteral("Tâches"))
-                subtitle = card.toMap().value("subtitle").toString();
+        for (int row = 0; row < home()->statCards()->count(); ++row) {
+            const auto card = home()->statCards()->row<StatCardRow>(row);
+            if (card.title == QStringLiteral("Tâches"))
+                subtitle = card.subtitle;
         }
         QCOMPARE(subtitle, QStringLiteral("1 terminées"));
     }

@@ -7,6 +7,8 @@
 #include "providers/theme_provider.h"
 #include "support/quick_window_fixture.h"
 
+#include "shell/shell_page_arguments.h"
+
 #include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
 
@@ -136,8 +138,8 @@ private slots:
         std::optional<bool> registered;
         session->registerUser("tok", "pass word", "ana@example.org", "ana", nullptr, [&](bool ok) { registered = ok; });
         QVERIFY(QTest::qWaitFor([&] { return registered.has_value(); }, 10000));
-        navigator->replace("DashboardScreen");
-        navigator->push("ProfileScreen", {{"showBackButton", true}});
+        navigator->replace(Routes::Dashboard);
+        navigator->pushOverShell(Routes::Profile);
 
         QVERIFY(ui.show("DashboardScreen {}"));
         ui.click(ui.find("railLogout"));
@@ -146,7 +148,7 @@ private slots:
         ui.click(ui.find("sessionLock"));
 
         QVERIFY(!session->isAuthenticated());
-        QCOMPARE(navigator->pages(), QStringList{"UnlockScreen"});
+        QCOMPARE(navigator->routes(), QList<Routes::Route>{Routes::Unlock});
         QCOMPARE(navigator->openPopupCount(), 0);
     }
 
@@ -158,8 +160,8 @@ private slots:
         ui.click(ui.find("menuButton"));
         QTRY_VERIFY(ui.find("menuAccessCode"));
         ui.click(ui.find("menuAccessCode"));
-        QCOMPARE(navigator->currentPage(), QStringLiteral("ProfileScreen"));
-        QCOMPARE(navigator->stack().last().properties.value("showBackButton").toBool(), true);
+        QCOMPARE(navigator->currentRoute(), Routes::Profile);
+        QCOMPARE(navigator->stack().last().arguments.value<ShellPageArguments>().showBackButton, true);
         QTRY_VERIFY(!ui.object("navBarMenu")->property("visible").toBool());
     }
 

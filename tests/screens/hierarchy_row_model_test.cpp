@@ -95,6 +95,29 @@ private slots:
         QCOMPARE(resets.size(), 0);
     }
 
+    // A reload in place keeps the pages the user has shown: the list stays where it was
+    // scrolled to, and only the new row comes in.
+    void aReloadInPlaceKeepsThePagesShown()
+    {
+        Fixture f;
+        f.model.setRows(tasks(1, 25), kPageColor, kNow);
+        f.model.loadMore();
+        f.step->fire();
+        QCOMPARE(f.shownIds(), range(1, 20));
+        QSignalSpy resets(&f.model, &QAbstractItemModel::modelReset);
+        QSignalSpy removed(&f.model, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy inserted(&f.model, &QAbstractItemModel::rowsInserted);
+        QList<HierarchyItem> reloaded = tasks(1, 25);
+        reloaded.prepend(tasks(30, 30).constFirst());
+        f.model.setNewRecordsKeepPages(true);
+        f.model.setRows(reloaded, kPageColor, kNow);
+        QCOMPARE(f.shownIds(), QList<qint64>{30} + range(1, 19));
+        QCOMPARE(f.model.shownCount(), 20);
+        QCOMPARE(inserted.size(), 1);
+        QCOMPARE(removed.size(), 1);
+        QCOMPARE(resets.size(), 0);
+    }
+
     // What a task row shows of its due date, whatever state the model went through.
     void showsDueDatesAndOverdueTasks()
     {

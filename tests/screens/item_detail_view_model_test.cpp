@@ -1,3 +1,4 @@
+#include "shell/item_detail_arguments.h"
 #include "shell/navigator.h"
 #include "platform/clock.h"
 #include "screens/projects/item_detail_view_model.h"
@@ -88,7 +89,7 @@ struct Page {
     ManualClock clock{QDateTime(QDate(2025, 6, 15), QTime(10, 0))};
     HierarchyRepository repository{&api, clock, QString()};
     ToastService toasts;
-    Navigator navigator{QStringLiteral("DashboardScreen")};
+    Navigator navigator{Routes::Dashboard};
     ManualOneShotTimer* step = nullptr;
     std::unique_ptr<ItemDetailViewModel> model;
 };
@@ -312,17 +313,19 @@ private slots:
         QVERIFY(page.loadsIn());
         page.model->openItem(11);
         QCOMPARE(page.navigator.depth(), 2);
-        const QVariantMap frame = page.navigator.stack().last().properties;
-        QCOMPARE(frame.value("name").toString(), QStringLiteral("Conception"));
-        QCOMPARE(frame.value("breadcrumbs").toStringList(), breadcrumbs);
-        const QVariantMap child = frame.value("detailProperties").toMap();
-        QCOMPARE(child.value("level").toInt(), level + 1);
-        QCOMPARE(child.value("itemId").toLongLong(), 11);
-        QCOMPARE(child.value("pageColor").value<QColor>().rgba(), QRgb(0xFF8B5CF6)); // the page colour, not the row's
+        QCOMPARE(page.navigator.currentRoute(), Routes::DetailFrame);
+        const auto frame = page.navigator.stack().last().arguments.value<DetailFrameArguments>();
+        QCOMPARE(frame.name, QStringLiteral("Conception"));
+        QCOMPARE(frame.breadcrumbs, breadcrumbs);
+        QCOMPARE(frame.detailRoute, Routes::ItemDetail);
+        const auto child = frame.detailArguments.value<ItemDetailArguments>();
+        QCOMPARE(child.level, level + 1);
+        QCOMPARE(child.itemId, 11);
+        QCOMPARE(child.pageColor.rgba(), QRgb(0xFF8B5CF6)); // the page colour, not the row's
 
         page.navigator.pop();
         QVERIFY(QTest::qWaitFor([&] { return page.loadsOf() == 2 && !page.model->loading(); }, 5000));
-        page.navigator.push(QStringLiteral("Other"));
+        page.navigator.push(Routes::Translations);
         page.navigator.pop();
         // It reloads once, for its own page only: once a later reload is answered, a second
         // reload on return would have been sent too.

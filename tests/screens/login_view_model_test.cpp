@@ -30,7 +30,7 @@ struct LoginPage {
     LoginPage()
     {
         registry.bind(viewModel);
-        registry.context.navigator()->replace(QStringLiteral("LoginScreen"));
+        registry.context.navigator()->replace(Routes::Login);
         registry.context.httpExchange()->setTimeLimit(300ms);
     }
 
@@ -195,7 +195,7 @@ private slots:
         QCOMPARE(busy.count(), 2);
         QCOMPARE(page.toasts.kind(), ToastService::Kind::Success);
         QCOMPARE(page.toasts.message(), QStringLiteral("Connexion réussie !"));
-        QCOMPARE(page.registry.context.navigator()->pages(), QStringList{"DashboardScreen"});
+        QCOMPARE(page.registry.context.navigator()->routes(), QList<Routes::Route>{Routes::Dashboard});
         QCOMPARE(page.server.requests().at(0).jsonText("email"), email.trimmed());
         QCOMPARE(page.server.requests().at(0).jsonText("password"), QStringLiteral(" pass "));
         QCOMPARE(page.stored(AccessCodeNotifier::kUsernameKey), username);
@@ -223,7 +223,7 @@ private slots:
         QCOMPARE(request.jsonKeysInOrder(), (QStringList{"name", "email", "password", "password_confirmation"}));
         QCOMPARE(request.jsonText("name"), QStringLiteral("Ana"));
         QCOMPARE(page.stored(AccessCodeNotifier::kUsernameKey), QStringLiteral("Ana"));
-        QCOMPARE(page.registry.context.navigator()->pages(), QStringList{"DashboardScreen"});
+        QCOMPARE(page.registry.context.navigator()->routes(), QList<Routes::Route>{Routes::Dashboard});
     }
 
     void failuresLeaveThePageUsableAndStoreNothing_data()
@@ -271,7 +271,7 @@ private slots:
             QCOMPARE(page.toasts.message(), message);
         QVERIFY(!page.toasts.message().contains(u'\n'));
         QVERIFY(!page.sessionStored());
-        QCOMPARE(page.registry.context.navigator()->pages(), QStringList{"LoginScreen"});
+        QCOMPARE(page.registry.context.navigator()->routes(), QList<Routes::Route>{Routes::Login});
         QCOMPARE(page.viewModel.email(), QStringLiteral("ana@example.org"));
         QCOMPARE(page.viewModel.password(), QStringLiteral("secret"));
 
@@ -310,7 +310,7 @@ private slots:
         page.submitAndSettle();
 
         QCOMPARE(page.toasts.message(), QStringLiteral("Erreur lors de la sauvegarde locale"));
-        QCOMPARE(page.registry.context.navigator()->pages(), QStringList{"LoginScreen"});
+        QCOMPARE(page.registry.context.navigator()->routes(), QList<Routes::Route>{Routes::Login});
         QVERIFY(!page.registry.context.accessCodeProvider()->isAuthenticated());
     }
 
@@ -328,7 +328,7 @@ private slots:
         QVERIFY(server.waitForAnswers(1));
         QVERIFY(!registry.context.toastService()->visible());
         QVERIFY(!registry.preferences->contains(AccessCodeNotifier::kCodeHashKey));
-        QCOMPARE(registry.context.navigator()->pages(), QStringList{"SplashScreen"});
+        QCOMPARE(registry.context.navigator()->routes(), QList<Routes::Route>{Routes::Splash});
     }
 };
 

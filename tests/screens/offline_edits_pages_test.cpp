@@ -39,7 +39,7 @@ class OfflineEditsPagesTest : public QObject {
     HttpExchange m_http;
     SystemClock m_clock;
     ToastService m_toasts;
-    Navigator m_navigator{QStringLiteral("DashboardScreen")};
+    Navigator m_navigator{Routes::Dashboard};
 
     static QList<Row> rowsOf(const ItemDetailViewModel& page)
     {

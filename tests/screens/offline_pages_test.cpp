@@ -1,6 +1,7 @@
 #include "platform/clock.h"
 #include "screens/calendar/project_calendar_view_model.h"
 #include "screens/dashboard/dashboard_content_view_model.h"
+#include "screens/dashboard/stat_card_row.h"
 #include "screens/dashboard/project_list_view_model.h"
 #include "screens/projects/item_detail_view_model.h"
 #include "services/hierarchy_repository.h"
@@ -94,7 +95,7 @@ PageKind kindOf(const QString& name)
             },
             [](PageViewModel& page) {
                 auto& home = static_cast<DashboardContentViewModel&>(page);
-                return int(home.projects().size()) + home.statCards().first().toMap().value("value").toInt();
+                return home.projects()->count() + home.statCards()->row<StatCardRow>(0).value.toInt();
             },
             false};
 }
@@ -127,7 +128,7 @@ struct OfflinePage {
     QTemporaryDir folder;
     HierarchyRepository repository{&api, clock, folder.path()};
     ToastService toasts;
-    Navigator navigator{QStringLiteral("DashboardScreen")};
+    Navigator navigator{Routes::Dashboard};
     PageKind kind;
     std::unique_ptr<PageViewModel> page;
 };

@@ -1,3 +1,4 @@
+#include "shell/item_detail_arguments.h"
 #include "shell/navigator.h"
 #include "platform/clock.h"
 #include "screens/dashboard/project_list_view_model.h"
@@ -47,7 +48,7 @@ struct ListPage {
     HttpExchange http;
     ProjectApiService api{&http, server.baseUrl()};
     ToastService toasts;
-    Navigator navigator{QStringLiteral("DashboardScreen")};
+    Navigator navigator{Routes::Dashboard};
     ManualClock clock{QDateTime(QDate(2025, 6, 15), QTime(10, 0))};
     HierarchyRepository repository{&api, clock, QString()};
     ProjectListViewModel model;
@@ -131,9 +132,9 @@ private slots:
         ListPage page;
         QVERIFY(page.loadsIn());
         page.model.openProject(1);
-        const QVariantMap frame = page.navigator.stack().last().properties;
-        QCOMPARE(frame.value("breadcrumbs").toStringList(), (QStringList{"Accueil", "Projets", "Site web"}));
-        QCOMPARE(frame.value("detailProperties").toMap().value("pageColor").value<QColor>().rgba(), QRgb(0xFF10B981));
+        const auto frame = page.navigator.stack().last().arguments.value<DetailFrameArguments>();
+        QCOMPARE(frame.breadcrumbs, (QStringList{"Accueil", "Projets", "Site web"}));
+        QCOMPARE(frame.detailArguments.value<ItemDetailArguments>().pageColor.rgba(), QRgb(0xFF10B981));
         page.navigator.pop();
         QVERIFY(page.reloadedTimes(2));
     }

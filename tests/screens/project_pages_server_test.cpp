@@ -31,11 +31,11 @@ Item {
         id: stack
         objectName: "pageStack"
         anchors.fill: parent
-        initialItem: "qrc:/qt/qml/Plenora/ProjectListScreen.qml"
+        initialItem: Routes.urlOf(Routes.Projects)
     }
     Connections {
         target: Navigator
-        function onPushed(page, properties) { stack.push("qrc:/qt/qml/Plenora/" + page + ".qml", properties) }
+        function onPushed(route, pageArguments) { stack.push(Routes.urlOf(route), Routes.propertiesOf(pageArguments)) }
         function onPopped() { stack.pop() }
     }
 }
@@ -84,7 +84,17 @@ class ProjectPagesServerTest : public QObject {
         return done;
     }
 
-    QList<RecordingRelay::Request> sentSince(qsizetype start) const { return m_relay->requests().mid(start); }
+    // The requests of the pages, without the change feed's attempts to open its stream.
+    QList<RecordingRelay::Request> pageRequests() const
+    {
+        QList<RecordingRelay::Request> requests;
+        for (const RecordingRelay::Request& request : m_relay->requests()) {
+            if (request.path != QLatin1String("/api/events"))
+                requests.append(request);
+        }
+        return requests;
+    }
+    QList<RecordingRelay::Request> sentSince(qsizetype start) const { return pageRequests().mid(start); }
 
     static QStringList describe(const QList<RecordingRelay::Request>& requests)
     {
@@ -101,9 +111,9 @@ class ProjectPagesServerTest : public QObject {
         QTest::keyClick(&m_ui->window, Qt::Key_N, Qt::ControlModifier);
         QTRY_VERIFY(m_ui->find(QLatin1String(field)) && m_ui->find(QLatin1String(field))->hasActiveFocus());
         typeText(&m_ui->window, name);
-        const qsizetype before = m_relay->requests().size();
+        const qsizetype before = pageRequests().size();
         QTest::keyClick(&m_ui->window, Qt::Key_Return);
-        QTRY_VERIFY(m_relay->requests().size() >= before + 2); // the creation, then the reload
+        QTRY_VERIFY(pageRequests().size() >= before + 2); // the creation, then the reload
         QVERIFY(settled());
         QCOMPARE(sentSince(before).at(0).method, QByteArray("POST"));
     }
@@ -224,6 +234,7 @@ private slots:
         QVERIFY(registered->value().token);
 
         m_ui = std::make_unique<QuickWindowFixture>(QSize(1280, 800), QString(), m_relay->baseUrl());
+        m_ui->wireSession();
         m_ui->registry.credentials->seed(AccessCodeNotifier::kApiTokenKey, *registered->value().token);
         QTRY_VERIFY(m_ui->registry.context.accessCodeProvider()->isLoggedInToApi());
 
@@ -252,7 +263,7 @@ private slots:
         back();
         QCOMPARE(pageModel<ItemDetailViewModel>()->itemId(), m_projectId);
 
-        const qsizetype before = m_relay->requests().size();
+        const qsizetype before = pageRequests().size();
         pressOnRow(m_actionId, Qt::Key_Space);
         confirm();
         QTRY_VERIFY(sentSince(before).size() >= 2);
@@ -274,7 +285,7 @@ private slots:
     {
         buildAProject();
         for (const qint64 task : m_taskIds) {
-            const qsizetype sent = m_relay->requests().size();
+            const qsizetype sent = pageRequests().size();
             pressOnRow(task, Qt::Key_Space);
             confirm();
             QTRY_VERIFY(sentSince(sent).size() >= 2); // the completion, then the reload
@@ -282,7 +293,7 @@ private slots:
             QVERIFY(rowCompleted(task));
         }
 
-        const qsizetype before = m_relay->requests().size();
+        const qsizetype before = pageRequests().size();
         pressOnRow(m_taskIds[1], Qt::Key_Space);
         QTRY_VERIFY(sentSince(before).size() >= 2);
         QVERIFY(settled());
@@ -303,7 +314,7 @@ private slots:
         QVERIFY(pageModel<ProjectListViewModel>());
         QCOMPARE(pageModel<ProjectListViewModel>()->projects()->count(), 1);
 
-        const qsizetype before = m_relay->requests().size();
+        const qsizetype before = pageRequests().size();
         QQuickItem* deleteButton = QuickWindowFixture::find(currentPage(), QStringLiteral("cardDelete"));
         QVERIFY(deleteButton);
         m_ui->click(deleteButton);

@@ -107,17 +107,19 @@ struct ProjectPages {
     }
 };
 
+// The page frame's initial properties, as the page stack builds it from its arguments.
 QVariantMap subActionPage()
 {
-    return ItemDetailViewModel::frameFor(HierarchyLevel::SubAction, kSubActionId, QStringLiteral("Page d'accueil"),
+    return Routes::properties(QVariant::fromValue(ItemDetailViewModel::frameFor(HierarchyLevel::SubAction, kSubActionId, QStringLiteral("Page d'accueil"),
                                          QColor::fromRgba(0xFF3B82F6),
-                                         {"Accueil", "Projets", "Maquettes", "Page d'accueil"});
+                                         {"Accueil", "Projets", "Maquettes", "Page d'accueil"})));
 }
 
 QVariantMap projectPage()
 {
-    return ItemDetailViewModel::frameFor(HierarchyLevel::Project, kProjectId, QStringLiteral("Refonte du site web"),
-                                         QColor::fromRgba(0xFF3B82F6), {"Accueil", "Projets", "Refonte du site web"});
+    return Routes::properties(QVariant::fromValue(
+        ItemDetailViewModel::frameFor(HierarchyLevel::Project, kProjectId, QStringLiteral("Refonte du site web"),
+                                      QColor::fromRgba(0xFF3B82F6), {"Accueil", "Projets", "Refonte du site web"})));
 }
 
 const QByteArray kProjectList = "ProjectListScreen {}";
@@ -332,9 +334,9 @@ private slots:
         QTest::addColumn<QVariantMap>("page");
         QTest::addColumn<QString>("path");
         QTest::addColumn<bool>("failing");
-        const QVariantMap emptyProject =
+        const QVariantMap emptyProject = Routes::properties(QVariant::fromValue(
             ItemDetailViewModel::frameFor(HierarchyLevel::Project, kEmptyProjectId, QStringLiteral("Campagne de rentrée"),
-                                          QColor::fromRgba(0xFF3B82F6), {"Accueil", "Projets", "Campagne de rentrée"});
+                                          QColor::fromRgba(0xFF3B82F6), {"Accueil", "Projets", "Campagne de rentrée"})));
         QTest::newRow("empty project") << emptyProject << QStringLiteral("/api/projects/%1").arg(kEmptyProjectId) << false;
         QTest::newRow("failed project") << projectPage() << QStringLiteral("/api/projects/%1").arg(kProjectId) << true;
         QTest::newRow("failed sub-action") << subActionPage() << QStringLiteral("/api/sub-actions/%1").arg(kSubActionId)

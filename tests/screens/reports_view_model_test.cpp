@@ -1,5 +1,6 @@
 #include "screens/dashboard/reports_view_model.h"
 
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -45,13 +46,20 @@ struct Reports {
     HeldProvider<ProjectStatsMap> projectStats;
     HeldProvider<DashboardStats> dashboard;
     ReportsViewModel model{{&projects.provider, &projectStats.provider, &dashboard.provider, nullptr}};
+    QAbstractItemModelTester progressTester{model.progressRows(), QAbstractItemModelTester::FailureReportingMode::QtTest};
+    QAbstractItemModelTester volumeTester{model.volumeBars(), QAbstractItemModelTester::FailureReportingMode::QtTest};
 
     Reports() { model.start(); }
 };
 
-QVariantMap row(const QVariantList& rows, int index)
+// A row as a delegate reads it: each role by its name.
+QVariantMap row(const GadgetListModel* rows, int index)
 {
-    return rows.at(index).toMap();
+    QVariantMap values;
+    const QHash<int, QByteArray> roles = rows->roleNames();
+    for (auto role = roles.cbegin(); role != roles.cend(); ++role)
+        values.insert(QString::fromLatin1(role.value()), rows->data(rows->index(index), role.key()));
+    return values;
 }
 
 } // namespace
@@ -113,8 +121,8 @@ private slots:
         page.projectStats.settle(perProject);
 
         QCOMPARE(page.model.projectsState(), QStringLiteral("data"));
-        QCOMPARE(page.model.progressRows().size(), 5);
-        QCOMPARE(page.model.volumeBars().size(), 6);
+        QCOMPARE(page.model.progressRows()->count(), 5);
+        QCOMPARE(page.model.volumeBars()->count(), 6);
         QCOMPARE(row(page.model.progressRows(), 4).value("name").toString(), QStringLiteral("Projet 5"));
         QCOMPARE(row(page.model.volumeBars(), 5).value("name").toString(), QStringLiteral("Projet 6"));
         QCOMPARE(row(page.model.volumeBars(), 5).value("total").toLongLong(), 60);
@@ -152,8 +160,8 @@ private slots:
 
         page.projects.settle(QList<Project>{});
         QCOMPARE(page.model.projectsState(), QStringLiteral("empty"));
-        QVERIFY(page.model.progressRows().isEmpty());
-        QVERIFY(page.model.volumeBars().isEmpty());
+        QCOMPARE(page.model.progressRows()->count(), 0);
+        QCOMPARE(page.model.volumeBars()->count(), 0);
 
         Reports failed;
         failed.projects.settle(Error{QStringLiteral("no such table: Project")});

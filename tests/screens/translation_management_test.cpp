@@ -1,7 +1,9 @@
 #include "providers/locale_notifier.h"
+#include "screens/settings/language_card.h"
 #include "screens/settings/translation_management_view_model.h"
 #include "support/registry_fixture.h"
 
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -9,9 +11,11 @@ namespace {
 
 bool isSelected(const TranslationManagementViewModel& page, const QString& code)
 {
-    for (const QVariant& entry : page.languages())
-        if (entry.toMap().value("code") == code)
-            return entry.toMap().value("selected").toBool();
+    for (int row = 0; row < page.languages()->count(); ++row) {
+        const auto card = page.languages()->row<LanguageCard>(row);
+        if (card.code == code)
+            return card.selected;
+    }
     return false;
 }
 
@@ -26,10 +30,17 @@ private slots:
         RegistryFixture registry;
         TranslationManagementViewModel page;
         registry.bind(page);
+        QAbstractItemModelTester tester(page.languages(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         QVERIFY(isSelected(page, "fr"));
         QSignalSpy messages(&page, &TranslationManagementViewModel::messageRequested);
+        // The cards stay; only the two whose mark moves change.
+        QSignalSpy changed(page.languages(), &QAbstractItemModel::dataChanged);
+        QSignalSpy reset(page.languages(), &QAbstractItemModel::modelReset);
 
         page.choose("en");
+
+        QCOMPARE(changed.count(), 2);
+        QCOMPARE(reset.count(), 0);
 
         QCOMPARE(registry.context.localeProvider()->state(), QStringLiteral("en"));
         QCOMPARE(*registry.preferences->getString("plenora_locale").value(), QStringLiteral("en"));

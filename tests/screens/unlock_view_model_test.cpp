@@ -29,7 +29,7 @@ struct LockedApp {
         AccessCodeNotifier* session = registry.context.accessCodeProvider();
         listener = std::make_unique<SessionListener>(*session, *registry.context.navigator());
         QTRY_VERIFY(session->isLoggedInToApi());
-        registry.context.navigator()->replace(QStringLiteral("UnlockScreen"));
+        registry.context.navigator()->replace(Routes::Unlock);
         viewModel = registry.viewModel<UnlockViewModel>();
     }
 
@@ -96,12 +96,12 @@ private slots:
             QCOMPARE(app.toasts().kind(), ToastService::Kind::Error);
             QCOMPARE(app.toasts().message(), app.text("invalid_access_code", "Code incorrect"));
         }
-        QCOMPARE(app.registry.context.navigator()->pages(), QStringList{"UnlockScreen"});
+        QCOMPARE(app.registry.context.navigator()->routes(), QList<Routes::Route>{Routes::Unlock});
 
         // The last wrong attempt's toast is still up: the right code takes it away.
         QVERIFY(app.toasts().visible());
         app.unlockWith(QStringLiteral("secret"));
-        QCOMPARE(app.registry.context.navigator()->pages(), QStringList{"DashboardScreen"});
+        QCOMPARE(app.registry.context.navigator()->routes(), QList<Routes::Route>{Routes::Dashboard});
         QVERIFY(!app.toasts().visible());
         QCOMPARE(app.session().state(), AccessCodeState(true, true, 0));
     }
@@ -144,9 +144,9 @@ private slots:
         LockedApp app(QStringLiteral("secret"));
         QSignalSpy resets(app.registry.context.navigator(), &Navigator::reset);
         app.viewModel->useAnotherAccount();
-        QTRY_COMPARE(app.registry.context.navigator()->pages(), QStringList{"LoginScreen"});
+        QTRY_COMPARE(app.registry.context.navigator()->routes(), QList<Routes::Route>{Routes::Login});
         QTest::qWait(20);
-        QCOMPARE(app.registry.context.navigator()->pages(), QStringList{"LoginScreen"});
+        QCOMPARE(app.registry.context.navigator()->routes(), QList<Routes::Route>{Routes::Login});
         QCOMPARE(resets.count(), 1);
         QVERIFY(!app.registry.credentials->stored(AccessCodeNotifier::kApiTokenKey));
         QVERIFY(!app.registry.preferences->contains(AccessCodeNotifier::kCodeHashKey));

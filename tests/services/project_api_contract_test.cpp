@@ -329,11 +329,12 @@ private slots:
         QVERIFY(!awaitDone([&](auto done) { m_api->completeTask(m_taskIds[0], nullptr, done); }).ok());
         QCOMPARE(idsOf(project().children), QList<qint64>{m_actionIds[1]});
 
-        QVERIFY_SUCCESS(awaitDone([&](auto done) {
+        const ApiResult<HierarchyItem> created = await<HierarchyItem>([&](auto done) {
             m_api->createSubAction(m_actionIds[1], {.name = QStringLiteral("Seule")}, nullptr, done);
-        }));
-        const qint64 lone = idNamed(action(m_actionIds[1]).children, QStringLiteral("Seule"));
-        QVERIFY(lone > 0);
+        });
+        QVERIFY_SUCCESS(created);
+        const qint64 lone = created.value().id;
+        QCOMPARE(idsOf(action(m_actionIds[1]).children), QList<qint64>{lone});
         QVERIFY_SUCCESS(awaitDone([&](auto done) { m_api->deleteSubAction(lone, nullptr, done); }));
         QVERIFY(action(m_actionIds[1]).children.isEmpty());
 
@@ -381,8 +382,8 @@ private slots:
     }
 
     // Every test function starts with a user of its own, signed in, who owns one project: two
-    // actions, a sub-action under the first, and three tasks under it. The calls that create
-    // them complete with nothing read; each new item's id is found by its name.
+    // actions, a sub-action under the first, and three tasks under it. Each creation completes
+    // with the item as the server stored it: its id is the one the lists then show.
     void init()
     {
         m_email = QStringLiteral("user%1@example.org").arg(++m_users);
@@ -390,39 +391,46 @@ private slots:
         QVERIFY(registered && registered->ok() && registered->value().token);
         m_api->setApiToken(registered->value().token);
 
-        QVERIFY_SUCCESS(awaitDone([&](auto done) {
+        const ApiResult<HierarchyItem> created = await<HierarchyItem>([&](auto done) {
             m_api->createProject({.name = QStringLiteral("Refonte du site"), .type = QStringLiteral("web"),
                                   .description = QStringLiteral("Site vitrine"), .color = QStringLiteral("#3B82F6"),
                                   .estimatedEndDate = m_today.addDays(60)},
                                  nullptr, done);
-        }));
-        m_projectId = idNamed(projects(*m_api), QStringLiteral("Refonte du site"));
-        QVERIFY(m_projectId > 0);
+        });
+        QVERIFY_SUCCESS(created);
+        QCOMPARE(created.value().name, std::optional(QStringLiteral("Refonte du site")));
+        QCOMPARE(created.value().description, std::optional(QStringLiteral("Site vitrine")));
+        m_projectId = created.value().id;
+        QCOMPARE(idNamed(projects(*m_api), QStringLiteral("Refonte du site")), m_projectId);
 
         for (int i = 0; i < 2; ++i) {
-            QVERIFY_SUCCESS(awaitDone([&](auto done) {
+            const ApiResult<HierarchyItem> action = await<HierarchyItem>([&](auto done) {
                 m_api->createAction(m_projectId, {.name = QStringLiteral("Action %1").arg(i + 1), .color = "#10B981"},
                                     nullptr, done);
-            }));
-            m_actionIds[i] = idNamed(project().children, QStringLiteral("Action %1").arg(i + 1));
-            QVERIFY(m_actionIds[i] > 0);
+            });
+            QVERIFY_SUCCESS(action);
+            m_actionIds[i] = action.value().id;
         }
-        QVERIFY_SUCCESS(awaitDone([&](auto done) {
+        QCOMPARE(idsOf(project().children), (QList<qint64>{m_actionIds[0], m_actionIds[1]}));
+        const ApiResult<HierarchyItem> subAction = await<HierarchyItem>([&](auto done) {
             m_api->createSubAction(m_actionIds[0], {.name = QStringLiteral("Maquettes"), .description = "Écrans"},
                                    nullptr, done);
-        }));
-        m_subActionId = idNamed(action(m_actionIds[0]).children, QStringLiteral("Maquettes"));
-        QVERIFY(m_subActionId > 0);
+        });
+        QVERIFY_SUCCESS(subAction);
+        m_subActionId = subAction.value().id;
+        QCOMPARE(idNamed(action(m_actionIds[0]).children, QStringLiteral("Maquettes")), m_subActionId);
         const int dueIn[3] = {3, 10, -3};
         for (int i = 0; i < 3; ++i) {
-            QVERIFY_SUCCESS(awaitDone([&](auto done) {
+            const ApiResult<HierarchyItem> task = await<HierarchyItem>([&](auto done) {
                 m_api->createTask(m_subActionId, {.name = QStringLiteral("Tâche %1").arg(i + 1),
                                                   .dueDate = m_today.addDays(dueIn[i])},
                                   nullptr, done);
-            }));
-            m_taskIds[i] = idNamed(subAction().children, QStringLiteral("Tâche %1").arg(i + 1));
-            QVERIFY(m_taskIds[i] > 0);
+            });
+            QVERIFY_SUCCESS(task);
+            QCOMPARE(task.value().name, std::optional(QStringLiteral("Tâche %1").arg(i + 1)));
+            m_taskIds[i] = task.value().id;
         }
+        QCOMPARE(idsOf(this->subAction().children), (QList<qint64>{m_taskIds[0], m_taskIds[1], m_taskIds[2]}));
     }
 };
 

@@ -181,7 +181,9 @@ private slots:
         QFETCH(QByteArray, body);
 
         FakeHttpServer server;
-        server.on(method, path, Reply::json(200, R"({"status":200,"message":"ok","data":{}})"));
+        // The created item of every level, for the create calls; the other calls read past it.
+        server.on(method, path, Reply::json(200, R"({"status":200,"message":"ok","data":{"project":{"id":9},
+            "action":{"id":9},"sub_action":{"id":9},"task":{"id":9}}})"));
         Fixture fixture(server.baseUrl());
         const std::optional<Outcome> response = fixture.run(call);
         QVERIFY(response.has_value());
@@ -356,6 +358,60 @@ private slots:
         QCOMPARE(outcome->ok, message.isEmpty());
         QCOMPARE(outcome->unreadable, !message.isEmpty());
         QCOMPARE(outcome->message, message);
+    }
+
+    // A creation completes with the item the server created; an accepted creation whose reply
+    // lacks it is unreadable.
+    void createsCompleteWithTheCreatedItem_data()
+    {
+        QTest::addColumn<int>("level");
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<qint64>("id"); // 0: unreadable
+
+        const int project = int(HierarchyLevel::Project);
+        const int task = int(HierarchyLevel::Task);
+        QTest::newRow("project") << project << QByteArray(R"({"project":{"id":41,"name":"Créé"}})") << qint64(41);
+        QTest::newRow("action") << int(HierarchyLevel::Action) << QByteArray(R"({"action":{"id":42,"name":"Créé"}})")
+                                << qint64(42);
+        QTest::newRow("sub-action") << int(HierarchyLevel::SubAction)
+                                    << QByteArray(R"({"sub_action":{"id":43,"name":"Créé"}})") << qint64(43);
+        QTest::newRow("task") << task << QByteArray(R"({"task":{"id":44,"name":"Créé"}})") << qint64(44);
+        QTest::newRow("no data") << project << QByteArray("null") << qint64(0);
+        QTest::newRow("another level's item") << task << QByteArray(R"({"action":{"id":44}})") << qint64(0);
+        QTest::newRow("no id") << project << QByteArray(R"({"project":{"name":"Créé"}})") << qint64(0);
+        QTest::newRow("not an object") << project << QByteArray(R"({"project":[44]})") << qint64(0);
+    }
+
+    void createsCompleteWithTheCreatedItem()
+    {
+        QFETCH(int, level);
+        QFETCH(QByteArray, data);
+        QFETCH(qint64, id);
+
+        const QString paths[] = {QStringLiteral("/api/projects"), QStringLiteral("/api/projects/1/actions"),
+                                 QStringLiteral("/api/actions/1/sub-actions"), QStringLiteral("/api/sub-actions/1/tasks")};
+        FakeHttpServer server;
+        server.on("POST", paths[level], Reply::json(201, R"({"status":201,"message":"Créé.","data":)" + data + "}"));
+        HttpExchange http;
+        ProjectApiService api(&http, server.baseUrl());
+        std::optional<ApiResult<HierarchyItem>> created;
+        const auto done = [&](const ApiResult<HierarchyItem>& result) { created = result; };
+        switch (HierarchyLevel(level)) {
+        case HierarchyLevel::Project: api.createProject({.name = "Créé"}, nullptr, done); break;
+        case HierarchyLevel::Action: api.createAction(1, {.name = "Créé"}, nullptr, done); break;
+        case HierarchyLevel::SubAction: api.createSubAction(1, {.name = "Créé"}, nullptr, done); break;
+        case HierarchyLevel::Task: api.createTask(1, {.name = "Créé"}, nullptr, done); break;
+        }
+        QTRY_VERIFY(created.has_value());
+        FAKE_HTTP_VERIFY(server);
+        if (id == 0) {
+            QVERIFY(created->isUnreadable());
+            QCOMPARE(created->error(), QStringLiteral("Erreur de chargement: réponse illisible: l'élément créé n'y est pas"));
+            return;
+        }
+        QVERIFY2(created->ok(), qPrintable(created->ok() ? QString() : created->error()));
+        QCOMPARE(created->value().id, id);
+        QCOMPARE(created->value().name, std::optional(QStringLiteral("Créé")));
     }
 
     void exchangeFailuresAreConnectionErrors()
@@ -549,6 +605,7 @@ private slots:
 
         FakeHttpServer server;
         server.on("GET", "/api/projects", Reply::json(200, "{}"));
+        server.on("GET", "/api/events", Reply::eventStream());
         RegistryFixture registry({.serverBaseUrl = server.baseUrl()});
         AppContext& context = registry.context;
         ProjectApiService* api = context.projectApiService();
@@ -558,13 +615,16 @@ private slots:
         bool done = false;
         context.projectApiService()->getProjects(nullptr, [&](const auto& r) { done = r.ok(); });
         QTRY_VERIFY(done);
-        QCOMPARE(server.requests().at(0).header("Authorization"), QByteArray("Bearer t"));
+        QVERIFY(server.waitForOpenStreams(1));
+        for (const FakeHttpServer::Request& request : server.requests())
+            QCOMPARE(request.header("Authorization"), QByteArray("Bearer t"));
         FAKE_HTTP_VERIFY(server);
 
         // Both clients follow a change of the server address.
         FakeHttpServer other;
         other.on("GET", "/api/projects", Reply::json(200, "{}"));
         other.on("POST", "/api/auth/login", Reply::json(401, R"({"status":401,"message":"Non"})"));
+        other.on("GET", "/api/events", Reply::eventStream());
         QVERIFY(context.serverAddressProvider()->setAddress(other.baseUrl()).ok());
         done = false;
         api->getProjects(nullptr, [&](const auto& r) { done = r.ok(); });
@@ -573,7 +633,9 @@ private slots:
         context.authApiService()->login(QStringLiteral("a@b.c"), QStringLiteral("pass"), nullptr,
                                         [&](const Result<SignIn>& r) { refusal = r.error(); });
         QTRY_COMPARE(refusal, QStringLiteral("Non"));
-        QCOMPARE(server.requests().size(), 1);
+        QVERIFY(other.waitForOpenStreams(1));
+        QTRY_COMPARE(server.openStreamCount(), 0);
+        QCOMPARE(server.requests().size(), 2);
         FAKE_HTTP_VERIFY(other);
     }
 };

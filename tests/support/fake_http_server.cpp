@@ -115,6 +115,15 @@ FakeHttpServer::Reply FakeHttpServer::Reply::closeConnection()
     return reply;
 }
 
+FakeHttpServer::Reply FakeHttpServer::Reply::eventStream(QByteArray first)
+{
+    Reply reply;
+    reply.kind = Kind::Stream;
+    reply.headers = {{"Content-Type", "text/event-stream"}, {"Cache-Control", "no-cache"}};
+    reply.body = std::move(first);
+    return reply;
+}
+
 FakeHttpServer::Reply FakeHttpServer::Reply::generated(qint64 bytes, bool announceLength)
 {
     Reply reply = json(200, {}, "application/json");
@@ -196,6 +205,26 @@ bool FakeHttpServer::waitForRequests(qsizetype count, int timeoutMs)
     return QTest::qWaitFor([&] { return m_requests.size() >= count; }, timeoutMs);
 }
 
+bool FakeHttpServer::waitForOpenStreams(qsizetype count, int timeoutMs)
+{
+    return QTest::qWaitFor([&] { return m_streams.size() >= count; }, timeoutMs);
+}
+
+void FakeHttpServer::sendOnStreams(const QByteArray& bytes)
+{
+    for (QTcpSocket* socket : std::as_const(m_streams))
+        socket->write(bytes);
+}
+
+void FakeHttpServer::closeStreams()
+{
+    const QList<QTcpSocket*> streams = std::exchange(m_streams, {});
+    for (QTcpSocket* socket : streams) {
+        socket->disconnectFromHost();
+        countAnswers(1);
+    }
+}
+
 bool FakeHttpServer::waitForAnswers(qsizetype count, int timeoutMs)
 {
     return QTest::qWaitFor([&] { return m_answered >= count; }, timeoutMs);
@@ -228,7 +257,9 @@ void FakeHttpServer::acceptConnections()
         });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
             const auto found = m_connections.find(socket);
-            const int unflushed = found == m_connections.end() ? 0 : found->unflushedReplies;
+            int unflushed = found == m_connections.end() ? 0 : found->unflushedReplies;
+            if (m_streams.removeOne(socket))
+                ++unflushed; // the client left its stream
             m_connections.remove(socket);
             socket->deleteLater();
             if (unflushed > 0)
@@ -327,6 +358,14 @@ void FakeHttpServer::answer(QTcpSocket* socket, const Reply& reply)
         socket->abort();
         countAnswers(1);
         return;
+    case Reply::Kind::Stream: {
+        QByteArray head = "HTTP/1.1 200 OK\r\n";
+        for (const auto& [name, value] : reply.headers)
+            head += name + ": " + value + "\r\n";
+        socket->write(head + "Connection: close\r\n\r\n" + reply.body);
+        m_streams.append(socket);
+        return;
+    }
     case Reply::Kind::Respond:
         break;
     }

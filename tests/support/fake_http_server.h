@@ -17,7 +17,8 @@
 // called allowUnscripted(). Replies can be delayed, withheld for ever, replaced by
 // a closed connection, or carry a generated body of any size streamed in chunks. With
 // Transport::Tls it serves https:// with a self-signed certificate for 127.0.0.1 that a test
-// trusts by adding tlsCertificate() to its TLS configuration.
+// trusts by adding tlsCertificate() to its TLS configuration. An event stream reply stays open:
+// the test writes to it (sendOnStreams) and cuts it (closeStreams) when it wants.
 //
 // A test that checks that nothing happened after a reply waits for the server to have
 // answered that many requests (waitForAnswers), never for a fixed time.
@@ -66,7 +67,7 @@ public:
     };
 
     struct Reply {
-        enum class Kind { Respond, NeverAnswer, CloseConnection };
+        enum class Kind { Respond, NeverAnswer, CloseConnection, Stream };
 
         Kind kind = Kind::Respond;
         int status = 200;
@@ -85,6 +86,8 @@ public:
         static Reply neverAnswer();
         static Reply closeConnection();
         static Reply generated(qint64 bytes, bool announceLength);
+        // 200, text/event-stream, `first` written at once; the connection stays open.
+        static Reply eventStream(QByteArray first = {});
         Reply delayedBy(std::chrono::milliseconds wait) const;
     };
 
@@ -118,6 +121,14 @@ public:
     // Waits (running the event loop) until at least `count` requests have been answered.
     bool waitForAnswers(qsizetype count, int timeoutMs = 5000);
 
+    // The event streams open now, oldest first.
+    qsizetype openStreamCount() const { return m_streams.size(); }
+    bool waitForOpenStreams(qsizetype count, int timeoutMs = 5000);
+    // Writes `bytes` to every open event stream.
+    void sendOnStreams(const QByteArray& bytes);
+    // Ends every open event stream by closing its connection; each counts as answered.
+    void closeStreams();
+
 signals:
     // The server is done with one more request; `count` of them so far.
     void answered(qsizetype count);
@@ -149,6 +160,7 @@ private:
     std::unique_ptr<QTcpServer> m_server;
     Transport m_transport;
     QHash<QTcpSocket*, Connection> m_connections;
+    QList<QTcpSocket*> m_streams;
     QList<Route> m_routes;
     QList<Request> m_requests;
     QList<Request> m_unscripted;

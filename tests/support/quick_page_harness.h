@@ -3,6 +3,7 @@
 #include "support/fake_http_server.h"
 #include "support/registry_fixture.h"
 #include "support/type_text.h"
+#include "shell/routes.h"
 
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -20,15 +21,19 @@ struct QuickPageHarness {
     QQmlEngine engine;
     std::unique_ptr<QQuickView> view;
 
-    QuickPageHarness() { registry.context.attachTo(&engine); }
+    QuickPageHarness()
+    {
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        registry.context.attachTo(&engine);
+    }
 
-    // Shows `page` (a file name of the module, without ".qml"); false when it failed to load.
-    bool show(const QString& page)
+    // Shows the page of `route`; false when it failed to load.
+    bool show(Routes::Route route)
     {
         view = std::make_unique<QQuickView>(&engine, nullptr);
         view->setResizeMode(QQuickView::SizeRootObjectToView);
         view->resize(800, 1000);
-        view->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Plenora/%1.qml").arg(page)));
+        view->setSource(Routes::url(route));
         if (view->status() != QQuickView::Ready)
             return false;
         view->show();

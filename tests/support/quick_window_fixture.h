@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/session_wiring.h"
 #include "providers/theme_data_provider.h"
 #include "support/registry_fixture.h"
 
@@ -18,6 +19,8 @@
 // server data get it from `serverBaseUrl` (a FakeHttpServer's).
 struct QuickWindowFixture {
     RegistryFixture registry;
+    // The session's glue, for pages that talk to a server with the session's token.
+    std::unique_ptr<SessionWiring> session;
     QQmlEngine engine;
     QQuickWindow window;
     std::unique_ptr<QQuickItem> root;
@@ -31,6 +34,9 @@ struct QuickWindowFixture {
         registry.context.themeDataProvider()->setTransitionDuration(0);
         window.resize(size);
     }
+
+    // Wires the session as start-up does: the server clients take the session's token.
+    void wireSession() { session = std::make_unique<SessionWiring>(registry.context); }
 
     ~QuickWindowFixture()
     {

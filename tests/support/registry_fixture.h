@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/app_context.h"
-#include "app/registry_service_binder.h"
 #include "core/async_provider.h"
 #include "platform/memory_clipboard.h"
 #include "platform/memory_credential_store.h"
@@ -10,6 +9,7 @@
 #include "support/await_result.h"
 
 #include <QCoreApplication>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -43,7 +43,7 @@ struct RegistryFixture {
     QString databasePath() const;
 
     // Gives a view model its services from this registry, as QML gets them.
-    void bind(QObject& viewModel) { RegistryServiceBinder(context).bind(viewModel); }
+    void bind(QObject& viewModel) { QVERIFY(context.binders().bind(viewModel)); }
     template <typename ViewModel>
     std::unique_ptr<ViewModel> viewModel()
     {

@@ -38,22 +38,22 @@ private slots:
         QFETCH(QString, entry);
         QuickWindowFixture ui;
         Navigator* navigator = ui.registry.context.navigator();
-        navigator->replace("DashboardScreen");
-        navigator->push("ActionDetailScreen");
-        navigator->push("SubActionDetailScreen");
+        navigator->replace(Routes::Dashboard);
+        navigator->push(Routes::DetailFrame);
+        navigator->push(Routes::DetailFrame);
         QVERIFY(ui.show(kFrame));
         QVERIFY(ui.find("railEntry1")->property("selected").toBool());
 
         ui.click(ui.find(entry));
 
-        QCOMPARE(navigator->pages(), (QStringList{"DashboardScreen", "ActionDetailScreen"}));
+        QCOMPARE(navigator->routes(), (QList<Routes::Route>{Routes::Dashboard, Routes::DetailFrame}));
     }
 
     void refreshReloadsTheDetailPageAndBackCloses()
     {
         QuickWindowFixture ui;
         Navigator* navigator = ui.registry.context.navigator();
-        navigator->push("ProjectDetailScreen");
+        navigator->push(Routes::DetailFrame);
         QVERIFY(ui.show(kFrame));
         QCOMPARE(ui.find("frameName")->property("text").toString(), QStringLiteral("Site web"));
 
@@ -80,7 +80,7 @@ private slots:
         QFETCH(int, modifiers);
         QuickWindowFixture ui;
         Navigator* navigator = ui.registry.context.navigator();
-        navigator->push("ProjectDetailScreen");
+        navigator->push(Routes::DetailFrame);
         QVERIFY(ui.show(R"(PageWithSidebar {
                                name: "Site web"
                                Item { AppDialog { objectName: "dialog"; title: "Question" } }

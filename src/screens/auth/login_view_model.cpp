@@ -1,7 +1,7 @@
 #include "screens/auth/login_view_model.h"
 
 #include "shell/navigator.h"
-#include "core/service_binder.h"
+#include "core/view_model_binders.h"
 #include "providers/access_code_notifier.h"
 #include "services/auth_api_service.h"
 #include "shell/toast_service.h"
@@ -23,7 +23,7 @@ LoginViewModel::LoginViewModel(Services services, QObject* parent) : QObject(par
 
 void LoginViewModel::classBegin()
 {
-    ServiceBinder::bindFromEngine(*this);
+    ViewModelBinders::bindFromEngine(*this);
 }
 
 void LoginViewModel::setRegisterMode(bool registerMode)
@@ -172,7 +172,7 @@ void LoginViewModel::storeSession(const SignIn& signIn, const QString& email, co
                                 if (m_services.toasts)
                                     m_services.toasts->success(successMessage);
                                 if (m_services.navigator)
-                                    m_services.navigator->replace(QStringLiteral("DashboardScreen"));
+                                    m_services.navigator->replace(Routes::Dashboard);
                             });
 }
 

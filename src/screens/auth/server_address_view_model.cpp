@@ -1,6 +1,6 @@
 #include "screens/auth/server_address_view_model.h"
 
-#include "core/service_binder.h"
+#include "core/view_model_binders.h"
 #include "providers/access_code_notifier.h"
 #include "providers/server_address_notifier.h"
 #include "providers/translation_lookup.h"
@@ -16,7 +16,7 @@ ServerAddressViewModel::ServerAddressViewModel(Services services, QObject* paren
 
 void ServerAddressViewModel::classBegin()
 {
-    ServiceBinder::bindFromEngine(*this);
+    ViewModelBinders::bindFromEngine(*this);
 }
 
 void ServerAddressViewModel::setServices(Services services)

@@ -1,7 +1,7 @@
 #include "screens/auth/unlock_view_model.h"
 
 #include "shell/navigator.h"
-#include "core/service_binder.h"
+#include "core/view_model_binders.h"
 #include "providers/access_code_notifier.h"
 #include "providers/translation_lookup.h"
 #include "shell/toast_service.h"
@@ -27,7 +27,7 @@ UnlockViewModel::UnlockViewModel(Services services, QObject* parent) : QObject(p
 
 void UnlockViewModel::classBegin()
 {
-    ServiceBinder::bindFromEngine(*this);
+    ViewModelBinders::bindFromEngine(*this);
 }
 
 void UnlockViewModel::setCode(const QString& code)
@@ -77,7 +77,7 @@ void UnlockViewModel::unlock()
             if (m_services.toasts && m_services.toasts->visible() && m_services.toasts->kind() == ToastService::Kind::Error)
                 m_services.toasts->dismiss();
             if (m_services.navigator)
-                m_services.navigator->replace(QStringLiteral("DashboardScreen"));
+                m_services.navigator->replace(Routes::Dashboard);
             return;
         }
         emit shakeRequested();
@@ -94,8 +94,8 @@ void UnlockViewModel::useAnotherAccount()
     m_services.session->logoutCompletely(this, [this] {
         // The session listener has already made the login page the only page when the user
         // was logged in; otherwise this page gives way to it here.
-        if (m_services.navigator && m_services.navigator->currentPage() != u"LoginScreen")
-            m_services.navigator->replace(QStringLiteral("LoginScreen"));
+        if (m_services.navigator && m_services.navigator->currentRoute() != Routes::Login)
+            m_services.navigator->replace(Routes::Login);
     });
 }
 

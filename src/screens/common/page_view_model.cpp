@@ -2,19 +2,17 @@
 
 #include "core/french_dates.h"
 #include "services/hierarchy_repository.h"
+#include "services/change_feed.h"
 #include "shell/navigator.h"
-#include "core/service_binder.h"
+#include "core/guarded_callback.h"
+#include "core/view_model_binders.h"
 #include "shell/toast_service.h"
-
-namespace {
-const QString kDetailFrame = QStringLiteral("PageWithSidebar");
-}
 
 PageViewModel::PageViewModel(QObject* parent) : QObject(parent) {}
 
 void PageViewModel::classBegin()
 {
-    ServiceBinder::bindFromEngine(*this);
+    ViewModelBinders::bindFromEngine(*this);
 }
 
 void PageViewModel::componentComplete()
@@ -29,6 +27,39 @@ void PageViewModel::reload()
 {
     m_started = true;
     load();
+}
+
+void PageViewModel::reloadInPlace()
+{
+    if (!m_started)
+        return;
+    if (m_requestRunning) {
+        m_changedMeanwhile = true;
+        return;
+    }
+    m_nextLoadInPlace = true;
+    load();
+    m_nextLoadInPlace = false;
+}
+
+void PageViewModel::followChanges(ChangeFeed* feed)
+{
+    disconnect(m_feedChanges);
+    disconnect(m_feedConnection);
+    if (!feed)
+        return;
+    m_feedChanges = connect(feed, &ChangeFeed::changedElsewhere, this, &PageViewModel::reloadInPlace);
+    m_feedConnection = connect(feed, &ChangeFeed::connectionChanged, this, [this, feed] {
+        if (feed->online() && (offline() || !m_error.isEmpty()))
+            reloadInPlace();
+    });
+}
+
+void PageViewModel::requestEnded()
+{
+    m_requestRunning = false;
+    if (std::exchange(m_changedMeanwhile, false))
+        reloadInPlace();
 }
 
 void PageViewModel::setFlags(bool loading, const QString& error, bool busy)
@@ -52,23 +83,36 @@ void PageViewModel::setEmpty(bool empty)
 LatestRequest::Ticket PageViewModel::beginLoad()
 {
     const LatestRequest::Ticket ticket = m_latest.next();
-    setFlags(true, QString(), m_busy);
+    m_requestRunning = true;
+    // This load reads every change made until now.
+    m_changedMeanwhile = false;
+    m_loadInPlace = m_nextLoadInPlace;
+    if (!m_loadInPlace)
+        setFlags(true, QString(), m_busy);
     return ticket;
 }
 
 void PageViewModel::finishLoad(const QString& error, const std::optional<QDateTime>& offlineSince)
 {
+    if (m_loadInPlace && !error.isEmpty()) {
+        // In place, a failure leaves the content on screen as it was.
+        m_loadInPlace = false;
+        requestEnded();
+        return;
+    }
+    m_loadInPlace = false;
     // The error view replaces the content, and its banner with it.
     const std::optional<QDateTime> shown = error.isEmpty() ? offlineSince : std::nullopt;
     if (shown == m_offlineSince) {
         setFlags(false, error, false);
-        return;
+    } else {
+        m_offlineSince = shown;
+        m_loading = false;
+        m_error = error;
+        m_busy = false;
+        emit pageStateChanged();
     }
-    m_offlineSince = shown;
-    m_loading = false;
-    m_error = error;
-    m_busy = false;
-    emit pageStateChanged();
+    requestEnded();
 }
 
 void PageViewModel::keepOldest(std::optional<QDateTime>& oldest, const std::optional<QDateTime>& time)
@@ -93,6 +137,8 @@ void PageViewModel::runWrite(HierarchyRepository* repository, const HierarchyWri
     if (!repository)
         return;
     const LatestRequest::Ticket ticket = m_latest.next();
+    m_requestRunning = true;
+    m_loadInPlace = false;
     setFlags(whileChanging == WhileChanging::ShowPlaceholder, m_error, true);
     repository->write(change, this,
                       guardedBy(this, [this, ticket, successToast](const ApiResult<WriteOutcome>& result) {
@@ -102,6 +148,7 @@ void PageViewModel::runWrite(HierarchyRepository* repository, const HierarchyWri
                               setFlags(false, m_error, false);
                               if (m_toasts)
                                   m_toasts->error(result.error());
+                              requestEnded();
                               return;
                           }
                           if (m_toasts)
@@ -143,11 +190,11 @@ void PageViewModel::answerConfirmation(bool confirmed)
         onConfirm();
 }
 
-void PageViewModel::openDetail(Navigator* navigator, const QVariantMap& frame, std::function<void()> closed)
+void PageViewModel::openDetail(Navigator* navigator, const DetailFrameArguments& frame, std::function<void()> closed)
 {
     if (!navigator)
         return;
-    navigator->push(kDetailFrame, frame);
+    navigator->push(Routes::DetailFrame, frame);
     const int depth = navigator->depth();
     auto connection = std::make_shared<QMetaObject::Connection>();
     *connection = connect(navigator, &Navigator::stackChanged, this,
@@ -159,8 +206,8 @@ void PageViewModel::openDetail(Navigator* navigator, const QVariantMap& frame, s
                           });
 }
 
-void PageViewModel::prepareDetail(Navigator* navigator, const QString& detailScreen)
+void PageViewModel::prepareDetail(Navigator* navigator, Routes::Route detail)
 {
     if (navigator)
-        navigator->prepare({kDetailFrame, detailScreen});
+        navigator->prepare({Routes::DetailFrame, detail});
 }

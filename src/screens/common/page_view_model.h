@@ -4,13 +4,13 @@
 #include "core/latest_request.h"
 #include "services/api_result.h"
 #include "services/hierarchy_write.h"
+#include "shell/detail_frame_arguments.h"
 
 #include <QColor>
 #include <QObject>
 #include <QQmlParserStatus>
 #include <QString>
 #include <QList>
-#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -20,6 +20,7 @@
 #include <utility>
 
 class HierarchyRepository;
+class ChangeFeed;
 class Navigator;
 class ToastService;
 
@@ -29,8 +30,10 @@ class ToastService;
 // arrives after the page is gone, or after a newer request of the page started, is dropped.
 // A failed load shows the error view; a failed change shows an error toast and brings the
 // previous content back. Content read from the local replica because the server could not
-// be reached shows under the offline banner, dated with when it was received. It also holds
-// the one confirmation the page may be asking for.
+// be reached shows under the offline banner, dated with when it was received. When the
+// account's data changes on another device, the page loads again in place: no placeholder,
+// the content stays until the new one replaces it, a failure keeps it. It also holds the one
+// confirmation the page may be asking for.
 class PageViewModel : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
@@ -76,6 +79,13 @@ public:
     // Loads the page's data again (the "Réessayer" button, the refresh buttons, F5, pulling
     // the list down).
     Q_INVOKABLE void reload();
+    // Loads the page's data again without showing the placeholder. A change that arrives while
+    // a request of the page runs is loaded once that request ends, unless a load that started
+    // after it covers it already.
+    void reloadInPlace();
+    // Reloads in place whenever `feed` reports a change made elsewhere, and when the server is
+    // back while the page shows its error view or data kept from before.
+    void followChanges(ChangeFeed* feed);
     // The answer of the confirmation dialog; closing it any other way is a "no".
     Q_INVOKABLE void answerConfirmation(bool confirmed);
 
@@ -96,6 +106,8 @@ protected:
     // a toast service report failures nowhere but their error view.
     void setToastService(ToastService* toasts) { m_toasts = toasts; }
     bool started() const { return m_started; }
+    // The load whose result is being applied runs in place: the page keeps what the user chose.
+    bool loadingInPlace() const { return m_loadInPlace; }
 
     // A load: the placeholder shows while it runs; a failure shows the error view with its
     // message; `onSuccess` receives the value.
@@ -162,10 +174,10 @@ protected:
                          const QColor& confirmColor, std::function<void()> onConfirm);
     void setEmpty(bool empty);
     // Pushes a detail page inside the page frame; `closed` runs once it has been closed.
-    void openDetail(Navigator* navigator, const QVariantMap& frame, std::function<void()> closed);
-    // Has the page frame and `detailScreen` loaded ahead, for a page that opens detail pages:
-    // the first one opened then does not read their types in the frame that shows it.
-    static void prepareDetail(Navigator* navigator, const QString& detailScreen);
+    void openDetail(Navigator* navigator, const DetailFrameArguments& frame, std::function<void()> closed);
+    // Has the page frame and `detail` loaded ahead, for a page that opens detail pages: the
+    // first one opened then does not read their types in the frame that shows it.
+    static void prepareDetail(Navigator* navigator, Routes::Route detail);
 
 private:
     void setFlags(bool loading, const QString& error, bool busy);
@@ -175,10 +187,20 @@ private:
     void finishLoad(const QString& error, const std::optional<QDateTime>& offlineSince);
     static void keepOldest(std::optional<QDateTime>& oldest, const std::optional<QDateTime>& time);
 
+    void requestEnded();
+
     ToastService* m_toasts = nullptr;
     QMetaObject::Connection m_synchronized;
     LatestRequest m_latest;
+    QMetaObject::Connection m_feedChanges;
+    QMetaObject::Connection m_feedConnection;
     bool m_started = false;
+    // A load or a change of the page is running.
+    bool m_requestRunning = false;
+    bool m_nextLoadInPlace = false;
+    bool m_loadInPlace = false;
+    // Data changed elsewhere after the running request started.
+    bool m_changedMeanwhile = false;
     bool m_loading = true;
     QString m_error;
     bool m_busy = false;

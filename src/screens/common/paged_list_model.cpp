@@ -66,10 +66,11 @@ void PagedListModel::rebuild(bool dataChanged)
     const int filteredBefore = filteredCount();
     m_order = std::move(order);
     const int filtered = filteredCount();
+    const int shown = dataChanged && m_newRecordsKeepPages ? std::max(kPageSize, m_shownCount) : kPageSize;
     // The footer depends on the filtered count too: a first load of twelve rows changes
     // nothing else of the paging (ten shown, more to come).
-    setPaging(kPageSize, filtered > kPageSize, false, filtered != filteredBefore);
-    applyVisible(m_order.mid(0, std::min(kPageSize, filtered)), dataChanged);
+    setPaging(shown, filtered > shown, false, filtered != filteredBefore);
+    applyVisible(m_order.mid(0, std::min(shown, filtered)), dataChanged);
 }
 
 // Moves the view from the rows on screen to `next` with removals and insertions when the

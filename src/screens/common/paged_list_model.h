@@ -46,6 +46,10 @@ public:
     // a step is under way.
     bool footerVisible() const { return m_shownCount < filteredCount() || m_loadingMore; }
 
+    // Whether new records keep the pages shown (a reload in place, where the list stays
+    // where it was scrolled to) or show the first page again (a reload after a change).
+    void setNewRecordsKeepPages(bool keep) { m_newRecordsKeepPages = keep; }
+
     Q_INVOKABLE void loadMore();
     // Follows the list's scroll position: near the end, shows more.
     Q_INVOKABLE void onScroll(qreal position, qreal maximumExtent);
@@ -83,6 +87,7 @@ private:
     QList<int> m_visible;  // the first shown-count of them
     QList<qint64> m_visibleKeys; // their keys, as they were when shown
     int m_shownCount = kPageSize;
+    bool m_newRecordsKeepPages = false;
     bool m_more = true;
     bool m_loadingMore = false;
 };

@@ -72,15 +72,15 @@ Item {
                     Repeater {
                         model: vm.statCards
                         StatCard {
-                            required property var modelData
+                            required property var model
                             Layout.fillWidth: true
                             Layout.fillHeight: true
                             Layout.preferredWidth: 1
-                            title: modelData.title
-                            value: modelData.value
-                            iconName: modelData.icon
-                            accent: modelData.accent
-                            subtitle: modelData.subtitle
+                            title: model.title
+                            value: model.value
+                            iconName: model.icon
+                            accent: model.accent
+                            subtitle: model.subtitle
                         }
                     }
                 }
@@ -128,7 +128,7 @@ Item {
 
                         Label {
                             objectName: "noProjects"
-                            visible: vm.projects.length === 0
+                            visible: vm.projects.count === 0
                             Layout.fillWidth: true
                             Layout.topMargin: 8
                             Layout.bottomMargin: 8
@@ -141,19 +141,19 @@ Item {
                             model: vm.projects
                             ColumnLayout {
                                 id: level
-                                required property var modelData
+                                required property var model
                                 Layout.fillWidth: true
                                 spacing: 6
                                 Accessible.role: Accessible.ProgressBar
-                                Accessible.name: modelData.name + ", " + modelData.progress + " %"
+                                Accessible.name: model.name + ", " + model.progress + " %"
 
                                 RowLayout {
                                     Layout.fillWidth: true
                                     spacing: 8
-                                    Rectangle { implicitWidth: 10; implicitHeight: 10; radius: 3; color: level.modelData.accent }
+                                    Rectangle { implicitWidth: 10; implicitHeight: 10; radius: 3; color: level.model.accent }
                                     Label {
                                         Layout.fillWidth: true
-                                        text: level.modelData.name
+                                        text: level.model.name
                                         font.pixelSize: 14
                                         font.weight: Font.DemiBold
                                         color: Theme.onSurface
@@ -163,15 +163,15 @@ Item {
                                         implicitWidth: badge.implicitWidth + 16
                                         implicitHeight: badge.implicitHeight + 6
                                         radius: 8
-                                        color: Qt.rgba(level.modelData.accent.r, level.modelData.accent.g,
-                                                       level.modelData.accent.b, 0.15)
+                                        color: Qt.rgba(level.model.accent.r, level.model.accent.g,
+                                                       level.model.accent.b, 0.15)
                                         Label {
                                             id: badge
                                             anchors.centerIn: parent
-                                            text: level.modelData.progress + "%"
+                                            text: level.model.progress + "%"
                                             font.pixelSize: 12
                                             font.bold: true
-                                            color: level.modelData.accent
+                                            color: level.model.accent
                                         }
                                     }
                                 }
@@ -187,16 +187,16 @@ Item {
                                         color: Theme.progressTrack
                                         Rectangle {
                                             objectName: "levelFill"
-                                            width: track.width * Math.max(0, Math.min(100, level.modelData.progress)) / 100
+                                            width: track.width * Math.max(0, Math.min(100, level.model.progress)) / 100
                                             height: parent.height
                                             radius: 6
                                             gradient: Gradient {
                                                 orientation: Gradient.Horizontal
-                                                GradientStop { position: 0; color: level.modelData.accent }
+                                                GradientStop { position: 0; color: level.model.accent }
                                                 GradientStop {
                                                     position: 1
-                                                    color: Qt.rgba(level.modelData.accent.r, level.modelData.accent.g,
-                                                                   level.modelData.accent.b, 0.7)
+                                                    color: Qt.rgba(level.model.accent.r, level.model.accent.g,
+                                                                   level.model.accent.b, 0.7)
                                                 }
                                             }
                                         }

@@ -65,11 +65,7 @@ Page {
         anchors.right: parent.right
         anchors.top: topBar.bottom
         anchors.bottom: parent.bottom
-        // Pages that arrive later show an empty area meanwhile.
-        source: {
-            const screen = ShellPages.entries[shellModel.currentIndex].screen;
-            return screen !== "" ? Qt.resolvedUrl(screen + ".qml") : "";
-        }
+        source: Routes.urlOf(ShellPages.entries[shellModel.currentIndex].route)
         // Built over several frames so that a switch never stalls one.
         asynchronous: true
         // The page that comes in takes the keyboard, at its first control when it has one

@@ -157,22 +157,22 @@ Page {
                     Repeater {
                         model: reports.progressRows
                         delegate: ColumnLayout {
-                            required property var modelData
+                            required property var model
                             Layout.fillWidth: true
                             spacing: 8
                             Accessible.role: Accessible.StaticText
-                            Accessible.name: modelData.name + " : " + modelData.figures
+                            Accessible.name: model.name + " : " + model.figures
                             RowLayout {
                                 spacing: 10
                                 Rectangle {
                                     implicitWidth: 12
                                     implicitHeight: 12
                                     radius: 3
-                                    color: modelData.color
+                                    color: model.color
                                 }
                                 Label {
                                     Layout.fillWidth: true
-                                    text: modelData.name
+                                    text: model.name
                                     color: screen.textColor
                                     font.pixelSize: 15
                                     font.weight: Font.DemiBold
@@ -180,7 +180,7 @@ Page {
                                 }
                                 Label {
                                     objectName: "progressFigures"
-                                    text: modelData.figures
+                                    text: model.figures
                                     color: screen.textColor
                                     opacity: 0.7
                                     font.pixelSize: 14
@@ -190,12 +190,12 @@ Page {
                                 Layout.fillWidth: true
                                 implicitHeight: 8
                                 radius: 4
-                                color: Qt.rgba(modelData.color.r, modelData.color.g, modelData.color.b, 0.15)
+                                color: Qt.rgba(model.color.r, model.color.g, model.color.b, 0.15)
                                 Rectangle {
-                                    width: parent.width * modelData.progress
+                                    width: parent.width * model.progress
                                     height: parent.height
                                     radius: 4
-                                    color: modelData.color
+                                    color: model.color
                                 }
                             }
                         }
@@ -281,11 +281,11 @@ Page {
                     Repeater {
                         model: reports.volumeBars
                         delegate: Item {
-                            required property var modelData
+                            required property var model
                             Layout.fillWidth: true
                             Layout.fillHeight: true
                             Accessible.role: Accessible.StaticText
-                            Accessible.name: modelData.name + " : " + modelData.total
+                            Accessible.name: model.name + " : " + model.total
 
                             // Every group stands on the same base line: the names take two
                             // lines' room whether they need it or not.
@@ -296,7 +296,7 @@ Page {
                                 Label {
                                     objectName: "volumeTotal"
                                     Layout.alignment: Qt.AlignHCenter
-                                    text: modelData.total
+                                    text: model.total
                                     color: screen.textColor
                                     font.pixelSize: 14
                                     font.bold: true
@@ -307,18 +307,18 @@ Page {
                                     objectName: "volumeBar"
                                     Layout.alignment: Qt.AlignHCenter
                                     implicitWidth: 28
-                                    implicitHeight: modelData.barHeight
+                                    implicitHeight: model.barHeight
                                     clip: true
                                     Rectangle {
                                         width: parent.width
                                         height: parent.height + radius
                                         radius: Math.min(6, parent.height)
                                         gradient: Gradient {
-                                            GradientStop { position: 0; color: modelData.color }
+                                            GradientStop { position: 0; color: model.color }
                                             GradientStop {
                                                 position: 1
-                                                color: Qt.rgba(modelData.color.r, modelData.color.g, modelData.color.b,
-                                                               0.7 * modelData.color.a)
+                                                color: Qt.rgba(model.color.r, model.color.g, model.color.b,
+                                                               0.7 * model.color.a)
                                             }
                                         }
                                     }
@@ -327,7 +327,7 @@ Page {
                                     Layout.alignment: Qt.AlignHCenter
                                     Layout.preferredWidth: 50
                                     Layout.preferredHeight: Math.ceil(nameMetrics.lineSpacing * 2) + 1
-                                    text: modelData.name
+                                    text: model.name
                                     color: screen.textColor
                                     opacity: 0.75
                                     font.pixelSize: 11

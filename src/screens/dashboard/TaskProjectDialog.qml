@@ -8,8 +8,9 @@ import Plenora
 AppDialog {
     id: dialog
 
-    // The dashboard's projects: itemId, name, accent.
-    property var projects: []
+    // The dashboard's projects (a list model of DashboardProjectRow).
+    property var projects: null
+    readonly property int projectCount: projects ? projects.count : 0
     signal projectChosen(var id)
 
     objectName: "taskProjectDialog"
@@ -32,7 +33,7 @@ AppDialog {
         ListView {
             id: list
             objectName: "taskProjectList"
-            visible: dialog.projects.length > 0
+            visible: dialog.projectCount > 0
             Layout.fillWidth: true
             Layout.preferredHeight: Math.min(300, contentHeight)
             clip: true
@@ -44,16 +45,16 @@ AppDialog {
             Accessible.name: "Projets"
             delegate: ItemDelegate {
                 id: row
-                required property var modelData
+                required property var model
                 required property int index
                 width: ListView.view.width
                 padding: 12
-                text: modelData.name
+                text: model.name
                 highlighted: ListView.isCurrentItem && list.activeFocus
-                Accessible.name: modelData.name
+                Accessible.name: model.name
                 onClicked: {
                     dialog.close();
-                    dialog.projectChosen(modelData.itemId);
+                    dialog.projectChosen(model.itemId);
                 }
                 Keys.onReturnPressed: clicked()
                 Keys.onEnterPressed: clicked()
@@ -68,12 +69,12 @@ AppDialog {
                         implicitWidth: 36
                         implicitHeight: 36
                         radius: 10
-                        color: Qt.rgba(row.modelData.accent.r, row.modelData.accent.g, row.modelData.accent.b, 0.15)
-                        AppIcon { anchors.centerIn: parent; name: "folder"; size: 20; color: row.modelData.accent }
+                        color: Qt.rgba(row.model.accent.r, row.model.accent.g, row.model.accent.b, 0.15)
+                        AppIcon { anchors.centerIn: parent; name: "folder"; size: 20; color: row.model.accent }
                     }
                     Label {
                         Layout.fillWidth: true
-                        text: row.modelData.name
+                        text: row.model.name
                         font.pixelSize: 15
                         font.weight: Font.DemiBold
                         color: Theme.onSurface
@@ -90,7 +91,7 @@ AppDialog {
 
         Rectangle {
             objectName: "taskNoProjects"
-            visible: dialog.projects.length === 0
+            visible: dialog.projectCount === 0
             Layout.fillWidth: true
             implicitHeight: 120
             radius: 14

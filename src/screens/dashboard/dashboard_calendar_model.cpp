@@ -19,6 +19,23 @@ QString DashboardCalendarModel::selectedTitle() const
 
 void DashboardCalendarModel::restart(const QList<CalendarTask>& tasks, const QDate& today)
 {
+    m_days->setToday(today);
+    m_days->setMonth(today);
+    markTasks(tasks);
+    // The same day with other tasks lists them anew.
+    m_days->setSelectedDate({});
+    select(today);
+    emit monthChanged();
+}
+
+void DashboardCalendarModel::updateTasks(const QList<CalendarTask>& tasks)
+{
+    markTasks(tasks);
+    listSelectedTasks();
+}
+
+void DashboardCalendarModel::markTasks(const QList<CalendarTask>& tasks)
+{
     m_tasksByDay = groupByDueDay(tasks);
     QHash<QDate, DayMarks> marks;
     for (auto it = m_tasksByDay.cbegin(); it != m_tasksByDay.cend(); ++it) {
@@ -27,13 +44,7 @@ void DashboardCalendarModel::restart(const QList<CalendarTask>& tasks, const QDa
         for (const CalendarTask& task : it.value())
             (task.isCompleted() ? day.completed : day.pending) = true;
     }
-    m_days->setToday(today);
-    m_days->setMonth(today);
     m_days->setMarks(std::move(marks));
-    // The same day with other tasks lists them anew.
-    m_days->setSelectedDate({});
-    select(today);
-    emit monthChanged();
 }
 
 void DashboardCalendarModel::showMonths(int months)
@@ -75,8 +86,13 @@ void DashboardCalendarModel::select(const QDate& date)
     if (!date.isValid() || date == m_days->selectedDate())
         return;
     m_days->setSelectedDate(date);
+    listSelectedTasks();
+}
+
+void DashboardCalendarModel::listSelectedTasks()
+{
     m_selectedTasks.clear();
-    for (const CalendarTask& task : m_tasksByDay.value(date)) {
+    for (const CalendarTask& task : m_tasksByDay.value(m_days->selectedDate())) {
         const QString name = task.name.value_or(QString());
         m_selectedTasks.append(QVariantMap{
             {QStringLiteral("name"), name},

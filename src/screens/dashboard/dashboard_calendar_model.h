@@ -33,6 +33,8 @@ public:
 
     // A calendar drawn anew: today's month, today selected, these tasks marked.
     void restart(const QList<CalendarTask>& tasks, const QDate& today);
+    // New tasks on the calendar as it is: the month shown and the selected day stay.
+    void updateTasks(const QList<CalendarTask>& tasks);
 
     Q_INVOKABLE void showPreviousMonth() { showMonths(-1); }
     Q_INVOKABLE void showNextMonth() { showMonths(1); }
@@ -49,6 +51,8 @@ signals:
 
 private:
     void select(const QDate& date);
+    void markTasks(const QList<CalendarTask>& tasks);
+    void listSelectedTasks();
 
     MonthCalendarModel* m_days;
     TasksByDay m_tasksByDay;

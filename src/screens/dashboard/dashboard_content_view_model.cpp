@@ -2,6 +2,8 @@
 
 #include "core/hex_color.h"
 #include "platform/clock.h"
+#include "screens/dashboard/dashboard_project_row.h"
+#include "screens/dashboard/stat_card_row.h"
 #include "screens/projects/item_detail_view_model.h"
 #include "screens/projects/project_form_view_model.h"
 #include "services/hierarchy_repository.h"
@@ -16,20 +18,19 @@ QColor projectColor(const std::optional<QString>& color)
     return parseHexColor(color.value_or(QStringLiteral("#3B82F6")), kDefaultProjectColor);
 }
 
-QVariantMap card(const QString& title, qint64 value, const QString& icon, QRgb accent, const QString& subtitle)
+StatCardRow card(const QString& title, qint64 value, const QString& icon, QRgb accent, const QString& subtitle)
 {
-    return {{QStringLiteral("title"), title},
-            {QStringLiteral("value"), QString::number(value)},
-            {QStringLiteral("icon"), icon},
-            {QStringLiteral("accent"), QColor::fromRgba(accent)},
-            {QStringLiteral("subtitle"), subtitle}};
+    return {title, QString::number(value), icon, QColor::fromRgba(accent), subtitle};
 }
 
 } // namespace
 
 DashboardContentViewModel::DashboardContentViewModel(QObject* parent)
-    : PageViewModel(parent), m_calendar(new DashboardCalendarModel(this))
+    : PageViewModel(parent), m_calendar(new DashboardCalendarModel(this)),
+      m_statCards(new GadgetListModel(StatCardRow::staticMetaObject, this)),
+      m_projectRows(new GadgetListModel(DashboardProjectRow::staticMetaObject, this))
 {
+    showFigures();
 }
 
 DashboardContentViewModel::DashboardContentViewModel(Services services, QObject* parent)
@@ -43,7 +44,7 @@ void DashboardContentViewModel::setServices(Services services)
     m_services = services;
     setToastService(services.toasts);
     reloadWhenSynchronized(services.repository);
-    prepareDetail(services.navigator, ItemDetailViewModel::detailScreen());
+    prepareDetail(services.navigator, Routes::ItemDetail);
 }
 
 void DashboardContentViewModel::load()
@@ -72,22 +73,39 @@ QString DashboardContentViewModel::apply(const ApiResult<std::optional<Dashboard
         return upcoming.error();
     if (projects.isUnreadable())
         return projects.error();
-    if (stats)
+    if (stats) {
         m_figures = stats.value();
+        showFigures();
+    }
     if (upcoming)
         m_upcoming = upcoming.value();
-    if (projects)
+    if (projects) {
         m_projects = projects.value();
-    // The calendar is drawn anew after every load: today's month, today selected.
-    m_calendar->restart(m_upcoming, m_services.clock ? m_services.clock->today() : QDate::currentDate());
+        QList<DashboardProjectRow> rows;
+        for (const HierarchyItem& project : std::as_const(m_projects)) {
+            rows.append({
+                .itemId = project.id,
+                .name = project.name.value_or(QStringLiteral("Projet")),
+                .accent = projectColor(project.color),
+                .progress = project.progress,
+            });
+        }
+        m_projectRows->setRows(rows);
+    }
+    // The calendar is drawn anew after every load (today's month, today selected), except in
+    // place, where the user's month and day stay.
+    if (loadingInPlace())
+        m_calendar->updateTasks(m_upcoming);
+    else
+        m_calendar->restart(m_upcoming, m_services.clock ? m_services.clock->today() : QDate::currentDate());
     emit contentChanged();
     return QString();
 }
 
-QVariantList DashboardContentViewModel::statCards() const
+void DashboardContentViewModel::showFigures()
 {
     const DashboardFigures figures = m_figures.value_or(DashboardFigures{});
-    return {
+    m_statCards->setRows(QList<StatCardRow>{
         card(QStringLiteral("Projets"), figures.totalProjects, QStringLiteral("folder"), 0xFF3B82F6,
              QString::number(figures.completedProjects) + QStringLiteral(" terminés")),
         card(QStringLiteral("Tâches"), figures.totalTasks, QStringLiteral("check_circle"), 0xFF10B981,
@@ -96,21 +114,7 @@ QVariantList DashboardContentViewModel::statCards() const
              QStringLiteral("à réaliser")),
         card(QStringLiteral("En retard"), figures.overdueTasks, QStringLiteral("warning"), 0xFFEF4444,
              QStringLiteral("tâches")),
-    };
-}
-
-QVariantList DashboardContentViewModel::projects() const
-{
-    QVariantList rows;
-    for (const HierarchyItem& project : m_projects) {
-        rows.append(QVariantMap{
-            {QStringLiteral("itemId"), project.id},
-            {QStringLiteral("name"), project.name.value_or(QStringLiteral("Projet"))},
-            {QStringLiteral("accent"), projectColor(project.color)},
-            {QStringLiteral("progress"), project.progress},
-        });
-    }
-    return rows;
+    });
 }
 
 void DashboardContentViewModel::prepareForm(ProjectFormViewModel* form) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/gadget_list_model.h"
 #include "screens/common/page_view_model.h"
 #include "screens/dashboard/dashboard_calendar_model.h"
 #include "screens/projects/project_form_view_model.h"
@@ -7,7 +8,6 @@
 #include "services/dashboard_figures.h"
 #include "services/hierarchy_item.h"
 
-#include <QVariantList>
 
 #include <optional>
 
@@ -25,10 +25,10 @@ class ToastService;
 class DashboardContentViewModel : public PageViewModel {
     Q_OBJECT
     QML_ELEMENT
-    // Four cards: title, value, icon, accent, subtitle.
-    Q_PROPERTY(QVariantList statCards READ statCards NOTIFY contentChanged)
-    // At most four projects: itemId, name, accent, progress.
-    Q_PROPERTY(QVariantList projects READ projects NOTIFY contentChanged)
+    // The four figure cards (StatCardRow).
+    Q_PROPERTY(GadgetListModel* statCards READ statCards CONSTANT)
+    // At most four projects (DashboardProjectRow).
+    Q_PROPERTY(GadgetListModel* projects READ projects CONSTANT)
     Q_PROPERTY(DashboardCalendarModel* calendar READ calendar CONSTANT)
 
 public:
@@ -46,8 +46,8 @@ public:
     DashboardContentViewModel(Services services, QObject* parent = nullptr);
     void setServices(Services services);
 
-    QVariantList statCards() const;
-    QVariantList projects() const;
+    GadgetListModel* statCards() const { return m_statCards; }
+    GadgetListModel* projects() const { return m_projectRows; }
     DashboardCalendarModel* calendar() const { return m_calendar; }
 
     // Fills `form` for a new project.
@@ -65,6 +65,8 @@ protected:
     void load() override;
 
 private:
+    // The figure cards from the figures last read (zeros before any).
+    void showFigures();
     QString apply(const ApiResult<std::optional<DashboardFigures>>& stats, const ApiResult<QList<CalendarTask>>& upcoming,
                   const ApiResult<QList<HierarchyItem>>& projects);
 
@@ -73,4 +75,6 @@ private:
     QList<CalendarTask> m_upcoming;
     QList<HierarchyItem> m_projects;
     DashboardCalendarModel* m_calendar;
+    GadgetListModel* m_statCards;
+    GadgetListModel* m_projectRows;
 };

@@ -1,7 +1,7 @@
 #include "screens/dashboard/dashboard_view_model.h"
 
 #include "shell/shell_pages.h"
-#include "core/service_binder.h"
+#include "core/view_model_binders.h"
 #include "providers/db_settings_watch.h"
 #include "providers/translation_lookup.h"
 
@@ -32,7 +32,7 @@ void DashboardViewModel::select(int index)
 
 void DashboardViewModel::classBegin()
 {
-    ServiceBinder::bindFromEngine(*this);
+    ViewModelBinders::bindFromEngine(*this);
 }
 
 void DashboardViewModel::setServices(Services services)

@@ -1,6 +1,6 @@
 #include "screens/dashboard/profile_view_model.h"
 
-#include "core/service_binder.h"
+#include "core/view_model_binders.h"
 #include "core/user_identity.h"
 #include "providers/access_code_notifier.h"
 #include "providers/app_settings_prefs_provider.h"
@@ -21,7 +21,7 @@ ProfileViewModel::ProfileViewModel(Services services, QObject* parent) : QObject
 
 void ProfileViewModel::classBegin()
 {
-    ServiceBinder::bindFromEngine(*this);
+    ViewModelBinders::bindFromEngine(*this);
 }
 
 void ProfileViewModel::setServices(Services services)

@@ -40,7 +40,7 @@ void ProjectListViewModel::setServices(Services services)
     m_services = std::move(services);
     setToastService(m_services.toasts);
     reloadWhenSynchronized(m_services.repository);
-    prepareDetail(m_services.navigator, ItemDetailViewModel::detailScreen());
+    prepareDetail(m_services.navigator, Routes::ItemDetail);
     if (m_services.newTimer)
         m_projects->setLoadMoreTimer(m_services.newTimer());
 }
@@ -52,6 +52,7 @@ void ProjectListViewModel::load()
             repository->getProjects(context, std::move(done));
         },
         [this](const QList<HierarchyItem>& projects) {
+            m_projects->setNewRecordsKeepPages(loadingInPlace());
             m_projects->setProjects(projects);
             updateEmpty();
         });

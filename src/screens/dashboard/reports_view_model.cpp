@@ -1,10 +1,11 @@
 #include "screens/dashboard/reports_view_model.h"
 
-#include "core/service_binder.h"
+#include "core/view_model_binders.h"
 #include "providers/translation_lookup.h"
+#include "screens/dashboard/project_progress_row.h"
+#include "screens/dashboard/project_volume_bar.h"
 
 #include <QColor>
-#include <QVariantMap>
 
 #include <algorithm>
 
@@ -26,9 +27,13 @@ QString stateOf(const AsyncProviderBase* provider)
 
 } // namespace
 
-ReportsViewModel::ReportsViewModel(QObject* parent) : QObject(parent) {}
+ReportsViewModel::ReportsViewModel(QObject* parent)
+    : QObject(parent), m_progressRows(new GadgetListModel(ProjectProgressRow::staticMetaObject, this)),
+      m_volumeBars(new GadgetListModel(ProjectVolumeBar::staticMetaObject, this))
+{
+}
 
-ReportsViewModel::ReportsViewModel(Services services, QObject* parent) : QObject(parent)
+ReportsViewModel::ReportsViewModel(Services services, QObject* parent) : ReportsViewModel(parent)
 {
     setServices(services);
 }
@@ -44,7 +49,7 @@ void ReportsViewModel::setServices(Services services)
 
 void ReportsViewModel::classBegin()
 {
-    ServiceBinder::bindFromEngine(*this);
+    ViewModelBinders::bindFromEngine(*this);
 }
 
 void ReportsViewModel::componentComplete()
@@ -129,8 +134,8 @@ void ReportsViewModel::rebuildProjects()
         if (const ProjectStatsMap* stats = m_services.projectStats->value())
             m_lastStats = *stats;
     }
-    m_progressRows.clear();
-    m_volumeBars.clear();
+    QList<ProjectProgressRow> progressRows;
+    QList<ProjectVolumeBar> volumeBars;
     const QList<Project>* projects = m_services.projects ? m_services.projects->value() : nullptr;
     if (projects) {
         const auto statsOf = [this](const Project& project) {
@@ -144,25 +149,27 @@ void ReportsViewModel::rebuildProjects()
             const ProjectStats stats = statsOf(project);
             const QColor color = QColor::fromRgba(QRgb(quint32(project.color)));
             if (index < kProgressRows) {
-                m_progressRows.append(QVariantMap{
-                    {QStringLiteral("name"), project.name},
-                    {QStringLiteral("color"), color},
-                    {QStringLiteral("progress"), std::clamp(stats.progress, 0, 100) / 100.0},
-                    {QStringLiteral("figures"), QStringLiteral("%1% (%2/%3)")
-                                                    .arg(stats.progress)
-                                                    .arg(stats.completedTasks)
-                                                    .arg(stats.totalTasks)},
+                progressRows.append({
+                    .name = project.name,
+                    .color = color,
+                    .progress = std::clamp(stats.progress, 0, 100) / 100.0,
+                    .figures = QStringLiteral("%1% (%2/%3)")
+                                   .arg(stats.progress)
+                                   .arg(stats.completedTasks)
+                                   .arg(stats.totalTasks),
                 });
             }
             if (index < kVolumeBars) {
-                m_volumeBars.append(QVariantMap{
-                    {QStringLiteral("name"), project.name},
-                    {QStringLiteral("color"), color},
-                    {QStringLiteral("total"), stats.totalTasks},
-                    {QStringLiteral("barHeight"), barHeight(stats.totalTasks, maximum)},
+                volumeBars.append({
+                    .name = project.name,
+                    .color = color,
+                    .total = stats.totalTasks,
+                    .barHeight = barHeight(stats.totalTasks, maximum),
                 });
             }
         }
     }
+    m_progressRows->setRows(progressRows);
+    m_volumeBars->setRows(volumeBars);
     emit projectsChanged();
 }

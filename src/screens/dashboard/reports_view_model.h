@@ -1,12 +1,12 @@
 #pragma once
 
+#include "core/gadget_list_model.h"
 #include "providers/dashboard_stats_provider.h"
 #include "providers/project_provider.h"
 #include "providers/project_stats_provider.h"
 
 #include <QObject>
 #include <QQmlParserStatus>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 class TranslationLookup;
@@ -27,10 +27,10 @@ class ReportsViewModel : public QObject, public QQmlParserStatus {
     // "loading", "error", "empty" or "data"; the chart shows only with "data".
     Q_PROPERTY(QString projectsState READ projectsState NOTIFY projectsChanged)
     Q_PROPERTY(QString projectsError READ projectsError CONSTANT)
-    // The first five projects: name, color, progress (0 to 1), figures ("40% (4/10)").
-    Q_PROPERTY(QVariantList progressRows READ progressRows NOTIFY projectsChanged)
-    // The first six projects: name, color, total, barHeight.
-    Q_PROPERTY(QVariantList volumeBars READ volumeBars NOTIFY projectsChanged)
+    // The first five projects (ProjectProgressRow).
+    Q_PROPERTY(GadgetListModel* progressRows READ progressRows CONSTANT)
+    // The first six projects (ProjectVolumeBar).
+    Q_PROPERTY(GadgetListModel* volumeBars READ volumeBars CONSTANT)
 
 public:
     struct Services {
@@ -59,8 +59,8 @@ public:
     QString completedTasks() const;
     QString projectsState() const;
     static QString projectsError() { return QStringLiteral("Erreur: Erreur de chargement"); }
-    QVariantList progressRows() const { return m_progressRows; }
-    QVariantList volumeBars() const { return m_volumeBars; }
+    GadgetListModel* progressRows() const { return m_progressRows; }
+    GadgetListModel* volumeBars() const { return m_volumeBars; }
 
     // The height of a project's bar: its share of the largest total (at least 1) of 150,
     // kept between 4 and 150, and 2 for a project without tasks.
@@ -92,6 +92,6 @@ private:
     bool m_started = false;
     // The last per-project figures computed: used while a new computation runs.
     ProjectStatsMap m_lastStats;
-    QVariantList m_progressRows;
-    QVariantList m_volumeBars;
+    GadgetListModel* m_progressRows;
+    GadgetListModel* m_volumeBars;
 };

@@ -1,6 +1,6 @@
 #include "screens/dashboard/theme_settings_view_model.h"
 
-#include "core/service_binder.h"
+#include "core/view_model_binders.h"
 #include "providers/app_settings_prefs_provider.h"
 #include "providers/locale_notifier.h"
 #include "providers/theme_provider.h"
@@ -40,7 +40,7 @@ ThemeSettingsViewModel::ThemeSettingsViewModel(Services services, QObject* paren
 
 void ThemeSettingsViewModel::classBegin()
 {
-    ServiceBinder::bindFromEngine(*this);
+    ViewModelBinders::bindFromEngine(*this);
 }
 
 void ThemeSettingsViewModel::setServices(Services services)

@@ -5,6 +5,7 @@
 #include "screens/projects/item_form_view_model.h"
 #include "services/hierarchy_repository.h"
 #include "services/project_api_service.h"
+#include "shell/item_detail_arguments.h"
 
 namespace {
 
@@ -127,20 +128,16 @@ void ItemDetailViewModel::setServices(Services services)
         m_rows->setLoadMoreTimer(m_services.newTimer());
 }
 
-QVariantMap ItemDetailViewModel::frameFor(HierarchyLevel level, qint64 id, const QString& name, const QColor& pageColor,
-                                          const QStringList& breadcrumbs)
+DetailFrameArguments ItemDetailViewModel::frameFor(HierarchyLevel level, qint64 id, const QString& name,
+                                                   const QColor& pageColor, const QStringList& breadcrumbs)
 {
-    const QVariantMap page{
-        {QStringLiteral("level"), static_cast<int>(level)},
-        {QStringLiteral("itemId"), id},
-        {QStringLiteral("itemName"), name},
-        {QStringLiteral("pageColor"), pageColor},
-    };
+    const ItemDetailArguments page{
+        .level = static_cast<int>(level), .itemId = id, .itemName = name, .pageColor = pageColor};
     return {
-        {QStringLiteral("name"), name},
-        {QStringLiteral("breadcrumbs"), breadcrumbs},
-        {QStringLiteral("detailScreen"), detailScreen()},
-        {QStringLiteral("detailProperties"), page},
+        .name = name,
+        .breadcrumbs = breadcrumbs,
+        .detailRoute = Routes::ItemDetail,
+        .detailArguments = QVariant::fromValue(page),
     };
 }
 
@@ -209,6 +206,7 @@ void ItemDetailViewModel::load()
         [this](const std::optional<HierarchyItem>& item) {
             m_itemLoaded = item.has_value();
             m_itemProgress = item ? item->progress : 0;
+            m_rows->setNewRecordsKeepPages(loadingInPlace());
             m_rows->setRows(item ? item->children : QList<HierarchyItem>(), m_pageColor, now());
             setEmpty(m_rows->filteredCount() == 0);
             emit itemChanged();

@@ -57,10 +57,8 @@ public:
     ItemDetailViewModel(Services services, QObject* parent = nullptr);
     void setServices(Services services);
 
-    // The QML page of every level.
-    static QString detailScreen() { return QStringLiteral("ItemDetailScreen"); }
     // What the page frame and this page are pushed with, for an item of `level`.
-    static QVariantMap frameFor(HierarchyLevel level, qint64 id, const QString& name, const QColor& pageColor,
+    static DetailFrameArguments frameFor(HierarchyLevel level, qint64 id, const QString& name, const QColor& pageColor,
                                 const QStringList& breadcrumbs);
 
     int level() const { return static_cast<int>(m_level); }

@@ -2,7 +2,7 @@
 
 #include "core/french_dates.h"
 #include "core/hex_color.h"
-#include "core/service_binder.h"
+#include "core/view_model_binders.h"
 #include "platform/clock.h"
 #include "screens/projects/project_form_view_model.h"
 
@@ -16,7 +16,7 @@ ItemFormViewModel::ItemFormViewModel(Services services, QObject* parent) : QObje
 
 void ItemFormViewModel::classBegin()
 {
-    ServiceBinder::bindFromEngine(*this);
+    ViewModelBinders::bindFromEngine(*this);
 }
 
 QDateTime ItemFormViewModel::now() const

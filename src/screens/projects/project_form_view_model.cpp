@@ -1,7 +1,7 @@
 #include "screens/projects/project_form_view_model.h"
 
 #include "core/hex_color.h"
-#include "core/service_binder.h"
+#include "core/view_model_binders.h"
 #include "platform/clock.h"
 #include "services/hierarchy_item.h"
 
@@ -55,7 +55,7 @@ ProjectFormViewModel::ProjectFormViewModel(Services services, QObject* parent)
 
 void ProjectFormViewModel::classBegin()
 {
-    ServiceBinder::bindFromEngine(*this);
+    ViewModelBinders::bindFromEngine(*this);
 }
 
 void ProjectFormViewModel::resetForNew()

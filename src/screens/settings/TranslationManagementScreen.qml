@@ -60,16 +60,16 @@ Page {
 
             delegate: Pressable {
                 id: card
-                required property var modelData
-                readonly property bool selected: modelData.selected
-                objectName: "languageCard_" + modelData.code
+                required property var model
+                readonly property bool selected: model.selected
+                objectName: "languageCard_" + model.code
                 width: ListView.view.width
                 implicitHeight: 88
                 radius: 16
-                text: modelData.name
+                text: model.name
                 Accessible.checkable: true
                 Accessible.checked: selected
-                onClicked: translations.choose(modelData.code)
+                onClicked: translations.choose(model.code)
 
                 background: SurfaceCard {
                     radius: 16
@@ -88,7 +88,7 @@ Page {
                         color: Qt.rgba(page.textColor.r, page.textColor.g, page.textColor.b, 0.05)
                         Label {
                             anchors.centerIn: parent
-                            text: card.modelData.flag
+                            text: card.model.flag
                             font.pixelSize: 30
                             color: page.textColor
                         }
@@ -98,14 +98,14 @@ Page {
                         spacing: 2
                         Label {
                             Layout.fillWidth: true
-                            text: card.modelData.name
+                            text: card.model.name
                             font.pixelSize: 18
                             font.bold: card.selected
                             color: page.textColor
                         }
                         Label {
                             Layout.fillWidth: true
-                            text: card.modelData.code.toUpperCase()
+                            text: card.model.code.toUpperCase()
                             font.pixelSize: 12
                             color: page.textColor
                             opacity: 0.5

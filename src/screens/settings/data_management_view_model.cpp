@@ -1,6 +1,6 @@
 #include "screens/settings/data_management_view_model.h"
 
-#include "core/service_binder.h"
+#include "core/view_model_binders.h"
 #include "platform/clipboard.h"
 #include "providers/translation_lookup.h"
 
@@ -23,7 +23,7 @@ void DataManagementViewModel::setServices(Services services)
 
 void DataManagementViewModel::classBegin()
 {
-    ServiceBinder::bindFromEngine(*this);
+    ViewModelBinders::bindFromEngine(*this);
 }
 
 void DataManagementViewModel::componentComplete()

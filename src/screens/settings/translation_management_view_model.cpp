@@ -1,21 +1,24 @@
 #include "screens/settings/translation_management_view_model.h"
 
-#include "core/service_binder.h"
+#include "core/view_model_binders.h"
 #include "providers/locale_notifier.h"
 #include "providers/translation_lookup.h"
+#include "screens/settings/language_card.h"
 
-#include <QVariantMap>
+TranslationManagementViewModel::TranslationManagementViewModel(QObject* parent)
+    : QObject(parent), m_cards(new GadgetListModel(LanguageCard::staticMetaObject, this))
+{
+}
 
-TranslationManagementViewModel::TranslationManagementViewModel(QObject* parent) : QObject(parent) {}
-
-TranslationManagementViewModel::TranslationManagementViewModel(Services services, QObject* parent) : QObject(parent)
+TranslationManagementViewModel::TranslationManagementViewModel(Services services, QObject* parent)
+    : TranslationManagementViewModel(parent)
 {
     setServices(services);
 }
 
 void TranslationManagementViewModel::classBegin()
 {
-    ServiceBinder::bindFromEngine(*this);
+    ViewModelBinders::bindFromEngine(*this);
 }
 
 void TranslationManagementViewModel::setServices(Services services)
@@ -31,22 +34,10 @@ void TranslationManagementViewModel::setServices(Services services)
 void TranslationManagementViewModel::setLanguages(const QList<LanguageOption>& available, const QString& currentCode)
 {
     m_languages = available;
-    m_currentCode = currentCode;
-    emit languagesChanged();
-}
-
-QVariantList TranslationManagementViewModel::languages() const
-{
-    QVariantList list;
-    for (const LanguageOption& language : m_languages) {
-        list << QVariantMap{
-            {QStringLiteral("code"), language.code},
-            {QStringLiteral("name"), language.name},
-            {QStringLiteral("flag"), language.flag},
-            {QStringLiteral("selected"), language.code == m_currentCode},
-        };
-    }
-    return list;
+    QList<LanguageCard> cards;
+    for (const LanguageOption& language : available)
+        cards.append({language.code, language.name, language.flag, language.code == currentCode});
+    m_cards->setRows(cards);
 }
 
 void TranslationManagementViewModel::choose(const QString& code)

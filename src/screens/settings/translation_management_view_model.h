@@ -1,10 +1,10 @@
 #pragma once
 
+#include "core/gadget_list_model.h"
 #include "services/translation_service.h"
 
 #include <QObject>
 #include <QQmlParserStatus>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 class LocaleNotifier;
@@ -16,8 +16,8 @@ class TranslationManagementViewModel : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
-    // Entries: code, name, flag, selected.
-    Q_PROPERTY(QVariantList languages READ languages NOTIFY languagesChanged)
+    // One card per language (LanguageCard).
+    Q_PROPERTY(GadgetListModel* languages READ languages CONSTANT)
 
 public:
     struct Services {
@@ -33,7 +33,7 @@ public:
     void setServices(Services services);
     void setLanguages(const QList<LanguageOption>& available, const QString& currentCode);
 
-    QVariantList languages() const;
+    GadgetListModel* languages() const { return m_cards; }
 
     // Also for the language already current: it is stored again and the message shows again.
     Q_INVOKABLE void choose(const QString& code);
@@ -43,11 +43,10 @@ public:
     void componentComplete() override {}
 
 signals:
-    void languagesChanged();
     void messageRequested(const QString& text);
 
 private:
     Services m_services;
     QList<LanguageOption> m_languages;
-    QString m_currentCode;
+    GadgetListModel* m_cards;
 };

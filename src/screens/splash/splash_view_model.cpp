@@ -1,7 +1,7 @@
 #include "screens/splash/splash_view_model.h"
 
 #include "shell/navigator.h"
-#include "core/service_binder.h"
+#include "core/view_model_binders.h"
 #include "providers/access_code_notifier.h"
 
 #include <QTimer>
@@ -15,7 +15,7 @@ SplashViewModel::SplashViewModel(Services services, QObject* parent) : QObject(p
 
 void SplashViewModel::classBegin()
 {
-    ServiceBinder::bindFromEngine(*this);
+    ViewModelBinders::bindFromEngine(*this);
 }
 
 void SplashViewModel::setServices(Services services)
@@ -67,10 +67,10 @@ void SplashViewModel::decide()
         return;
     session->checkApiLoginStatus(this, [session, navigator](bool tokenStored) {
         if (!tokenStored)
-            navigator->replace(QStringLiteral("LoginScreen"));
+            navigator->replace(Routes::Login);
         else if (session->isAuthenticated())
-            navigator->replace(QStringLiteral("DashboardScreen"));
+            navigator->replace(Routes::Dashboard);
         else
-            navigator->replace(QStringLiteral("UnlockScreen"));
+            navigator->replace(Routes::Unlock);
     });
 }

@@ -1,10 +1,12 @@
-#include "app/registry_service_binder.h"
+#include "app/registry_binders.h"
 
 #include "app/app_context.h"
+#include "core/view_model_binders.h"
 #include "screens/auth/login_view_model.h"
 #include "screens/auth/server_address_view_model.h"
 #include "screens/auth/unlock_view_model.h"
 #include "screens/calendar/project_calendar_view_model.h"
+#include "screens/common/page_view_model.h"
 #include "screens/dashboard/dashboard_content_view_model.h"
 #include "screens/dashboard/dashboard_view_model.h"
 #include "screens/dashboard/profile_view_model.h"
@@ -22,162 +24,156 @@
 #include "widgets/modern_nav_bar_view_model.h"
 #include "widgets/pending_changes_view_model.h"
 
-// One block per view model: the services of its Services struct, named as it names them.
-void RegistryServiceBinder::bind(QObject& viewModel)
-{
-    AppContext& registry = m_registry;
+#include <type_traits>
 
-    if (auto* splash = qobject_cast<SplashViewModel*>(&viewModel)) {
-        splash->setServices({
+namespace {
+
+// A row of the table: the view model's Services struct, filled when it is created; a page also
+// follows the server's change feed.
+template <typename ViewModel, typename MakeServices>
+void addBinder(ViewModelBinders& binders, AppContext& registry, MakeServices makeServices)
+{
+    binders.add<ViewModel>([&registry, makeServices](ViewModel& viewModel) {
+        if constexpr (std::is_base_of_v<PageViewModel, ViewModel>)
+            viewModel.followChanges(registry.changeFeed());
+        viewModel.setServices(makeServices());
+    });
+}
+
+} // namespace
+
+void addRegistryBinders(ViewModelBinders& binders, AppContext& registry)
+{
+    addBinder<SplashViewModel>(binders, registry, [&registry] {
+        return SplashViewModel::Services{
             .session = registry.accessCodeProvider(),
             .navigator = registry.navigator(),
             .settings = registry.dbAppSettingsProvider(),
             .decisionDelay = registry.splashDelay(),
-        });
-        return;
-    }
-    if (auto* login = qobject_cast<LoginViewModel*>(&viewModel)) {
-        login->setServices({
+        };
+    });
+    addBinder<LoginViewModel>(binders, registry, [&registry] {
+        return LoginViewModel::Services{
             .session = registry.accessCodeProvider(),
             .auth = registry.authApiService(),
             .navigator = registry.navigator(),
             .toasts = registry.toastService(),
-        });
-        return;
-    }
-    if (auto* server = qobject_cast<ServerAddressViewModel*>(&viewModel)) {
-        server->setServices({
+        };
+    });
+    addBinder<ServerAddressViewModel>(binders, registry, [&registry] {
+        return ServerAddressViewModel::Services{
             .server = registry.serverAddressProvider(),
             .probe = registry.serverProbe(),
             .session = registry.accessCodeProvider(),
             .toasts = registry.toastService(),
             .translations = registry.translationsProvider(),
-        });
-        return;
-    }
-    if (auto* unlock = qobject_cast<UnlockViewModel*>(&viewModel)) {
-        unlock->setServices({
+        };
+    });
+    addBinder<UnlockViewModel>(binders, registry, [&registry] {
+        return UnlockViewModel::Services{
             .session = registry.accessCodeProvider(),
             .navigator = registry.navigator(),
             .toasts = registry.toastService(),
             .translations = registry.translationsProvider(),
-        });
-        return;
-    }
-    if (auto* shell = qobject_cast<DashboardViewModel*>(&viewModel)) {
-        shell->setServices({
+        };
+    });
+    addBinder<DashboardViewModel>(binders, registry, [&registry] {
+        return DashboardViewModel::Services{
             .translations = registry.translationsProvider(),
             .settings = registry.dbAppSettingsProvider(),
-        });
-        return;
-    }
-    if (auto* navBar = qobject_cast<ModernNavBarViewModel*>(&viewModel)) {
-        navBar->setServices({
+        };
+    });
+    addBinder<ModernNavBarViewModel>(binders, registry, [&registry] {
+        return ModernNavBarViewModel::Services{
             .session = registry.accessCodeProvider(),
             .record = registry.dbAppSettingsProvider(),
             .settings = registry.appSettingsPrefsProvider(),
-        });
-        return;
-    }
-    if (auto* pending = qobject_cast<PendingChangesViewModel*>(&viewModel)) {
-        pending->setServices({
+        };
+    });
+    addBinder<PendingChangesViewModel>(binders, registry, [&registry] {
+        return PendingChangesViewModel::Services{
             .repository = registry.hierarchyRepository(),
             .translations = registry.translationsProvider(),
-        });
-        return;
-    }
-    if (auto* languageSelector = qobject_cast<LanguageSelectorViewModel*>(&viewModel)) {
-        languageSelector->setServices({
+        };
+    });
+    addBinder<LanguageSelectorViewModel>(binders, registry, [&registry] {
+        return LanguageSelectorViewModel::Services{
             .record = registry.dbAppSettingsProvider(),
             .writer = registry.appSettingsNotifierProvider(),
             .locale = registry.localeProvider(),
-        });
-        return;
-    }
-    if (auto* themeSettings = qobject_cast<ThemeSettingsViewModel*>(&viewModel)) {
-        themeSettings->setServices({
+        };
+    });
+    addBinder<ThemeSettingsViewModel>(binders, registry, [&registry] {
+        return ThemeSettingsViewModel::Services{
             .theme = registry.themeProvider(),
             .settings = registry.appSettingsPrefsProvider(),
             .locale = registry.localeProvider(),
-        });
-        return;
-    }
-    if (auto* translations = qobject_cast<TranslationManagementViewModel*>(&viewModel)) {
-        translations->setServices({
+        };
+    });
+    addBinder<TranslationManagementViewModel>(binders, registry, [&registry] {
+        return TranslationManagementViewModel::Services{
             .locale = registry.localeProvider(),
             .translations = registry.translationsProvider(),
-        });
-        return;
-    }
-    if (auto* reports = qobject_cast<ReportsViewModel*>(&viewModel)) {
-        reports->setServices({
+        };
+    });
+    addBinder<ReportsViewModel>(binders, registry, [&registry] {
+        return ReportsViewModel::Services{
             .projects = registry.projectsProvider(),
             .projectStats = registry.projectStatsProvider(),
             .dashboardStats = registry.dashboardStatsProvider(),
             .translations = registry.translationsProvider(),
-        });
-        return;
-    }
-    if (auto* data = qobject_cast<DataManagementViewModel*>(&viewModel)) {
-        data->setServices({
+        };
+    });
+    addBinder<DataManagementViewModel>(binders, registry, [&registry] {
+        return DataManagementViewModel::Services{
             .backup = registry.dataService(),
             .translations = registry.translationsProvider(),
             .clipboard = registry.adapters().clipboard.get(),
-        });
-        return;
-    }
-    if (auto* profile = qobject_cast<ProfileViewModel*>(&viewModel)) {
-        profile->setServices({
+        };
+    });
+    addBinder<ProfileViewModel>(binders, registry, [&registry] {
+        return ProfileViewModel::Services{
             .session = registry.accessCodeProvider(),
             .settings = registry.appSettingsPrefsProvider(),
             .changeCode = ProfileViewModel::changeCodeOf(registry.accessCodeProvider()),
-        });
-        return;
-    }
-    if (auto* projects = qobject_cast<ProjectListViewModel*>(&viewModel)) {
-        projects->setServices({
+        };
+    });
+    addBinder<ProjectListViewModel>(binders, registry, [&registry] {
+        return ProjectListViewModel::Services{
             .api = registry.projectApiService(),
             .repository = registry.hierarchyRepository(),
             .toasts = registry.toastService(),
             .navigator = registry.navigator(),
-        });
-        return;
-    }
-    if (auto* home = qobject_cast<DashboardContentViewModel*>(&viewModel)) {
-        home->setServices({
+        };
+    });
+    addBinder<DashboardContentViewModel>(binders, registry, [&registry] {
+        return DashboardContentViewModel::Services{
             .api = registry.projectApiService(),
             .repository = registry.hierarchyRepository(),
             .toasts = registry.toastService(),
             .navigator = registry.navigator(),
             .clock = &registry.clock(),
-        });
-        return;
-    }
-    if (auto* calendar = qobject_cast<ProjectCalendarViewModel*>(&viewModel)) {
-        calendar->setServices({
+        };
+    });
+    addBinder<ProjectCalendarViewModel>(binders, registry, [&registry] {
+        return ProjectCalendarViewModel::Services{
             .api = registry.projectApiService(),
             .repository = registry.hierarchyRepository(),
             .toasts = registry.toastService(),
             .clock = &registry.clock(),
-        });
-        return;
-    }
-    if (auto* detail = qobject_cast<ItemDetailViewModel*>(&viewModel)) {
-        detail->setServices({
+        };
+    });
+    addBinder<ItemDetailViewModel>(binders, registry, [&registry] {
+        return ItemDetailViewModel::Services{
             .api = registry.projectApiService(),
             .repository = registry.hierarchyRepository(),
             .toasts = registry.toastService(),
             .navigator = registry.navigator(),
             .clock = &registry.clock(),
-        });
-        return;
-    }
-    if (auto* projectForm = qobject_cast<ProjectFormViewModel*>(&viewModel)) {
-        projectForm->setServices({.clock = &registry.clock()});
-        return;
-    }
-    if (auto* itemForm = qobject_cast<ItemFormViewModel*>(&viewModel)) {
-        itemForm->setServices({.clock = &registry.clock()});
-        return;
-    }
+        };
+    });
+    addBinder<ProjectFormViewModel>(binders, registry,
+                                    [&registry] { return ProjectFormViewModel::Services{.clock = &registry.clock()}; });
+    addBinder<ItemFormViewModel>(binders, registry,
+                                 [&registry] { return ItemFormViewModel::Services{.clock = &registry.clock()}; });
 }

@@ -1,0 +1,204 @@
+// Two devices signed in to one account on a real plenora-server (PLENORA_SERVER_BINARY, on
+// loopback, SQLite): one renames a project, the other shows it on its project list through the
+// change feed (event, in-place reload, list model updated). Side by side, from the moment the
+// rename is sent:
+// - "other_device_page:0": until the writing device has the server's reply (the yardstick:
+//   what any change costs the device that makes it);
+// - "other_device_page:1": until the other device's list shows the new name; goal: 1 s.
+// Milliseconds; each figure is repeated, and the median and the spread (standard deviation,
+// minimum, maximum) are printed.
+#include "platform/clock.h"
+#include "screens/dashboard/project_list_model.h"
+#include "screens/dashboard/project_list_view_model.h"
+#include "services/auth_api_service.h"
+#include "services/change_feed.h"
+#include "services/hierarchy_repository.h"
+#include "services/http_exchange.h"
+#include "services/project_api_service.h"
+#include "shell/navigator.h"
+#include "shell/toast_service.h"
+#include "support/plenora_server_process.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace {
+
+const QString kPassword = QStringLiteral("motdepasse-1");
+
+bool waitFor(const std::function<bool()>& done, int timeoutMs = 10'000)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!done()) {
+        if (waited.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    }
+    return true;
+}
+
+struct Device {
+    Device(const QUrl& server, const QString& token) : api(&http, server), feed(server)
+    {
+        api.setChangeFeed(&feed);
+        api.setApiToken(token);
+        page.setServices({.api = &api, .repository = &repository, .toasts = &toasts, .navigator = &navigator});
+        page.followChanges(&feed);
+    }
+
+    QString firstName() const
+    {
+        const QAbstractItemModel* rows = page.projects();
+        return rows->rowCount() > 0 ? rows->index(0, 0).data(ProjectListModel::NameRole).toString() : QString();
+    }
+
+    HttpExchange http;
+    ProjectApiService api;
+    ChangeFeed feed;
+    ManualClock clock{QDateTime(QDate(2025, 6, 15), QTime(10, 0))};
+    HierarchyRepository repository{&api, clock, QString()};
+    ToastService toasts;
+    Navigator navigator{Routes::Dashboard};
+    ProjectListViewModel page;
+};
+
+// The server, the two devices and the project they share, set up once.
+struct Pair {
+    PlenoraServerProcess server;
+    std::unique_ptr<Device> writer;
+    std::unique_ptr<Device> reader;
+    qint64 project = 0;
+    QString error;
+
+    std::optional<QString> token(AuthApiService& auth, bool registering)
+    {
+        std::optional<Result<SignIn>> signedIn;
+        const auto done = [&](const Result<SignIn>& result) { signedIn = result; };
+        if (registering)
+            auth.registerAccount(QStringLiteral("lea@example.org"), QStringLiteral("Léa"), kPassword, kPassword, nullptr,
+                                 [&](const Result<SignIn>& result, const FieldErrors&) { done(result); });
+        else
+            auth.login(QStringLiteral("lea@example.org"), kPassword, nullptr, done);
+        if (!waitFor([&] { return signedIn.has_value(); }) || !signedIn->ok())
+            return std::nullopt;
+        return signedIn->value().token;
+    }
+
+    bool setUp()
+    {
+        if (!server.available() || !server.start()) {
+            error = server.available() ? server.error() : QStringLiteral("PLENORA_SERVER_BINARY is not set");
+            return false;
+        }
+        HttpExchange http;
+        AuthApiService auth(&http, server.baseUrl());
+        const std::optional<QString> first = token(auth, true);
+        const std::optional<QString> second = token(auth, false);
+        if (!first || !second) {
+            error = QStringLiteral("sign-in failed");
+            return false;
+        }
+        writer = std::make_unique<Device>(server.baseUrl(), *first);
+        reader = std::make_unique<Device>(server.baseUrl(), *second);
+        std::optional<ApiResult<HierarchyItem>> created;
+        writer->api.createProject({.name = QStringLiteral("Nom 0")}, nullptr,
+                                  [&](const ApiResult<HierarchyItem>& result) { created = result; });
+        if (!waitFor([&] { return created.has_value(); }) || !created->ok()) {
+            error = QStringLiteral("the project could not be created");
+            return false;
+        }
+        project = created->value().id;
+        writer->page.start();
+        reader->page.start();
+        if (!waitFor([&] {
+                return writer->feed.online() && reader->feed.online() && !reader->page.loading()
+                       && reader->firstName() == QStringLiteral("Nom 0");
+            })) {
+            error = QStringLiteral("the devices did not settle");
+            return false;
+        }
+        return true;
+    }
+};
+
+Pair& pair()
+{
+    static Pair shared;
+    static const bool ready = shared.setUp();
+    Q_UNUSED(ready);
+    return shared;
+}
+
+void renameReachesTheOtherDevice(benchmark::State& state)
+{
+    Pair& devices = pair();
+    if (!devices.writer) {
+        state.SkipWithError(qPrintable(devices.error));
+        return;
+    }
+    const bool otherDevice = state.range(0) == 1;
+    static int renames = 0;
+    for (auto _ : state) {
+        const QString name = QStringLiteral("Nom %1").arg(++renames);
+        bool replied = false;
+        QElapsedTimer timer;
+        timer.start();
+        devices.writer->api.updateProject(devices.project, {.name = name}, nullptr,
+                                          [&](const ApiResult<void>&) { replied = true; });
+        if (!waitFor([&] { return replied; })) {
+            state.SkipWithError("no reply");
+            return;
+        }
+        const qint64 reply = timer.nsecsElapsed();
+        if (!waitFor([&] { return devices.reader->firstName() == name && !devices.reader->page.loading(); })) {
+            state.SkipWithError("the other device did not show the change");
+            return;
+        }
+        state.SetIterationTime(double(otherDevice ? timer.nsecsElapsed() : reply) / 1e9);
+    }
+}
+
+double minimum(const std::vector<double>& values)
+{
+    return *std::min_element(values.begin(), values.end());
+}
+
+double maximum(const std::vector<double>& values)
+{
+    return *std::max_element(values.begin(), values.end());
+}
+
+} // namespace
+
+BENCHMARK(renameReachesTheOtherDevice)
+    ->Name("rename")
+    ->ArgName("other_device_page")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Repetitions(9)
+    ->ComputeStatistics("min", minimum)
+    ->ComputeStatistics("max", maximum)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
