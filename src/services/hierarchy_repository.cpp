@@ -7,6 +7,7 @@
 #include "data/replica/replica_store.h"
 #include "platform/clock.h"
 #include "core/system_one_shot_timer.h"
+#include "services/change_feed.h"
 #include "services/project_api_service.h"
 #include "services/reachability_monitor.h"
 #include "services/replica_records_conversion.h"
@@ -274,6 +275,16 @@ bool HierarchyRepository::online() const
 void HierarchyRepository::retryNow()
 {
     m_reachability->probeNow();
+}
+
+void HierarchyRepository::followChangeFeed(ChangeFeed* feed)
+{
+    if (!feed)
+        return;
+    connect(feed, &ChangeFeed::connectionChanged, this, [this, feed] {
+        if (feed->online())
+            m_reachability->reportAnswered();
+    });
 }
 
 void HierarchyRepository::noteAnswer(bool unreachable)

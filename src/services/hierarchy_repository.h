@@ -20,6 +20,7 @@
 #include <optional>
 #include <utility>
 
+class ChangeFeed;
 class Clock;
 class DatabaseConnection;
 class LocalSqliteConnection;
@@ -83,6 +84,9 @@ public:
     void dismissRefusedChange(qint64 seq);
     // Asks the server now whether it is back.
     void retryNow();
+    // The change feed's stream connecting is an answer of the server too: the outbox goes
+    // out at once instead of at the next probe.
+    void followChangeFeed(ChangeFeed* feed);
 
 signals:
     void onlineChanged();

@@ -5,6 +5,7 @@
 
 #include "platform/clock.h"
 #include "services/auth_api_service.h"
+#include "services/change_feed.h"
 #include "services/hierarchy_repository.h"
 #include "services/http_exchange.h"
 #include "services/project_api_service.h"
@@ -319,6 +320,29 @@ private slots:
         repository.loadRefusedChanges(nullptr, [&](const QList<RefusedChange>& list) { refused = list; });
         QVERIFY(QTest::qWaitFor([&] { return refused.has_value(); }, 5000));
         QVERIFY(refused->isEmpty());
+    }
+
+    void theChangeFeedConnectingSendsTheOutboxAtOnce()
+    {
+        QTemporaryDir dataDir;
+        ProjectApiService api(&m_http, m_server.baseUrl());
+        const QString email = signUp(api);
+        Client client(&api, m_clock, dataDir.path(), email);
+        QVERIFY(projects(*client.repository).isEmpty());
+        api.setServerBaseUrl(kNowhere);
+        QVERIFY(write(*client.repository, HierarchyWrite::createProject(NewProject{QStringLiteral("Lecture")})).savedOffline);
+
+        api.setServerBaseUrl(m_server.baseUrl());
+        ChangeFeed feed(m_server.baseUrl());
+        client.repository->followChangeFeed(&feed);
+        feed.start(*api.apiToken());
+        // The probe's timer was never fired: the stream's connection alone tells that the
+        // server is back, and the probes stop.
+        QVERIFY(QTest::qWaitFor([&] { return !client.synchronized->isEmpty(); }, 10000));
+        QCOMPARE(client.probeTimer->starts(), 1);
+        QVERIFY(!client.probeTimer->isActive());
+        QCOMPARE(projects(*client.repository).value(0).name, QStringLiteral("Lecture"));
+        feed.stop();
     }
 
     void randomOfflineSequencesShowWhatTheServerComputes_data()
