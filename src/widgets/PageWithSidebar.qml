@@ -43,6 +43,12 @@ Page {
         }
     }
 
+    // Come in or back on top, the detail page puts the keyboard in its content.
+    StackView.onActivated: {
+        if (detailPage !== null && typeof detailPage.focusContent === "function")
+            detailPage.focusContent();
+    }
+
     Loader {
         id: railLoader
         active: frame.wide
