@@ -49,6 +49,7 @@ void write(JsonWriter& out, const ProjectRecord& project, int levels)
     out.member("estimated_end_date", project.estimatedEndDate);
     out.member("actions_count", project.actionCount);
     out.member("completed_actions_count", project.doneActionCount);
+    out.member("completed_sub_actions_count", project.doneSubActionCount);
     out.member("tasks_count", project.taskCount);
     out.member("completed_tasks_count", project.doneTaskCount);
     out.member("created_at", project.createdAt);

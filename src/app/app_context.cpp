@@ -145,8 +145,10 @@ ChangeFeed* AppContext::changeFeed()
 
 HierarchyRepository* AppContext::hierarchyRepository()
 {
-    if (!m_hierarchyRepository)
+    if (!m_hierarchyRepository) {
         m_hierarchyRepository = new HierarchyRepository(projectApiService(), clock(), m_adapters.dataDir, this);
+        m_hierarchyRepository->followChangeFeed(changeFeed());
+    }
     return m_hierarchyRepository;
 }
 

@@ -22,6 +22,7 @@
 #include "screens/splash/splash_view_model.h"
 #include "widgets/language_selector_view_model.h"
 #include "widgets/modern_nav_bar_view_model.h"
+#include "widgets/pending_changes_view_model.h"
 
 #include <type_traits>
 
@@ -87,6 +88,12 @@ void addRegistryBinders(ViewModelBinders& binders, AppContext& registry)
             .session = registry.accessCodeProvider(),
             .record = registry.dbAppSettingsProvider(),
             .settings = registry.appSettingsPrefsProvider(),
+        };
+    });
+    addBinder<PendingChangesViewModel>(binders, registry, [&registry] {
+        return PendingChangesViewModel::Services{
+            .repository = registry.hierarchyRepository(),
+            .translations = registry.translationsProvider(),
         };
     });
     addBinder<LanguageSelectorViewModel>(binders, registry, [&registry] {

@@ -30,6 +30,12 @@ struct HierarchyItem {
     int childCount = 0;
     // The children themselves, when the reader was asked for them.
     QList<HierarchyItem> children;
+    // The server's counters beneath the item (0 when not sent), from which an edit made
+    // while the server is out of reach recomputes status and progress as the server would.
+    qint64 taskCount = 0;
+    qint64 doneTaskCount = 0;
+    qint64 doneSubActionCount = 0;
+    qint64 doneActionCount = 0;
 
     bool isCompleted() const { return status == QLatin1String("completed"); }
 };

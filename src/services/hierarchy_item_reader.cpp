@@ -62,6 +62,10 @@ HierarchyItem readHierarchyItem(const Json& json, HierarchyLevel level, bool wit
         item.dueDate = optionalText(json, "due_date");
         return item;
     }
+    item.taskCount = truncatedOr0(presentMember(json, "tasks_count"));
+    item.doneTaskCount = truncatedOr0(presentMember(json, "completed_tasks_count"));
+    item.doneSubActionCount = truncatedOr0(presentMember(json, "completed_sub_actions_count"));
+    item.doneActionCount = truncatedOr0(presentMember(json, "completed_actions_count"));
     const Json* children = presentMember(json, childrenKey(level));
     if (!children || !children->is_array())
         return item;

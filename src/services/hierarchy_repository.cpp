@@ -6,8 +6,13 @@
 #include "data/replica/replica_schema.h"
 #include "data/replica/replica_store.h"
 #include "platform/clock.h"
+#include "core/system_one_shot_timer.h"
+#include "services/change_feed.h"
 #include "services/project_api_service.h"
+#include "services/reachability_monitor.h"
 #include "services/replica_records_conversion.h"
+
+#include <QUuid>
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -46,9 +51,19 @@ std::function<Result<std::optional<std::pair<T, qint64>>>(LocalSqliteConnection&
 } // namespace
 
 HierarchyRepository::HierarchyRepository(ProjectApiService* api, const Clock& clock, QString dataDirectory,
-                                         QObject* parent)
+                                         QObject* parent, std::unique_ptr<OneShotTimer> probeTimer)
     : QObject(parent), m_api(api), m_clock(clock), m_dataDirectory(std::move(dataDirectory))
 {
+    if (!probeTimer)
+        probeTimer = std::make_unique<SystemOneShotTimer>();
+    m_reachability = std::make_unique<ReachabilityMonitor>(
+        [api](QObject* context, std::function<void(bool)> done) { api->checkHealth(context, std::move(done)); },
+        std::move(probeTimer));
+    connect(m_reachability.get(), &ReachabilityMonitor::onlineChanged, this, [this](bool online) {
+        emit onlineChanged();
+        if (online)
+            drain();
+    });
 }
 
 HierarchyRepository::~HierarchyRepository() = default;
@@ -86,6 +101,8 @@ void HierarchyRepository::openAccount(const QString& email)
             return ReplicaSchema::prepare(connection);
         },
         this, {});
+    refreshPendingCount();
+    drain();
 }
 
 void HierarchyRepository::removeAccount()
@@ -96,6 +113,9 @@ void HierarchyRepository::removeAccount()
     // closed connection stays until the next account: later jobs find it closed.
     m_replica->closeAndRemoveFile(this, {});
     m_path.clear();
+    completeAllWaitingOffline();
+    m_pendingCount = 0;
+    emit outboxChanged();
 }
 
 void HierarchyRepository::save(std::function<Result<void>(LocalSqliteConnection&, qint64)> write)
@@ -115,6 +135,7 @@ void HierarchyRepository::read(QObject* context, Completion<T> done, std::functi
     Completion<T> finish = guardedBy(context, std::move(done));
     call(this, [this, finish = std::move(finish), keep = std::move(keep),
                 load = std::move(load)](const ApiResult<T>& result) mutable {
+        noteAnswer(result.isUnreachable());
         if (result) {
             keep(result.value());
             finish(result);
@@ -244,4 +265,221 @@ void HierarchyRepository::getCalendar(const QDate& startDate, const QDate& endDa
         converted<TasksByDay, QList<ReplicaDatedTask>>(
             [key](LocalSqliteConnection& connection) { return ReplicaStore::loadDatedTasks(connection, key); },
             [](const QList<ReplicaDatedTask>& rows) { return groupByDueDay(fromReplica(rows)); }));
+}
+
+bool HierarchyRepository::online() const
+{
+    return m_reachability->online();
+}
+
+void HierarchyRepository::retryNow()
+{
+    m_reachability->probeNow();
+}
+
+void HierarchyRepository::followChangeFeed(ChangeFeed* feed)
+{
+    if (!feed)
+        return;
+    connect(feed, &ChangeFeed::connectionChanged, this, [this, feed] {
+        if (feed->online())
+            m_reachability->reportAnswered();
+    });
+}
+
+void HierarchyRepository::noteAnswer(bool unreachable)
+{
+    if (unreachable)
+        m_reachability->reportUnreachable();
+    else
+        m_reachability->reportAnswered();
+}
+
+void HierarchyRepository::write(const HierarchyWrite& change, QObject* context, Completion<WriteOutcome> done)
+{
+    Completion<WriteOutcome> finish = guardedBy(context, std::move(done));
+    const ReplicaEdit& edit = change.edit;
+    OutboxEntry entry;
+    entry.idempotencyKey = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    entry.kind = edit.kind;
+    entry.level = edit.level;
+    entry.targetId = edit.kind == ReplicaEdit::Kind::Create ? edit.parentId : edit.id;
+    entry.body = change.body;
+    entry.label = change.label;
+    if (!m_replica) {
+        const std::optional<HierarchyLevel> created =
+            edit.kind == ReplicaEdit::Kind::Create ? std::optional<HierarchyLevel>(HierarchyLevel(edit.level)) : std::nullopt;
+        m_api->sendWrite(HierarchyWrite::method(edit.kind), HierarchyWrite::path(edit.kind, edit.level, entry.targetId),
+                         entry.body, entry.idempotencyKey, created, this,
+                         [this, finish = std::move(finish)](const WriteReply& reply) {
+                             noteAnswer(reply.outcome == WriteReply::Outcome::Unreachable);
+                             if (reply.outcome == WriteReply::Outcome::Applied)
+                                 finish(WriteOutcome{});
+                             else
+                                 finish(ApiResult<WriteOutcome>(Error{reply.message, reply.outcome == WriteReply::Outcome::Unreachable}));
+                         });
+        return;
+    }
+    const qint64 nowMs = m_clock.nowMs();
+    m_replica->run<OutboxEntry>(
+        this,
+        [edit, entry, nowMs](LocalSqliteConnection& connection) {
+            return ReplicaOutbox::record(connection, edit, entry, nowMs);
+        },
+        [this, finish = std::move(finish)](Result<OutboxEntry> recorded) {
+            if (!recorded) {
+                finish(ApiResult<WriteOutcome>(Error{recorded.error()}));
+                return;
+            }
+            ++m_pendingCount;
+            emit outboxChanged();
+            emit replicaWritten();
+            if (!online()) {
+                finish(WriteOutcome{true});
+                return;
+            }
+            m_waiting.insert(recorded.value().seq, finish);
+            drain();
+        });
+}
+
+void HierarchyRepository::drain()
+{
+    if (m_draining || !m_replica || !online())
+        return;
+    m_draining = true;
+    m_replica->run<QList<OutboxEntry>>(
+        this, [](LocalSqliteConnection& connection) { return ReplicaOutbox::pending(connection, 1); },
+        [this](Result<QList<OutboxEntry>> loaded) {
+            if (!loaded || loaded.value().isEmpty()) {
+                m_draining = false;
+                if (std::exchange(m_sentSome, false))
+                    emit synchronized();
+                return;
+            }
+            sendEntry(loaded.value().first());
+        });
+}
+
+void HierarchyRepository::sendEntry(const OutboxEntry& entry)
+{
+    const bool createsProject = entry.kind == ReplicaEdit::Kind::Create && entry.level == 0;
+    if (entry.targetId < 0 && !createsProject) {
+        // What it changes was created offline and that creation was refused: the server has
+        // no such item.
+        entryDone(entry, {WriteReply::Outcome::Refused,
+                          QStringLiteral("L'élément parent n'a pas pu être créé sur le serveur."), {}});
+        return;
+    }
+    const std::optional<HierarchyLevel> created =
+        entry.kind == ReplicaEdit::Kind::Create ? std::optional<HierarchyLevel>(HierarchyLevel(entry.level)) : std::nullopt;
+    m_api->sendWrite(HierarchyWrite::method(entry.kind), HierarchyWrite::path(entry.kind, entry.level, entry.targetId),
+                     entry.body, entry.idempotencyKey, created, this,
+                     [this, entry](const WriteReply& reply) { entryDone(entry, reply); });
+}
+
+void HierarchyRepository::entryDone(const OutboxEntry& entry, const WriteReply& reply)
+{
+    using Outcome = WriteReply::Outcome;
+    const qint64 seq = entry.seq;
+    switch (reply.outcome) {
+    case Outcome::Applied:
+    case Outcome::Refused: {
+        m_reachability->reportAnswered();
+        const bool applied = reply.outcome == Outcome::Applied;
+        const bool pageWaits = m_waiting.contains(seq);
+        const qint64 nowMs = m_clock.nowMs();
+        m_replica->run<void>(
+            this,
+            [seq, applied, pageWaits, reply, nowMs](LocalSqliteConnection& connection) {
+                return applied ? ReplicaOutbox::sent(connection, seq, reply.createdId)
+                               : ReplicaOutbox::refused(connection, seq, reply.message, !pageWaits, nowMs);
+            },
+            [this, seq, applied, reply, entry](Result<void>) {
+                if (applied && entry.createdId && reply.createdId)
+                    emit itemRenumbered(entry.level, *entry.createdId, *reply.createdId);
+                m_pendingCount = std::max(0, m_pendingCount - 1);
+                m_sentSome = true;
+                emit outboxChanged();
+                if (applied)
+                    completeWaiting(seq, WriteOutcome{});
+                else
+                    completeWaiting(seq, ApiResult<WriteOutcome>(Error{reply.message}));
+                m_draining = false;
+                drain();
+            });
+        return;
+    }
+    case Outcome::Unsure:
+    case Outcome::Unreachable:
+        // Kept, under its key, for the next attempt.
+        m_draining = false;
+        m_reachability->reportUnreachable();
+        completeAllWaitingOffline();
+        return;
+    case Outcome::SessionEnded:
+        m_draining = false;
+        completeWaiting(seq, ApiResult<WriteOutcome>(Error{reply.message}));
+        return;
+    }
+}
+
+void HierarchyRepository::completeWaiting(qint64 seq, const ApiResult<WriteOutcome>& result)
+{
+    if (Completion<WriteOutcome> done = m_waiting.take(seq))
+        done(result);
+}
+
+void HierarchyRepository::completeAllWaitingOffline()
+{
+    const QHash<qint64, Completion<WriteOutcome>> waiting = std::exchange(m_waiting, {});
+    for (const Completion<WriteOutcome>& done : waiting)
+        done(WriteOutcome{true});
+}
+
+void HierarchyRepository::refreshPendingCount()
+{
+    if (!m_replica)
+        return;
+    m_replica->run<qint64>(
+        this, [](LocalSqliteConnection& connection) { return ReplicaOutbox::pendingCount(connection); },
+        [this](Result<qint64> count) {
+            if (count && count.value() != m_pendingCount) {
+                m_pendingCount = int(count.value());
+                emit outboxChanged();
+            }
+        });
+}
+
+void HierarchyRepository::loadPendingChanges(QObject* context, std::function<void(const QList<OutboxEntry>&)> done)
+{
+    if (!m_replica) {
+        done({});
+        return;
+    }
+    m_replica->run<QList<OutboxEntry>>(
+        context, [](LocalSqliteConnection& connection) { return ReplicaOutbox::pending(connection, 10'000); },
+        [done = std::move(done)](Result<QList<OutboxEntry>> loaded) { done(loaded ? loaded.value() : QList<OutboxEntry>()); });
+}
+
+void HierarchyRepository::loadRefusedChanges(QObject* context, std::function<void(const QList<RefusedChange>&)> done)
+{
+    if (!m_replica) {
+        done({});
+        return;
+    }
+    m_replica->run<QList<RefusedChange>>(
+        context, [](LocalSqliteConnection& connection) { return ReplicaOutbox::refusedChanges(connection); },
+        [done = std::move(done)](Result<QList<RefusedChange>> loaded) {
+            done(loaded ? loaded.value() : QList<RefusedChange>());
+        });
+}
+
+void HierarchyRepository::dismissRefusedChange(qint64 seq)
+{
+    if (!m_replica)
+        return;
+    m_replica->run<void>(
+        this, [seq](LocalSqliteConnection& connection) { return ReplicaOutbox::dismissRefused(connection, seq); },
+        [this](Result<void>) { emit outboxChanged(); });
 }

@@ -119,21 +119,23 @@ Result<HttpResponse> ProjectApiService::inflated(Result<HttpResponse> exchanged,
 }
 
 void ProjectApiService::_send(const QString& method, const QString& path, const std::optional<QByteArray>& body,
-                              const QueryItems& queryParams, QObject* context, Received received, bool endsSession)
+                              const QueryItems& queryParams, QObject* context, Received received, bool endsSession,
+                              QList<std::pair<QByteArray, QByteArray>> extraHeaders)
 {
     if (m_holdingForToken) {
         m_heldRequests.append([this, method, path, body, queryParams, context = QPointer<QObject>(context),
-                               hasContext = context != nullptr, received = std::move(received), endsSession]() mutable {
+                               hasContext = context != nullptr, received = std::move(received), endsSession,
+                               extraHeaders]() mutable {
             if (hasContext && !context)
                 return;
-            _send(method, path, body, queryParams, context, std::move(received), endsSession);
+            _send(method, path, body, queryParams, context, std::move(received), endsSession, extraHeaders);
         });
         return;
     }
     HttpRequest request;
     request.method = method.toLatin1();
     request.url = serverApiUrl(m_serverBaseUrl, path, queryParams);
-    request.headers = _headers();
+    request.headers = _headers() + extraHeaders;
     request.keepsBodyCompressed = true;
     if (method == QLatin1String("POST") || method == QLatin1String("PUT")) {
         request.body = body.value_or(QByteArrayLiteral("{}"));
@@ -351,4 +353,54 @@ void ProjectApiService::logout(QObject* context, Completion<void> done)
 {
     _send(kPost, QStringLiteral("/auth/logout"), std::nullopt, {}, context,
           readingWith<void>(readAcknowledgement, guardedBy(context, std::move(done))), false);
+}
+
+void ProjectApiService::sendWrite(const QString& method, const QString& path, const QByteArray& body,
+                                  const QString& idempotencyKey, std::optional<HierarchyLevel> createdLevel,
+                                  QObject* context, std::function<void(WriteReply)> done)
+{
+    using Outcome = WriteReply::Outcome;
+    // The replies of writes are small: read here, on this thread.
+    auto classify = [createdLevel](const Result<HttpResponse>& exchanged) -> WriteReply {
+        if (!exchanged)
+            return {exchanged.isUnreachable() ? Outcome::Unreachable : Outcome::Unsure, exchanged.error(), {}};
+        const int status = exchanged.value().statusCode;
+        const ApiResult<void> read = readAcknowledgement(exchanged);
+        if (status >= 200 && status <= 299) {
+            WriteReply reply{Outcome::Applied, {}, {}};
+            if (createdLevel) {
+                const ApiResult<std::optional<HierarchyItem>> created = readHierarchyItemReply(exchanged, *createdLevel);
+                if (created && created.value() && created.value()->id > 0)
+                    reply.createdId = created.value()->id;
+            }
+            return reply;
+        }
+        const QString message = read ? QString() : read.error();
+        if (status == 401)
+            return {Outcome::SessionEnded, message, {}};
+        if (status == 408 || status == 429 || status >= 500)
+            return {Outcome::Unsure, message, {}};
+        return {Outcome::Refused, message, {}};
+    };
+    Received received = [classify, done = guardedBy(context, std::move(done))](const Result<HttpResponse>& exchanged,
+                                                                               std::function<void()> then) mutable {
+        done(classify(exchanged));
+        if (then)
+            then();
+    };
+    const bool hasBody = method == kPost || method == kPut;
+    _send(method, path, hasBody ? std::optional<QByteArray>(body) : std::nullopt, {}, context, std::move(received), true,
+          {{"Idempotency-Key", idempotencyKey.toLatin1()}});
+}
+
+void ProjectApiService::checkHealth(QObject* context, std::function<void(bool)> done)
+{
+    _send(kGet, QStringLiteral("/health"), std::nullopt, {}, context,
+          [done = guardedBy(context, std::move(done))](const Result<HttpResponse>& exchanged,
+                                                       std::function<void()> then) mutable {
+              done(exchanged && exchanged.value().statusCode >= 200 && exchanged.value().statusCode <= 299);
+              if (then)
+                  then();
+          },
+          false);
 }

@@ -24,6 +24,26 @@
 
 class HttpExchange;
 
+// How the server answered one write sent with an idempotency key.
+struct WriteReply {
+    enum class Outcome {
+        // Applied (or applied before under the same key); `createdId` is a creation's id.
+        Applied,
+        // Refused for good (the item is gone, the fields are invalid): `message` is the server's.
+        Refused,
+        // No telling whether it was applied (a 5xx such as a 503 whose commit outcome is
+        // unknown, a time-out answer, throttling): sent again later under the same key.
+        Unsure,
+        // The server could not be reached.
+        Unreachable,
+        // The token is no longer accepted.
+        SessionEnded,
+    };
+    Outcome outcome = Outcome::Unreachable;
+    QString message;
+    std::optional<qint64> createdId;
+};
+
 // What the create and update calls send. A member left empty is not sent; on an update an
 // empty text is sent as such, so that a description the user emptied is cleared on the server.
 // Members are declared in the order they go into the request body. Colours are "#RRGGBB".
@@ -142,6 +162,14 @@ public:
     void getUpcomingTasks(QObject* context, Completion<QList<CalendarTask>> done);
     void getCalendar(const QDate& startDate, const QDate& endDate, QObject* context, Completion<TasksByDay> done);
 
+    // One write of the hierarchy under `idempotencyKey`: the server applies a key once and
+    // answers a repeat with the reply it stored. A creation's reply gives the new item of
+    // `createdLevel`, whose id the reply carries.
+    void sendWrite(const QString& method, const QString& path, const QByteArray& body, const QString& idempotencyKey,
+                   std::optional<HierarchyLevel> createdLevel, QObject* context, std::function<void(WriteReply)> done);
+    // GET /health: whether the server answers at all (with a success).
+    void checkHealth(QObject* context, std::function<void(bool answered)> done);
+
     // Session: POST /auth/logout revokes the token on the server. Sent with the token set
     // now, even if it is cleared right after; a refusal does not end the session again.
     void logout(QObject* context, Completion<void> done);
@@ -205,5 +233,6 @@ private:
     QList<std::function<void()>> m_heldRequests;
 
     void _send(const QString& method, const QString& path, const std::optional<QByteArray>& body,
-               const QueryItems& queryParams, QObject* context, Received received, bool endsSession);
+               const QueryItems& queryParams, QObject* context, Received received, bool endsSession,
+               QList<std::pair<QByteArray, QByteArray>> extraHeaders = {});
 };

@@ -9,7 +9,8 @@ const QString kDayFormat = QStringLiteral("yyyy-MM-dd");
 ReplicaItem ReplicaRecordsConversion::toReplica(const HierarchyItem& item)
 {
     return {static_cast<int>(item.level), item.id, item.name, item.description, item.color, item.status,
-            item.progress, item.type, item.createdAt, item.estimatedEndDate, item.dueDate, item.childCount};
+            item.progress, item.type, item.createdAt, item.estimatedEndDate, item.dueDate, item.childCount,
+            item.taskCount, item.doneTaskCount, item.doneSubActionCount, item.doneActionCount};
 }
 
 QList<ReplicaItem> ReplicaRecordsConversion::toReplica(const QList<HierarchyItem>& items)
@@ -74,6 +75,10 @@ HierarchyItem ReplicaRecordsConversion::fromReplica(const ReplicaItem& row)
     item.estimatedEndDate = row.estimatedEndDate;
     item.dueDate = row.dueDate;
     item.childCount = row.childCount;
+    item.taskCount = row.taskCount;
+    item.doneTaskCount = row.doneTaskCount;
+    item.doneSubActionCount = row.doneSubActionCount;
+    item.doneActionCount = row.doneActionCount;
     return item;
 }
 

@@ -22,7 +22,7 @@ struct LanguageOption {
 // holder puts the user's language into it.
 class TranslationService {
 public:
-    static constexpr int kKeyCount = 171;
+    static constexpr int kKeyCount = 184;
 
     TranslationService();
 

@@ -27,6 +27,11 @@ Item {
         objectName: "navBarModel"
     }
 
+    PendingChangesViewModel {
+        id: pendingModel
+        objectName: "pendingChangesModel"
+    }
+
     Rectangle {
         id: card
         anchors.fill: parent
@@ -107,6 +112,13 @@ Item {
                     textColor: bar.textColor
                     accent: bar.accent
                 }
+            }
+
+            PendingChangesChip {
+                objectName: "pendingChangesChip"
+                model: pendingModel
+                compact: bar.compact
+                onListRequested: pendingDialog.open()
             }
 
             Pressable {
@@ -193,5 +205,11 @@ Item {
 
     SessionDialog {
         id: sessionDialog
+    }
+
+    PendingChangesDialog {
+        id: pendingDialog
+        objectName: "pendingChangesDialog"
+        model: pendingModel
     }
 }

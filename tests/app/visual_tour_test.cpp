@@ -283,6 +283,26 @@ QList<Scene> projectPageScenes()
     });
     offline.stored = offlineSession;
     all << offline;
+    // A change made offline: the top bar's chip counts it, and opens the list of changes.
+    const auto changeOffline = [](QuickWindowFixture& ui) {
+        goOffline(ui, "projectListModel", [](HierarchyRepository* replica) { replica->getProjects(nullptr, {}); });
+        HierarchyRepository* replica = ui.registry.context.hierarchyRepository();
+        QSignalSpy queued(replica, &HierarchyRepository::outboxChanged);
+        replica->write(HierarchyWrite::updateProject(kProjectId, ProjectChanges{QStringLiteral("Refonte du site")}, {}),
+                       nullptr, {});
+        QVERIFY(queued.wait(5000));
+        QTRY_VERIFY(ui.find("pendingChangesChip") && ui.find("pendingChangesChip")->isVisible());
+    };
+    Scene pending = list("projects_offline_pending_chip", changeOffline);
+    pending.stored = offlineSession;
+    all << pending;
+    Scene pendingList = list("pending_changes_list", [changeOffline](QuickWindowFixture& ui) {
+        changeOffline(ui);
+        ui.click(ui.find("pendingChangesChip"));
+        QTRY_VERIFY(ui.find("pendingChangesList"));
+    });
+    pendingList.stored = offlineSession;
+    all << pendingList;
     Scene loading{"projects_loading", "DashboardScreen {}", selectPage(1)};
     loading.served = [](FakeHttpServer& server) { server.always("GET", "/api/projects", Reply::neverAnswer()); };
     all << loading;

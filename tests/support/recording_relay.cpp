@@ -9,6 +9,7 @@ struct RecordingRelay::Connection {
     QByteArray unsent;   // from the client, waiting for the upstream connection
     QByteArray unparsed; // from the client, not yet told apart into requests
     qint64 bodyLeft = 0; // bytes of the current request's body still to come
+    bool loseReply = false; // the reply to the last request is not passed on
 };
 
 RecordingRelay::RecordingRelay(const QUrl& target, QObject* parent) : QObject(parent), m_target(target)
@@ -50,7 +51,14 @@ void RecordingRelay::accept()
             else
                 c->unsent += bytes;
         });
-        connect(c->upstream, &QTcpSocket::readyRead, this, [c] { c->client->write(c->upstream->readAll()); });
+        connect(c->upstream, &QTcpSocket::readyRead, this, [c] {
+            const QByteArray reply = c->upstream->readAll();
+            if (c->loseReply) {
+                c->client->abort();
+                return;
+            }
+            c->client->write(reply);
+        });
         connect(c->upstream, &QTcpSocket::disconnected, this, [c] { c->client->disconnectFromHost(); });
         connect(client, &QTcpSocket::disconnected, this, [this, c] {
             c->upstream->disconnect(this);
@@ -80,13 +88,18 @@ void RecordingRelay::readRequests(Connection& connection, const QByteArray& byte
         const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
         const QByteArray target = requestLine.value(1);
         const qsizetype question = target.indexOf('?');
-        m_requests << Request{requestLine.value(0),
-                              QUrl::fromPercentEncoding(question < 0 ? target : target.left(question))};
+        Request request{requestLine.value(0), QUrl::fromPercentEncoding(question < 0 ? target : target.left(question)),
+                        {}};
         for (const QByteArray& line : lines.mid(1)) {
             const qsizetype colon = line.indexOf(':');
-            if (colon > 0 && line.left(colon).trimmed().toLower() == "content-length")
+            const QByteArray name = colon > 0 ? line.left(colon).trimmed().toLower() : QByteArray();
+            if (name == "content-length")
                 connection.bodyLeft = line.mid(colon + 1).trimmed().toLongLong();
+            else if (name == "idempotency-key")
+                request.idempotencyKey = line.mid(colon + 1).trimmed();
         }
+        connection.loseReply = m_lose && m_lose(request);
+        m_requests << request;
         connection.unparsed.remove(0, headerEnd + 4);
     }
 }

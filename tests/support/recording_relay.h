@@ -10,7 +10,9 @@
 //     QCOMPARE(relay.requests().size(), 1);
 //
 // Bytes are passed on unchanged in both directions; requests are told apart by their
-// Content-Length, which is how the client sends every body.
+// Content-Length, which is how the client sends every body. A test may have the replies to
+// chosen requests lost: the request reaches the server, which answers, and the relay cuts
+// the client's connection instead of passing the answer on.
 
 #include <QByteArray>
 #include <QList>
@@ -19,6 +21,7 @@
 #include <QTcpServer>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 
 class QTcpSocket;
@@ -30,6 +33,7 @@ public:
     struct Request {
         QByteArray method;
         QString path; // without the query
+        QByteArray idempotencyKey; // empty when the request had none
     };
 
     explicit RecordingRelay(const QUrl& target, QObject* parent = nullptr);
@@ -38,6 +42,8 @@ public:
     // "http://127.0.0.1:<port>", without a trailing slash.
     QUrl baseUrl() const;
     const QList<Request>& requests() const { return m_requests; }
+    // The reply to each request for which `lose` says so is not passed on (none by default).
+    void loseRepliesTo(std::function<bool(const Request&)> lose) { m_lose = std::move(lose); }
 
 private:
     struct Connection;
@@ -49,4 +55,5 @@ private:
     QTcpServer m_server;
     QList<std::shared_ptr<Connection>> m_connections;
     QList<Request> m_requests;
+    std::function<bool(const Request&)> m_lose;
 };

@@ -21,6 +21,12 @@ struct ReplicaItem {
     std::optional<QString> estimatedEndDate;
     std::optional<QString> dueDate;
     int childCount = 0;
+    // The server's counters beneath the item (tasks, completed tasks, sub-actions and
+    // actions); for a sub-action the task count is its child count.
+    qint64 taskCount = 0;
+    qint64 doneTaskCount = 0;
+    qint64 doneSubActionCount = 0;
+    qint64 doneActionCount = 0;
 
     bool operator==(const ReplicaItem&) const = default;
 };

@@ -10,6 +10,8 @@ namespace {
 // deletes what hangs below it, so replacing a parent's children drops whole subtrees.
 // `batch` marks the rows one reply wrote, so that those it no longer lists can be found.
 const char* const kCreateStatements[] = {
+    "DROP TABLE IF EXISTS refused_changes",
+    "DROP TABLE IF EXISTS outbox",
     "DROP TABLE IF EXISTS dated_tasks",
     "DROP TABLE IF EXISTS figures",
     "DROP TABLE IF EXISTS snapshots",
@@ -22,8 +24,10 @@ const char* const kCreateStatements[] = {
     " status TEXT NOT NULL, progress INTEGER NOT NULL,"
     " type TEXT, created_at TEXT NOT NULL, estimated_end_date TEXT, due_date TEXT,"
     " child_count INTEGER NOT NULL,"
+    " task_count INTEGER NOT NULL DEFAULT 0, done_task_count INTEGER NOT NULL DEFAULT 0,"
+    " done_sub_action_count INTEGER NOT NULL DEFAULT 0, done_action_count INTEGER NOT NULL DEFAULT 0,"
     " PRIMARY KEY (level, id),"
-    " FOREIGN KEY (parent_level, parent_id) REFERENCES items (level, id) ON DELETE CASCADE)",
+    " FOREIGN KEY (parent_level, parent_id) REFERENCES items (level, id) ON DELETE CASCADE ON UPDATE CASCADE)",
     "CREATE INDEX items_by_parent ON items (parent_level, parent_id, position)",
     "CREATE TABLE snapshots (key TEXT PRIMARY KEY, saved_at INTEGER NOT NULL)",
     "CREATE TABLE figures ("
@@ -36,8 +40,21 @@ const char* const kCreateStatements[] = {
     " task_level INTEGER NOT NULL DEFAULT 3 CHECK (task_level = 3), task_id INTEGER NOT NULL,"
     " due_day TEXT, project_name TEXT, project_color TEXT,"
     " PRIMARY KEY (list_key, position),"
-    " FOREIGN KEY (task_level, task_id) REFERENCES items (level, id) ON DELETE CASCADE)",
+    " FOREIGN KEY (task_level, task_id) REFERENCES items (level, id) ON DELETE CASCADE ON UPDATE CASCADE)",
     "CREATE INDEX dated_tasks_by_task ON dated_tasks (task_level, task_id)",
+    // The changes made while the server was out of reach, in the order they go out. Each
+    // keeps the idempotency key it is sent with, from before its first sending, so that a
+    // change whose reply was lost is sent again under the same key and applied once.
+    // `target_id` is the item changed, or for a creation the parent (0 for a project);
+    // `created_id` the temporary (negative) id a creation has until the server gives its own.
+    "CREATE TABLE outbox ("
+    " seq INTEGER PRIMARY KEY AUTOINCREMENT, idempotency_key TEXT NOT NULL UNIQUE,"
+    " kind TEXT NOT NULL, level INTEGER NOT NULL, target_id INTEGER NOT NULL, created_id INTEGER,"
+    " body TEXT NOT NULL, label TEXT, applied INTEGER NOT NULL DEFAULT 0)",
+    // The changes the server refused, with its message, until the user dismisses them.
+    "CREATE TABLE refused_changes ("
+    " seq INTEGER PRIMARY KEY, kind TEXT NOT NULL, level INTEGER NOT NULL, label TEXT,"
+    " message TEXT NOT NULL, refused_at INTEGER NOT NULL)",
 };
 
 } // namespace

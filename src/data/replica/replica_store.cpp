@@ -12,9 +12,11 @@ namespace {
 // project). Otherwise an item already kept stays where its parent's reply put it.
 const char kUpsertItem[] =
     "INSERT INTO items (level, id, parent_level, parent_id, position, batch, name, description, color, status,"
-    " progress, type, created_at, estimated_end_date, due_date, child_count)"
+    " progress, type, created_at, estimated_end_date, due_date, child_count, task_count, done_task_count,"
+    " done_sub_action_count, done_action_count)"
     " VALUES (:level, :id, :parent_level, :parent_id, :position, :batch, :name, :description, :color, :status,"
-    " :progress, :type, :created_at, :estimated_end_date, :due_date, :child_count)"
+    " :progress, :type, :created_at, :estimated_end_date, :due_date, :child_count, :task_count, :done_task_count,"
+    " :done_sub_action_count, :done_action_count)"
     " ON CONFLICT (level, id) DO UPDATE SET"
     " parent_level = CASE WHEN :placed THEN excluded.parent_level ELSE parent_level END,"
     " parent_id = CASE WHEN :placed THEN excluded.parent_id ELSE parent_id END,"
@@ -22,10 +24,13 @@ const char kUpsertItem[] =
     " batch = excluded.batch, name = excluded.name, description = excluded.description, color = excluded.color,"
     " status = excluded.status, progress = excluded.progress, type = excluded.type,"
     " created_at = excluded.created_at, estimated_end_date = excluded.estimated_end_date,"
-    " due_date = excluded.due_date, child_count = excluded.child_count";
+    " due_date = excluded.due_date, child_count = excluded.child_count, task_count = excluded.task_count,"
+    " done_task_count = excluded.done_task_count, done_sub_action_count = excluded.done_sub_action_count,"
+    " done_action_count = excluded.done_action_count";
 
 const char kItemColumns[] = "level, id, name, description, color, status, progress, type, created_at,"
-                            " estimated_end_date, due_date, child_count";
+                            " estimated_end_date, due_date, child_count, task_count, done_task_count,"
+                            " done_sub_action_count, done_action_count";
 
 QString failure(const QString& reason)
 {
@@ -74,6 +79,10 @@ public:
         s.bindText("estimated_end_date", item.estimatedEndDate);
         s.bindText("due_date", item.dueDate);
         s.bindInteger("child_count", qint64(item.childCount));
+        s.bindInteger("task_count", item.taskCount);
+        s.bindInteger("done_task_count", item.doneTaskCount);
+        s.bindInteger("done_sub_action_count", item.doneSubActionCount);
+        s.bindInteger("done_action_count", item.doneActionCount);
         s.bindBoolean("placed", placement.placed);
         if (Result<void> done = s.run(); !done)
             return failed(done.error());
@@ -157,6 +166,10 @@ ReplicaItem readItem(RowReader& row)
     item.estimatedEndDate = row.optionalText("estimated_end_date");
     item.dueDate = row.optionalText("due_date");
     item.childCount = int(row.integer("child_count"));
+    item.taskCount = row.integer("task_count");
+    item.doneTaskCount = row.integer("done_task_count");
+    item.doneSubActionCount = row.integer("done_sub_action_count");
+    item.doneActionCount = row.integer("done_action_count");
     return item;
 }
 

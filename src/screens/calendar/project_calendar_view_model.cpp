@@ -35,6 +35,7 @@ void ProjectCalendarViewModel::setServices(Services services)
 {
     m_services = services;
     setToastService(services.toasts);
+    reloadWhenSynchronized(services.repository);
     m_days->setToday(today());
     if (!started())
         showMonth(today());
@@ -151,16 +152,15 @@ void ProjectCalendarViewModel::toggleTask(qint64 id)
     const CalendarTask* task = m_dayTasks->task(id);
     if (!task)
         return;
-    ProjectApiService* api = m_services.api;
+    const QString name = task->name.value_or(QStringLiteral("Tâche"));
     if (task->isCompleted()) {
-        runChange([api, id](QObject* context, auto done) { api->uncompleteTask(id, context, std::move(done)); },
-                  QStringLiteral("Tâche réouverte"), WhileChanging::KeepContent);
+        runWrite(m_services.repository, HierarchyWrite::reopen(HierarchyLevel::Task, id, name), QStringLiteral("Tâche réouverte"),
+                 WhileChanging::KeepContent);
         return;
     }
-    const QString name = task->name.value_or(QStringLiteral("Tâche"));
     askConfirmation(QStringLiteral("Terminer la tâche"), QStringLiteral("Marquer \"%1\" comme exécutée ?").arg(name),
-                    QStringLiteral("Terminer"), kCompleteColor, [this, api, id] {
-                        runChange([api, id](QObject* context, auto done) { api->completeTask(id, context, std::move(done)); },
-                                  QStringLiteral("Tâche terminée"), WhileChanging::KeepContent);
+                    QStringLiteral("Terminer"), kCompleteColor, [this, id, name] {
+                        runWrite(m_services.repository, HierarchyWrite::complete(HierarchyLevel::Task, id, name),
+                                 QStringLiteral("Tâche terminée"), WhileChanging::KeepContent);
                     });
 }

@@ -1,6 +1,7 @@
 #include "screens/common/page_view_model.h"
 
 #include "core/french_dates.h"
+#include "services/hierarchy_repository.h"
 #include "services/change_feed.h"
 #include "shell/navigator.h"
 #include "core/guarded_callback.h"
@@ -130,26 +131,42 @@ QString PageViewModel::offlineTime() const
     return m_offlineSince ? m_offlineSince->toLocalTime().time().toString(QStringLiteral("HH:mm")) : QString();
 }
 
-void PageViewModel::runChange(Request<void> request, const QString& successToast, WhileChanging whileChanging)
+void PageViewModel::runWrite(HierarchyRepository* repository, const HierarchyWrite& change, const QString& successToast,
+                             WhileChanging whileChanging)
 {
+    if (!repository)
+        return;
     const LatestRequest::Ticket ticket = m_latest.next();
     m_requestRunning = true;
     m_loadInPlace = false;
     setFlags(whileChanging == WhileChanging::ShowPlaceholder, m_error, true);
-    request(this, guardedBy(this, [this, ticket, successToast](const ApiResult<void>& result) {
-        if (!m_latest.isCurrent(ticket))
-            return;
-        if (!result) {
-            setFlags(false, m_error, false);
-            if (m_toasts)
-                m_toasts->error(result.error());
-            requestEnded();
-            return;
-        }
-        if (m_toasts)
-            m_toasts->success(successToast);
-        load();
-    }));
+    repository->write(change, this,
+                      guardedBy(this, [this, ticket, successToast](const ApiResult<WriteOutcome>& result) {
+                          if (!m_latest.isCurrent(ticket))
+                              return;
+                          if (!result) {
+                              setFlags(false, m_error, false);
+                              if (m_toasts)
+                                  m_toasts->error(result.error());
+                              requestEnded();
+                              return;
+                          }
+                          if (m_toasts)
+                              m_toasts->success(result.value().savedOffline ? QStringLiteral("Enregistré hors ligne")
+                                                                            : successToast);
+                          load();
+                      }));
+}
+
+void PageViewModel::reloadWhenSynchronized(HierarchyRepository* repository)
+{
+    disconnect(m_synchronized);
+    if (!repository)
+        return;
+    m_synchronized = connect(repository, &HierarchyRepository::synchronized, this, [this] {
+        if (m_started)
+            load();
+    });
 }
 
 void PageViewModel::askConfirmation(const QString& title, const QString& message, const QString& confirmText,

@@ -3,6 +3,7 @@
 #include "core/guarded_callback.h"
 #include "core/latest_request.h"
 #include "services/api_result.h"
+#include "services/hierarchy_write.h"
 #include "shell/detail_frame_arguments.h"
 
 #include <QColor>
@@ -18,6 +19,7 @@
 #include <tuple>
 #include <utility>
 
+class HierarchyRepository;
 class ChangeFeed;
 class Navigator;
 class ToastService;
@@ -157,26 +159,16 @@ protected:
     // What a page shows while a change runs: its loading placeholder, or its content as it was
     // (busy all the same).
     enum class WhileChanging { ShowPlaceholder, KeepContent };
-    // A change (create, edit, delete, complete, reopen): the placeholder replaces the content
-    // while it runs, unless `whileChanging` keeps it; success shows `successToast` and reloads;
-    // failure shows the server's message in an error toast and the previous content again.
-    void runChange(Request<void> request, const QString& successToast,
-                   WhileChanging whileChanging = WhileChanging::ShowPlaceholder);
-    // A request whose value the page does not read (a creation: the page reloads after it),
-    // as a change. A reply whose value cannot be read still means the server accepted the
-    // call: the change is done, and the reload shows what the server holds.
-    template <typename T>
-    static Request<void> ignoringValue(Request<T> request)
-    {
-        return [request = std::move(request)](QObject* context, ApiCompletion<void> done) {
-            request(context, [done = std::move(done)](const ApiResult<T>& result) {
-                if (result || result.isUnreadable())
-                    done(ApiResult<void>());
-                else
-                    done(ApiResult<void>(Error{result.error(), result.isUnreachable()}));
-            });
-        };
-    }
+    // A change (create, edit, delete, complete, reopen), through the repository: the
+    // placeholder replaces the content while it runs, unless `whileChanging` keeps it; success
+    // shows `successToast` ("Enregistré hors ligne" when the server is out of reach and the
+    // change waits in the replica's outbox) and reloads; failure shows the server's message in
+    // an error toast and the previous content again.
+    void runWrite(HierarchyRepository* repository, const HierarchyWrite& change, const QString& successToast,
+                  WhileChanging whileChanging = WhileChanging::ShowPlaceholder);
+    // The page loads again once the changes kept while the server was out of reach have all
+    // gone to it.
+    void reloadWhenSynchronized(HierarchyRepository* repository);
     // Asks the user first; `onConfirm` runs only for a "yes".
     void askConfirmation(const QString& title, const QString& message, const QString& confirmText,
                          const QColor& confirmColor, std::function<void()> onConfirm);
@@ -198,6 +190,7 @@ private:
     void requestEnded();
 
     ToastService* m_toasts = nullptr;
+    QMetaObject::Connection m_synchronized;
     LatestRequest m_latest;
     QMetaObject::Connection m_feedChanges;
     QMetaObject::Connection m_feedConnection;

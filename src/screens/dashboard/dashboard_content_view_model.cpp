@@ -43,6 +43,7 @@ void DashboardContentViewModel::setServices(Services services)
 {
     m_services = services;
     setToastService(services.toasts);
+    reloadWhenSynchronized(services.repository);
     prepareDetail(services.navigator, Routes::ItemDetail);
 }
 
@@ -128,11 +129,8 @@ void DashboardContentViewModel::saveForm(ProjectFormViewModel* form)
         return;
     const ProjectFormResult result = form->result();
     const NewProject project{result.name, result.type, result.description, result.color, result.estimatedEndDate};
-    ProjectApiService* api = m_services.api;
-    runChange(ignoringValue<HierarchyItem>([api, project](QObject* context, auto done) {
-                  api->createProject(project, context, std::move(done));
-              }),
-              QStringLiteral("Projet créé avec succès"), WhileChanging::KeepContent);
+    runWrite(m_services.repository, HierarchyWrite::createProject(project), QStringLiteral("Projet créé avec succès"),
+             WhileChanging::KeepContent);
 }
 
 void DashboardContentViewModel::openProjectForTask(qint64 id)

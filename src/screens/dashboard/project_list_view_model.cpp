@@ -39,6 +39,7 @@ void ProjectListViewModel::setServices(Services services)
 {
     m_services = std::move(services);
     setToastService(m_services.toasts);
+    reloadWhenSynchronized(m_services.repository);
     prepareDetail(m_services.navigator, Routes::ItemDetail);
     if (m_services.newTimer)
         m_projects->setLoadMoreTimer(m_services.newTimer());
@@ -118,20 +119,32 @@ void ProjectListViewModel::saveForm(ProjectFormViewModel* form, qint64 id)
     if (!form)
         return;
     const ProjectFormResult result = form->result();
-    ProjectApiService* api = m_services.api;
     if (id == 0) {
         NewProject project{result.name, result.type, result.description, result.color, result.estimatedEndDate};
-        runChange(ignoringValue<HierarchyItem>([api, project](QObject* context, auto done) {
-                      api->createProject(project, context, std::move(done));
-                  }),
-                  QStringLiteral("Projet créé avec succès"));
+        runWrite(m_services.repository, HierarchyWrite::createProject(project), QStringLiteral("Projet créé avec succès"));
         return;
     }
-    // An emptied description is sent as "" so that the server clears it.
-    ProjectChanges changes{result.name, result.type, result.description.value_or(QString()), result.color,
-                           result.estimatedEndDate};
-    runChange([api, id, changes](QObject* context, auto done) { api->updateProject(id, changes, context, std::move(done)); },
-              QStringLiteral("Projet modifié"));
+    const HierarchyItem* shown = m_projects->project(id);
+    // Only what the user changed goes out, so that another device's edit of another field
+    // stands. An emptied description is sent as "" so that the server clears it.
+    auto changed = [](const std::optional<QString>& now, const std::optional<QString>& before) {
+        return now == before ? std::nullopt : now;
+    };
+    const QString description = result.description.value_or(QString());
+    ProjectChanges changes{result.name, result.type, description, result.color, result.estimatedEndDate};
+    if (shown) {
+        changes.name = changed(result.name, shown->name);
+        changes.type = changed(result.type, shown->type);
+        changes.description = changed(description, shown->description.value_or(QString()));
+        changes.color = changed(result.color, shown->color);
+        const std::optional<QDate> shownEnd =
+            shown->estimatedEndDate ? std::optional<QDate>(QDate::fromString(shown->estimatedEndDate->left(10), Qt::ISODate))
+                                    : std::nullopt;
+        if (result.estimatedEndDate == shownEnd)
+            changes.estimatedEndDate.reset();
+    }
+    runWrite(m_services.repository, HierarchyWrite::updateProject(id, changes, shown ? shown->name.value_or(QString()) : QString()),
+             QStringLiteral("Projet modifié"));
 }
 
 void ProjectListViewModel::deleteProject(qint64 id)
@@ -141,10 +154,9 @@ void ProjectListViewModel::deleteProject(qint64 id)
         return;
     askConfirmation(QStringLiteral("Supprimer le projet"),
                     QStringLiteral("Voulez-vous vraiment supprimer \"%1\" ?").arg(project->name.value_or(QString())),
-                    QStringLiteral("Supprimer"), kDeleteColor, [this, id] {
-                        ProjectApiService* api = m_services.api;
-                        runChange([api, id](QObject* context, auto done) { api->deleteProject(id, context, std::move(done)); },
-                                  QStringLiteral("Projet supprimé"));
+                    QStringLiteral("Supprimer"), kDeleteColor, [this, id, name = project->name.value_or(QString())] {
+                        runWrite(m_services.repository, HierarchyWrite::remove(HierarchyLevel::Project, id, name),
+                                 QStringLiteral("Projet supprimé"));
                     });
 }
 

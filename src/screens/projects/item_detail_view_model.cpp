@@ -12,15 +12,10 @@ namespace {
 const QColor kCompleteColor = QColor::fromRgba(0xFF10B981);
 const QColor kDeleteColor = QColor::fromRgba(0xFFEF4444);
 
-using ItemChange = void (ProjectApiService::*)(qint64, QObject*, ProjectApiService::Completion<void>);
-
 } // namespace
 
 // Everything in which the three levels differ, by the level of the page.
 struct ItemDetailViewModel::LevelTexts {
-    ItemChange remove;
-    ItemChange complete;
-    ItemChange uncomplete;
     QString countUnit;       // after the number of rows in the band
     QString rowsHeader;
     QString emptyTitle;
@@ -42,9 +37,6 @@ struct ItemDetailViewModel::LevelTexts {
 const ItemDetailViewModel::LevelTexts& ItemDetailViewModel::texts() const
 {
     static const LevelTexts project{
-        &ProjectApiService::deleteAction,
-        &ProjectApiService::completeAction,
-        &ProjectApiService::uncompleteAction,
         QStringLiteral(" actions"),
         QStringLiteral("ACTIONS"),
         QStringLiteral("Aucune action"),
@@ -65,9 +57,6 @@ const ItemDetailViewModel::LevelTexts& ItemDetailViewModel::texts() const
         QStringLiteral("Action"),
     };
     static const LevelTexts action{
-        &ProjectApiService::deleteSubAction,
-        &ProjectApiService::completeSubAction,
-        &ProjectApiService::uncompleteSubAction,
         QStringLiteral(" sous-actions"),
         QStringLiteral("SOUS-ACTIONS"),
         QStringLiteral("Aucune sous-action"),
@@ -87,9 +76,6 @@ const ItemDetailViewModel::LevelTexts& ItemDetailViewModel::texts() const
         QStringLiteral("Sous-action"),
     };
     static const LevelTexts subAction{
-        &ProjectApiService::deleteTask,
-        &ProjectApiService::completeTask,
-        &ProjectApiService::uncompleteTask,
         QStringLiteral(" tâches"),
         QStringLiteral("TÂCHES"),
         QStringLiteral("Aucune tâche"),
@@ -129,6 +115,15 @@ void ItemDetailViewModel::setServices(Services services)
 {
     m_services = std::move(services);
     setToastService(m_services.toasts);
+    reloadWhenSynchronized(m_services.repository);
+    if (m_services.repository) {
+        // A page of an item created offline goes on with the id the server gave it.
+        connect(m_services.repository, &HierarchyRepository::itemRenumbered, this,
+                [this](int level, qint64 temporaryId, qint64 serverId) {
+                    if (level == static_cast<int>(m_level) && m_itemId == temporaryId)
+                        m_itemId = serverId;
+                });
+    }
     if (m_services.newTimer)
         m_rows->setLoadMoreTimer(m_services.newTimer());
 }
@@ -234,40 +229,39 @@ void ItemDetailViewModel::saveForm(ItemFormViewModel* form, qint64 id)
     if (!form || !form->canSubmit())
         return;
     const ItemFormResult result = form->result();
-    ProjectApiService* api = m_services.api;
     const qint64 parent = m_itemId;
     const LevelTexts& text = texts();
-    Request<void> request;
-    if (rowLevel() == HierarchyLevel::Task) {
-        if (id == 0) {
-            NewTask task{result.name, result.description, result.dueDate, result.color};
-            request = ignoringValue<HierarchyItem>(
-                [api, parent, task](QObject* context, auto done) { api->createTask(parent, task, context, std::move(done)); });
-        } else {
-            // An emptied description is sent as "" so that the server clears it.
-            TaskChanges changes{result.name, result.description.value_or(QString()), result.dueDate, result.color};
-            request = [api, id, changes](QObject* context, auto done) { api->updateTask(id, changes, context, std::move(done)); };
-        }
-    } else if (id == 0) {
-        NewItem item{result.name, result.description, result.color};
-        const bool action = rowLevel() == HierarchyLevel::Action;
-        request = ignoringValue<HierarchyItem>([api, parent, item, action](QObject* context, auto done) {
-            if (action)
-                api->createAction(parent, item, context, std::move(done));
-            else
-                api->createSubAction(parent, item, context, std::move(done));
-        });
-    } else {
-        ItemChanges changes{result.name, result.description.value_or(QString()), result.color};
-        const bool action = rowLevel() == HierarchyLevel::Action;
-        request = [api, id, changes, action](QObject* context, auto done) {
-            if (action)
-                api->updateAction(id, changes, context, std::move(done));
-            else
-                api->updateSubAction(id, changes, context, std::move(done));
-        };
+    const HierarchyLevel level = rowLevel();
+    if (id == 0) {
+        const HierarchyWrite change =
+            level == HierarchyLevel::Task
+                ? HierarchyWrite::createTask(parent, NewTask{result.name, result.description, result.dueDate, result.color})
+                : HierarchyWrite::createItem(level, parent, NewItem{result.name, result.description, result.color});
+        runWrite(m_services.repository, change, text.created);
+        return;
     }
-    runChange(std::move(request), id == 0 ? text.created : text.edited);
+    // Only what the user changed goes out, so that another device's edit of another field
+    // stands. An emptied description is sent as "" so that the server clears it.
+    const HierarchyItem* shown = m_rows->row(id);
+    auto changed = [shown](const std::optional<QString>& now, std::optional<QString> HierarchyItem::*member) {
+        return shown && now == (*shown).*member ? std::nullopt : now;
+    };
+    const std::optional<QString> name = changed(result.name, &HierarchyItem::name);
+    const QString description = result.description.value_or(QString());
+    const std::optional<QString> newDescription =
+        shown && description == shown->description.value_or(QString()) ? std::nullopt : std::optional<QString>(description);
+    const std::optional<QString> color = changed(result.color, &HierarchyItem::color);
+    const QString label = shown ? shown->name.value_or(QString()) : QString();
+    if (level == HierarchyLevel::Task) {
+        std::optional<QDate> dueDate = result.dueDate;
+        if (shown && shown->dueDate && dueDate == QDate::fromString(shown->dueDate->left(10), Qt::ISODate))
+            dueDate.reset();
+        runWrite(m_services.repository, HierarchyWrite::updateTask(id, TaskChanges{name, newDescription, dueDate, color}, label),
+                 text.edited);
+        return;
+    }
+    runWrite(m_services.repository, HierarchyWrite::updateItem(level, id, ItemChanges{name, newDescription, color}, label),
+             text.edited);
 }
 
 void ItemDetailViewModel::toggleComplete(qint64 id)
@@ -275,17 +269,16 @@ void ItemDetailViewModel::toggleComplete(qint64 id)
     const HierarchyItem* row = m_rows->row(id);
     if (!row)
         return;
-    ProjectApiService* api = m_services.api;
     const LevelTexts& text = texts();
+    const HierarchyLevel level = rowLevel();
+    const QString name = row->name.value_or(QString());
     if (row->isCompleted()) {
-        const ItemChange call = text.uncomplete;
-        runChange([api, call, id](QObject* context, auto done) { (api->*call)(id, context, std::move(done)); }, text.reopened);
+        runWrite(m_services.repository, HierarchyWrite::reopen(level, id, name), text.reopened);
         return;
     }
-    askConfirmation(text.completeTitle, text.completeMessage.arg(row->name.value_or(QString())), QStringLiteral("Terminer"),
-                    kCompleteColor, [this, api, call = text.complete, id, toast = text.completed] {
-                        runChange([api, call, id](QObject* context, auto done) { (api->*call)(id, context, std::move(done)); },
-                                  toast);
+    askConfirmation(text.completeTitle, text.completeMessage.arg(name), QStringLiteral("Terminer"), kCompleteColor,
+                    [this, level, id, name, toast = text.completed] {
+                        runWrite(m_services.repository, HierarchyWrite::complete(level, id, name), toast);
                     });
 }
 
@@ -294,12 +287,12 @@ void ItemDetailViewModel::deleteItem(qint64 id)
     const HierarchyItem* row = m_rows->row(id);
     if (!row)
         return;
-    ProjectApiService* api = m_services.api;
     const LevelTexts& text = texts();
-    askConfirmation(text.deleteTitle, text.deleteMessage.arg(row->name.value_or(QString())), QStringLiteral("Supprimer"),
-                    kDeleteColor, [this, api, call = text.remove, id, toast = text.deleted] {
-                        runChange([api, call, id](QObject* context, auto done) { (api->*call)(id, context, std::move(done)); },
-                                  toast);
+    const HierarchyLevel level = rowLevel();
+    const QString name = row->name.value_or(QString());
+    askConfirmation(text.deleteTitle, text.deleteMessage.arg(name), QStringLiteral("Supprimer"), kDeleteColor,
+                    [this, level, id, name, toast = text.deleted] {
+                        runWrite(m_services.repository, HierarchyWrite::remove(level, id, name), toast);
                     });
 }
 
