@@ -55,6 +55,17 @@ QString wrongTypeMessage(const char* member, const char* expectedType)
         .arg(QLatin1String(member), QString::fromUtf8(expectedType));
 }
 
+std::optional<QString> envelopeStatusOrMessageFault(const Json& reply)
+{
+    const Json* status = presentMember(reply, "status");
+    if (status && !isJsonInteger(*status))
+        return wrongTypeMessage("status", "un entier");
+    const Json* message = presentMember(reply, "message");
+    if (message && !message->is_string())
+        return wrongTypeMessage("message", "un texte");
+    return std::nullopt;
+}
+
 QString textOf(const Json& string)
 {
     const std::string& utf8 = string.get_ref<const std::string&>();

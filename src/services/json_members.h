@@ -25,6 +25,9 @@ qint64 truncatedOr0(const Json* value);
 
 // "réponse illisible: « status » n'est pas un entier", for a member and the type it should have.
 QString wrongTypeMessage(const char* member, const char* expectedType);
+// The checks every reply's envelope passes: a present "status" is an integer and a present
+// "message" a text; the message names the first member of the wrong type.
+std::optional<QString> envelopeStatusOrMessageFault(const Json& reply);
 
 // A JSON string as text.
 QString textOf(const Json& string);

@@ -14,12 +14,8 @@ const QString kLoadFailure = QStringLiteral("Erreur de chargement: ");
 // The envelope's checks; the error names the first member of the wrong type.
 std::optional<QString> envelopeFault(const Json& reply)
 {
-    const Json* status = presentMember(reply, "status");
-    if (status && !isJsonInteger(*status))
-        return wrongTypeMessage("status", "un entier");
-    const Json* message = presentMember(reply, "message");
-    if (message && !message->is_string())
-        return wrongTypeMessage("message", "un texte");
+    if (std::optional<QString> fault = envelopeStatusOrMessageFault(reply))
+        return fault;
     const Json* data = presentMember(reply, "data");
     if (data && !data->is_object())
         return wrongTypeMessage("data", "un objet");

@@ -12,12 +12,8 @@ enum class NameCheck { Required, Tolerated };
 
 std::optional<QString> replyFault(const Json& reply)
 {
-    const Json* status = presentMember(reply, "status");
-    if (status && !isJsonInteger(*status))
-        return wrongTypeMessage("status", "un entier");
-    const Json* message = presentMember(reply, "message");
-    if (message && !message->is_string())
-        return wrongTypeMessage("message", "un texte");
+    if (std::optional<QString> fault = envelopeStatusOrMessageFault(reply))
+        return fault;
     const Json* data = presentMember(reply, "data");
     if (!data || !data->is_object())
         return std::nullopt;
