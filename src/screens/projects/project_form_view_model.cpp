@@ -159,14 +159,6 @@ void ProjectFormViewModel::setTypeIndex(int index)
     emit typeChanged();
 }
 
-QVariantList ProjectFormViewModel::palette() const
-{
-    QVariantList colors;
-    for (const QColor& color : projectColors())
-        colors.append(color);
-    return colors;
-}
-
 void ProjectFormViewModel::setColor(const QColor& color)
 {
     if (color == m_color)

@@ -35,7 +35,7 @@ class ProjectFormViewModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QVariantList typeOptions READ typeOptions NOTIFY typeChanged)
     Q_PROPERTY(int typeIndex READ typeIndex WRITE setTypeIndex NOTIFY typeChanged)
     Q_PROPERTY(QString type READ type NOTIFY typeChanged)
-    Q_PROPERTY(QVariantList palette READ palette CONSTANT)
+    Q_PROPERTY(QList<QColor> palette READ palette CONSTANT)
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
     Q_PROPERTY(bool hasEndDate READ hasEndDate NOTIFY endDateChanged)
     Q_PROPERTY(QDate endDate READ endDate NOTIFY endDateChanged)
@@ -81,7 +81,7 @@ public:
     int typeIndex() const;
     void setTypeIndex(int index);
     QString type() const { return m_type; }
-    QVariantList palette() const;
+    QList<QColor> palette() const { return projectColors(); }
     QColor color() const { return m_color; }
     void setColor(const QColor& color);
     bool hasEndDate() const { return m_endDate.has_value(); }
