@@ -1,11 +1,12 @@
 #pragma once
 
+#include "screens/projects/project_type_option.h"
+
 #include <QColor>
 #include <QDate>
 #include <QObject>
 #include <QQmlParserStatus>
 #include <QString>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
@@ -32,7 +33,7 @@ class ProjectFormViewModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged)
     Q_PROPERTY(QString description READ description WRITE setDescription NOTIFY descriptionChanged)
     Q_PROPERTY(QString nameError READ nameError NOTIFY nameErrorChanged)
-    Q_PROPERTY(QVariantList typeOptions READ typeOptions NOTIFY typeChanged)
+    Q_PROPERTY(QList<ProjectTypeOption> typeOptions READ typeOptions NOTIFY typeChanged)
     Q_PROPERTY(int typeIndex READ typeIndex WRITE setTypeIndex NOTIFY typeChanged)
     Q_PROPERTY(QString type READ type NOTIFY typeChanged)
     Q_PROPERTY(QList<QColor> palette READ palette CONSTANT)
@@ -77,7 +78,7 @@ public:
     QString description() const { return m_description; }
     void setDescription(const QString& description);
     QString nameError() const { return m_nameError; }
-    QVariantList typeOptions() const;
+    QList<ProjectTypeOption> typeOptions() const;
     int typeIndex() const;
     void setTypeIndex(int index);
     QString type() const { return m_type; }
