@@ -28,6 +28,8 @@ packages=(
   qml6-module-qt-labs-folderlistmodel dbus gnome-keyring
   # Qt's own texts (file chooser, standard dialogs) in the interface language
   qt6-translations-l10n
+  # Qt Quick's item accessibility, which the masked text inputs extend
+  qt6-declarative-private-dev
 )
 
 missing=()

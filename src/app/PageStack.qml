@@ -209,7 +209,8 @@ StackView {
         // stack's own destruction takes its pages with it).
         const item = entry.item
         item.StackView.removed.connect(() => {
-            if (!stack.goingAway)
+            // While the stack itself is being destroyed it is already gone from here.
+            if (stack && !stack.goingAway)
                 item.destroy()
         })
         item.visible = true

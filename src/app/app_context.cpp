@@ -25,6 +25,7 @@
 #include "services/project_api_service.h"
 #include "services/translation_service.h"
 #include "widgets/icon_image_provider.h"
+#include "widgets/masked_text_accessible.h"
 #include "shell/toast_service.h"
 
 #include <QQmlEngine>
@@ -46,6 +47,8 @@ void AppContext::attachTo(QQmlEngine* engine)
     engine->setProperty(kEngineProperty, QVariant::fromValue(static_cast<QObject*>(this)));
     m_binders.install(*engine);
     engine->addImageProvider(QStringLiteral("icons"), new IconImageProvider);
+    // The QML's password fields must never hand their text to assistive technology.
+    MaskedTextAccessible::installFactory();
 }
 
 AppContext* AppContext::of(const QQmlEngine* engine)

@@ -109,13 +109,6 @@ QString durationText(std::chrono::milliseconds limit)
     return QStringLiteral("%1 ms").arg(limit.count());
 }
 
-QString tooLargeMessage(qint64 maxBytes)
-{
-    if (maxBytes % (1024 * 1024) == 0)
-        return QStringLiteral("réponse du serveur trop volumineuse (plus de %1 Mio)").arg(maxBytes / (1024 * 1024));
-    return QStringLiteral("réponse du serveur trop volumineuse (plus de %1 octets)").arg(maxBytes);
-}
-
 } // namespace
 
 HttpExchange::HttpExchange(QObject* parent) : QObject(parent) {}
@@ -142,6 +135,11 @@ void HttpExchange::send(const HttpRequest& request, QObject* context, Completion
     QNetworkRequest networkRequest(request.url);
     for (const auto& [name, value] : request.headers)
         networkRequest.setRawHeader(name, value);
+    // With an Accept-Encoding of ours the network stack leaves the body as it comes; else it
+    // asks for gzip itself and inflates the whole body on this thread before handing it over.
+    const bool keepsCompressed = request.keepsBodyCompressed;
+    if (keepsCompressed)
+        networkRequest.setRawHeader("Accept-Encoding", "gzip");
     QNetworkReply* reply = request.body ? network().sendCustomRequest(networkRequest, request.method, *request.body)
                                         : network().sendCustomRequest(networkRequest, request.method);
 
@@ -164,21 +162,25 @@ void HttpExchange::send(const HttpRequest& request, QObject* context, Completion
     connect(timer, &QTimer::timeout, reply, [fail, limit] {
         fail(QStringLiteral("pas de réponse complète du serveur en %1").arg(durationText(limit)), true);
     });
-    connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, fail, maxBytes] {
+    connect(reply, &QNetworkReply::metaDataChanged, reply, [exchange, reply, fail, maxBytes] {
         const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (announced.isValid() && announced.toLongLong() > maxBytes)
-            fail(tooLargeMessage(maxBytes), false);
+        if (!announced.isValid())
+            return;
+        if (announced.toLongLong() > maxBytes)
+            fail(HttpResponse::tooLargeMessage(maxBytes), false);
+        else if (exchange->body.isEmpty())
+            exchange->body.reserve(announced.toLongLong());
     });
     connect(reply, &QNetworkReply::readyRead, reply, [exchange, reply, fail, maxBytes] {
         if (exchange->settled || exchange->abandonedWith)
             return;
         if (exchange->body.size() + reply->bytesAvailable() > maxBytes) {
-            fail(tooLargeMessage(maxBytes), false);
+            fail(HttpResponse::tooLargeMessage(maxBytes), false);
             return;
         }
         exchange->body += reply->readAll();
     });
-    connect(reply, &QNetworkReply::finished, reply, [exchange, reply, maxBytes] {
+    connect(reply, &QNetworkReply::finished, reply, [exchange, reply, maxBytes, keepsCompressed] {
         reply->deleteLater();
         if (exchange->abandonedWith) {
             exchange->settle(*exchange->abandonedWith);
@@ -192,13 +194,15 @@ void HttpExchange::send(const HttpRequest& request, QObject* context, Completion
             return;
         }
         if (exchange->body.size() + reply->bytesAvailable() > maxBytes) {
-            exchange->settle(Error{tooLargeMessage(maxBytes)});
+            exchange->settle(Error{HttpResponse::tooLargeMessage(maxBytes)});
             return;
         }
         exchange->body += reply->readAll();
         HttpResponse response;
         response.statusCode = status.toInt();
         response.contentType = reply->rawHeader("Content-Type");
+        if (keepsCompressed)
+            response.contentEncoding = reply->rawHeader("Content-Encoding").trimmed().toLower();
         response.body = std::move(exchange->body);
         exchange->settle(std::move(response));
     });

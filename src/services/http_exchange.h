@@ -22,6 +22,10 @@ struct HttpRequest {
     QList<std::pair<QByteArray, QByteArray>> headers;
     // Sent as the request body when present (with its Content-Length).
     std::optional<QByteArray> body;
+    // Asks for a gzip body and leaves it compressed as it arrives (HttpResponse::contentEncoding
+    // says so), for the caller to inflate with HttpResponse::decoded() where it reads the body,
+    // off the thread of the exchange. Otherwise the network stack inflates it as it sees fit.
+    bool keepsBodyCompressed = false;
 };
 
 // Sends HTTP requests for the server clients, asynchronously on the thread that owns it.
@@ -29,7 +33,8 @@ struct HttpRequest {
 // or an Error whose message is a one-line French description of what went wrong: no
 // connection, a broken connection, no complete response within the time limit (counted from
 // the start of the request), or a body larger than the size limit (abandoned as soon as it
-// is known to be too large, never buffered whole). The Error is marked `unreachable` when
+// is known to be too large, never buffered whole; a body kept compressed is held to the limit
+// as received, and again by HttpResponse::decoded() once inflated). The Error is marked `unreachable` when
 // the server could not be reached at all (refused, reset, silent, unknown name, TLS). `https://` addresses use the platform's
 // TLS with certificate checks; redirects are followed only within the same origin.
 class HttpExchange : public QObject {

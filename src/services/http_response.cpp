@@ -3,7 +3,10 @@
 #include <QList>
 #include <QStringDecoder>
 
+#include <zlib.h>
+
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -95,7 +98,90 @@ std::optional<QString> invalidPlainText(BodyEncoding encoding, const QByteArray&
     return std::nullopt;
 }
 
+const QString kDamagedGzip = QStringLiteral("réponse illisible: le corps compressé (gzip) est endommagé");
+
+// The size the last gzip member announces in its trailer (modulo 4 GiB), to size the output
+// once rather than growing it by copies; 0 when there is no trailer.
+qint64 announcedInflatedSize(QByteArrayView gzip)
+{
+    if (gzip.size() < 18)
+        return 0;
+    const auto* trailer = reinterpret_cast<const unsigned char*>(gzip.data() + gzip.size() - 4);
+    return qint64(trailer[0]) | qint64(trailer[1]) << 8 | qint64(trailer[2]) << 16 | qint64(trailer[3]) << 24;
+}
+
+// Inflates one or more gzip members that must make up the whole of `gzip`, a piece at a time,
+// giving up as soon as more than `maxBytes` come out.
+Result<QByteArray> gunzip(QByteArrayView gzip, qint64 maxBytes)
+{
+    z_stream stream{};
+    // 16 + the largest window: the gzip wrapper, checked with its CRC and length.
+    if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK)
+        return Error{kDamagedGzip};
+    QByteArray inflated;
+    inflated.reserve(std::min(announcedInflatedSize(gzip), maxBytes));
+    std::array<char, 64 * 1024> piece;
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(gzip.data()));
+    stream.avail_in = static_cast<uInt>(gzip.size());
+    int status = Z_OK;
+    std::optional<Error> failure;
+    while (!failure) {
+        stream.next_out = reinterpret_cast<Bytef*>(piece.data());
+        stream.avail_out = static_cast<uInt>(piece.size());
+        status = inflate(&stream, Z_NO_FLUSH);
+        const qsizetype produced = qsizetype(piece.size()) - stream.avail_out;
+        if (inflated.size() + produced > maxBytes) {
+            failure = Error{HttpResponse::tooLargeMessage(maxBytes)};
+            break;
+        }
+        inflated.append(piece.data(), produced);
+        if (status == Z_STREAM_END) {
+            if (stream.avail_in == 0)
+                break;
+            // Another member follows (a body compressed in parts is their concatenation).
+            if (inflateReset(&stream) != Z_OK)
+                failure = Error{kDamagedGzip};
+            continue;
+        }
+        // Input used up before the end of a member, or bytes that are no deflate stream.
+        if (status != Z_OK || (stream.avail_in == 0 && stream.avail_out != 0))
+            failure = Error{kDamagedGzip};
+    }
+    inflateEnd(&stream);
+    if (failure)
+        return *failure;
+    return inflated;
+}
+
 } // namespace
+
+QString HttpResponse::tooLargeMessage(qint64 maxBytes)
+{
+    if (maxBytes % (1024 * 1024) == 0)
+        return QStringLiteral("réponse du serveur trop volumineuse (plus de %1 Mio)").arg(maxBytes / (1024 * 1024));
+    return QStringLiteral("réponse du serveur trop volumineuse (plus de %1 octets)").arg(maxBytes);
+}
+
+Result<HttpResponse> HttpResponse::decoded(qint64 maxBytes) const
+{
+    const bool gzip = contentEncoding == "gzip" || contentEncoding == "x-gzip";
+    if (!gzip && !contentEncoding.isEmpty() && contentEncoding != "identity")
+        return Error{QStringLiteral("réponse illisible: codage « %1 » non pris en charge")
+                         .arg(QString::fromLatin1(contentEncoding))};
+    HttpResponse response;
+    response.statusCode = statusCode;
+    response.contentType = contentType;
+    // A reply with no body at all (204) has nothing to inflate.
+    if (!gzip || body.isEmpty()) {
+        response.body = body;
+        return response;
+    }
+    Result<QByteArray> inflated = gunzip(body, maxBytes);
+    if (!inflated)
+        return Error{inflated.error()};
+    response.body = std::move(inflated).value();
+    return response;
+}
 
 Result<QString> HttpResponse::text() const
 {

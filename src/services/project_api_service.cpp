@@ -106,6 +106,18 @@ void ProjectApiService::setApiToken(std::optional<QString> token)
         send();
 }
 
+qint64 ProjectApiService::maxBodyBytes() const
+{
+    return m_http->maxBodyBytes();
+}
+
+Result<HttpResponse> ProjectApiService::inflated(Result<HttpResponse> exchanged, qint64 maxBytes)
+{
+    if (!exchanged)
+        return exchanged;
+    return exchanged.value().decoded(maxBytes);
+}
+
 void ProjectApiService::_send(const QString& method, const QString& path, const std::optional<QByteArray>& body,
                               const QueryItems& queryParams, QObject* context, Received received, bool endsSession)
 {
@@ -122,6 +134,7 @@ void ProjectApiService::_send(const QString& method, const QString& path, const 
     request.method = method.toLatin1();
     request.url = serverApiUrl(m_serverBaseUrl, path, queryParams);
     request.headers = _headers();
+    request.keepsBodyCompressed = true;
     if (method == QLatin1String("POST") || method == QLatin1String("PUT")) {
         request.body = body.value_or(QByteArrayLiteral("{}"));
     } else if (method != QLatin1String("GET") && method != QLatin1String("DELETE")) {

@@ -166,16 +166,20 @@ private:
     // What to do with the outcome of an exchange; `then` is to run once that is done.
     using Received = std::function<void(const Result<HttpResponse>& exchanged, std::function<void()> then)>;
 
-    // The reply is read on this client's reader thread (the readers are pure functions), so
-    // that a long list never holds the window while it is parsed: readings run one at a time,
-    // in the order the exchanges ended, and `done` then `then` run back on this thread,
-    // unless this client is gone by then.
+    // The reply, sent compressed, is inflated and read on this client's reader thread (the
+    // readers are pure functions), so that a long list never holds the window while it is
+    // parsed: readings run one at a time, in the order the exchanges ended, and `done` then
+    // `then` run back on this thread, unless this client is gone by then.
     template <typename T>
     Received readingWith(ReplyReader<T> read, Completion<T> done)
     {
         return [this, read = std::move(read), done = std::move(done)](const Result<HttpResponse>& exchanged,
                                                                        std::function<void()> then) {
-            QtConcurrent::run(&m_readers, [read, exchanged] { return read(exchanged); })
+            const qint64 maxBytes = maxBodyBytes();
+            // The compressed body is let go of once inflated, before the parsing.
+            QtConcurrent::run(&m_readers, [read, exchanged, maxBytes]() mutable {
+                return read(inflated(std::move(exchanged), maxBytes));
+            })
                 .then(this, [done, then = std::move(then)](const ApiResult<T>& result) {
                     if (done)
                         done(result);
@@ -184,6 +188,10 @@ private:
                 });
         };
     }
+
+    // The exchange's size limit, which also bounds an inflated body.
+    qint64 maxBodyBytes() const;
+    static Result<HttpResponse> inflated(Result<HttpResponse> exchanged, qint64 maxBytes);
 
     HttpExchange* m_http;
     QPointer<ChangeFeed> m_changeFeed;

@@ -40,8 +40,8 @@ ColumnLayout {
         selectByMouse: true
         color: field.textColor
         Accessible.name: field.label
-        // Qt Quick gives a password edit no accessible name and reads its description from
-        // the placeholder: the placeholder holds the label, for screen readers only.
+        // Qt Quick drops the accessible name of a masked field: the placeholder holds the
+        // label, which names the field for screen readers (MaskedTextAccessible).
         placeholderText: field.label
         placeholderTextColor: "transparent"
         leftPadding: 14

@@ -43,6 +43,12 @@ Page {
         }
     }
 
+    // Come in or back on top, the detail page puts the keyboard in its content.
+    StackView.onActivated: {
+        if (detailPage !== null && typeof detailPage.focusContent === "function")
+            detailPage.focusContent();
+    }
+
     Loader {
         id: railLoader
         active: frame.wide
@@ -176,7 +182,11 @@ Page {
         const incubator = component.incubateObject(pageHolder, Routes.propertiesOf(detailArguments), Qt.Asynchronous);
         if (incubator.status === Component.Loading) {
             detailBuilding = true;
-            incubator.onStatusChanged = status => frame.detailBuilding = status === Component.Loading;
+            // The frame may be closed while its page is still being built.
+            incubator.onStatusChanged = status => {
+                if (frame)
+                    frame.detailBuilding = status === Component.Loading;
+            };
         }
     }
 

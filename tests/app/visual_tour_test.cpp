@@ -780,8 +780,6 @@ private:
 // it: a control (a node offered as focusable, or one whose role a user acts on: a button, a
 // scroll bar, an entry of a list, a cell) without a name, described by its role and the
 // objectName of its item.
-// A password field is named by its description: Qt Quick gives a password edit no name at
-// all, whatever it is set to, and screen readers read the description instead.
 void collectStumbles(QAccessibleInterface* node, QStringList& stumbles, int& focusable, int depth = 0)
 {
     if (!node || !node->isValid() || node->state().invisible || depth > 200)
@@ -800,9 +798,7 @@ void collectStumbles(QAccessibleInterface* node, QStringList& stumbles, int& foc
         QAccessible::PageTab,    QAccessible::MenuItem,   QAccessible::ListItem,    QAccessible::Cell};
     if ((state.focusable && !kTexts.contains(node->role())) || kControls.contains(node->role())) {
         ++focusable;
-        QString name = node->text(QAccessible::Name).trimmed();
-        if (name.isEmpty() && state.passwordEdit)
-            name = node->text(QAccessible::Description).trimmed();
+        const QString name = node->text(QAccessible::Name).trimmed();
         if (name.isEmpty())
             stumbles << describe("unnamed");
     }

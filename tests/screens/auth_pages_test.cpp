@@ -8,6 +8,8 @@
 #include "support/quick_page_harness.h"
 #include "shell/toast_service.h"
 
+#include <QAccessible>
+#include <QScopeGuard>
 #include <QQmlComponent>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -47,6 +49,73 @@ class AuthPagesTest : public QObject {
     }
 
     static QString toast(QuickPageHarness& harness) { return harness.registry.context.toastService()->message(); }
+
+    // The text input of a field: the field itself, or the input inside a labelled field.
+    static QQuickItem* textInput(QQuickItem* field)
+    {
+        if (field->metaObject()->indexOfProperty("echoMode") >= 0)
+            return field;
+        for (QQuickItem* child : field->childItems())
+            if (QQuickItem* input = textInput(child))
+                return input;
+        return nullptr;
+    }
+
+    // The texts an assistive technology reads of `node` first: its name, description and
+    // value, and its whole text.
+    static QString wholeAccessibleTexts(QAccessibleInterface* node)
+    {
+        QStringList texts;
+        for (QAccessible::Text kind : {QAccessible::Name, QAccessible::Description, QAccessible::Value,
+                                       QAccessible::Help, QAccessible::Accelerator})
+            texts << node->text(kind);
+        if (QAccessibleTextInterface* text = node->textInterface())
+            texts << text->text(0, text->characterCount()) << text->text(0, 1000);
+        return texts.join(QLatin1Char('|'));
+    }
+
+    // The pieces of its text a screen reader reads of `node`, by character, word and line.
+    static QString accessibleTextPieces(QAccessibleInterface* node)
+    {
+        QStringList texts;
+        QAccessibleTextInterface* text = node->textInterface();
+        const int length = text->characterCount();
+        for (QAccessible::TextBoundaryType boundary : {QAccessible::CharBoundary, QAccessible::WordBoundary,
+                                                       QAccessible::LineBoundary, QAccessible::NoBoundary}) {
+            for (int offset = 0; offset <= length; ++offset) {
+                int start = 0;
+                int end = 0;
+                texts << text->textAtOffset(offset, boundary, &start, &end)
+                      << text->textBeforeOffset(offset, boundary, &start, &end)
+                      << text->textAfterOffset(offset, boundary, &start, &end);
+            }
+        }
+        return texts.join(QString());
+    }
+
+    // What the events sent to assistive technology while recording carried as text.
+    static inline QStringList s_announcedTexts;
+    static void recordAnnouncedText(QAccessibleEvent* event)
+    {
+        switch (event->type()) {
+        case QAccessible::TextInserted:
+            s_announcedTexts << static_cast<QAccessibleTextInsertEvent*>(event)->textInserted();
+            break;
+        case QAccessible::TextRemoved:
+            s_announcedTexts << static_cast<QAccessibleTextRemoveEvent*>(event)->textRemoved();
+            break;
+        case QAccessible::TextUpdated: {
+            auto* update = static_cast<QAccessibleTextUpdateEvent*>(event);
+            s_announcedTexts << update->textRemoved() << update->textInserted();
+            break;
+        }
+        case QAccessible::ValueChanged:
+            s_announcedTexts << static_cast<QAccessibleValueChangeEvent*>(event)->value().toString();
+            break;
+        default:
+            break;
+        }
+    }
 
     static void seedLockedSession(QuickPageHarness& harness, const QString& code)
     {
@@ -147,6 +216,80 @@ private slots:
         QVERIFY(!harness.find("serverAddressProblem")->isVisible());
         // The line has room of its own: it ends above the box that follows the field.
         QTRY_VERIFY(field->height() >= fieldError->y() + fieldError->height());
+    }
+
+    // A secret typed into a masked field never reaches assistive technology: not through the
+    // field's texts, not through the events sent as it is typed; the field is named by its
+    // label. Shown in clear (the eye), the field reads as any other.
+    void maskedFieldsKeepTheirSecretFromAssistiveTechnology_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("opener");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("sign-in password") << int(Routes::Login) << "" << "passwordField" << "Mot de passe";
+        QTest::newRow("registration password") << int(Routes::Login) << "registerTab" << "passwordField" << "Mot de passe";
+        QTest::newRow("registration confirmation")
+            << int(Routes::Login) << "registerTab" << "confirmationField" << "Confirmer le mot de passe";
+        QTest::newRow("unlock code") << int(Routes::Unlock) << "" << "codeField" << "Code d'accès";
+        QTest::newRow("current code") << int(Routes::Profile) << "changeCodeButton" << "currentCodeField" << "Code actuel";
+        QTest::newRow("new code") << int(Routes::Profile) << "changeCodeButton" << "newCodeField" << "Nouveau code";
+    }
+
+    void maskedFieldsKeepTheirSecretFromAssistiveTechnology()
+    {
+        QFETCH(int, page);
+        QFETCH(QString, opener);
+        QFETCH(QString, field);
+        QFETCH(QString, label);
+        const QString secret = QStringLiteral("secret12");
+
+        QAccessible::setActive(true);
+        const auto inactive = qScopeGuard([] { QAccessible::setActive(false); });
+        QuickPageHarness harness;
+        if (page != Routes::Login)
+            seedLockedSession(harness, QStringLiteral("code"));
+        QVERIFY(harness.show(Routes::Route(page)));
+        if (!opener.isEmpty()) {
+            QTRY_VERIFY(harness.find(qPrintable(opener)));
+            harness.click(harness.find(qPrintable(opener)));
+        }
+        QTRY_VERIFY(harness.find(qPrintable(field)) && harness.find(qPrintable(field))->isVisible());
+        QQuickItem* input = textInput(harness.find(qPrintable(field)));
+        QVERIFY(input);
+
+        s_announcedTexts.clear();
+        const QAccessible::UpdateHandler previous = QAccessible::installUpdateHandler(recordAnnouncedText);
+        harness.type(input, secret);
+        QAccessible::installUpdateHandler(previous);
+        QCOMPARE(input->property("text").toString(), secret);
+
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(input);
+        QVERIFY(accessible);
+        QCOMPARE(accessible->role(), QAccessible::EditableText);
+        QVERIFY(accessible->state().passwordEdit);
+        QVERIFY(accessible->state().focused);
+        QCOMPARE(accessible->text(QAccessible::Name), label);
+        QVERIFY(accessible->textInterface());
+        QCOMPARE(accessible->textInterface()->characterCount(), int(secret.size()));
+        const QString whole = wholeAccessibleTexts(accessible);
+        for (const QString& part : {secret, QStringLiteral("secr"), QStringLiteral("12")})
+            QVERIFY2(!whole.contains(part), qPrintable(whole));
+        const QString pieces = accessibleTextPieces(accessible);
+        QVERIFY2(!pieces.contains(QLatin1Char('s')) && !pieces.contains(QLatin1Char('1')), qPrintable(pieces));
+        QVERIFY2(!s_announcedTexts.join(QString()).contains(QLatin1Char('s')),
+                 qPrintable(s_announcedTexts.join(QLatin1Char('|'))));
+        QVERIFY(accessible->rect().contains(input->mapToGlobal(input->boundingRect().center()).toPoint()));
+
+        // The eye shows the text on screen: then a screen reader may read it too.
+        QQuickItem* eye = harness.find(qPrintable(field + QStringLiteral("Eye")));
+        if (eye) {
+            QCOMPARE(accessible->parent()->indexOfChild(accessible) >= 0, true);
+            QVERIFY(accessible->childCount() > 0);
+            harness.click(eye);
+            QTRY_VERIFY(!QAccessible::queryAccessibleInterface(input)->state().passwordEdit);
+            QCOMPARE(accessible->textInterface()->text(0, accessible->textInterface()->characterCount()), secret);
+        }
     }
 
     void theSubmitButtonIsDisabledWhileBusy()

@@ -1,3 +1,4 @@
+#include "shell/navigator.h"
 // The project pages in a window over a scripted server: the keys and buttons people use,
 // through QML to the requests they send.
 #include "screens/projects/item_detail_view_model.h"
@@ -384,6 +385,46 @@ private slots:
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(found);
         QVERIFY(accessible);
         QCOMPARE(accessible->text(QAccessible::Name), name);
+    }
+
+    // A detail page opened puts the keyboard on its first row; one opened from a row and
+    // closed (Escape) gives the keyboard back to that row, not to the navigation rail.
+    void aDetailPageTakesTheFocusAndGivesItBackToItsRow()
+    {
+        ProjectPages pages;
+        Navigator* navigator = pages.ui.registry.context.navigator();
+        navigator->replace(Routes::DetailFrame, DetailFrameArguments{.name = QStringLiteral("Accueil")});
+        QQuickItem* stack = pages.ui.show("PageStack {}");
+        QVERIFY(stack);
+        pages.ui.window.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&pages.ui.window));
+        const auto focusedRow = [&pages] {
+            QQuickItem* focused = pages.ui.window.activeFocusItem();
+            while (focused && focused->metaObject()->indexOfProperty("itemId") < 0)
+                focused = focused->parentItem();
+            return focused;
+        };
+        const auto rowId = [&] { return focusedRow() ? focusedRow()->property("itemId").toLongLong() : -1; };
+
+        QTRY_VERIFY(!stack->property("busy").toBool());
+        navigator->push(Routes::DetailFrame,
+                        ItemDetailViewModel::frameFor(HierarchyLevel::Project, kProjectId,
+                                                      QStringLiteral("Refonte du site web"), QColor::fromRgba(0xFF3B82F6),
+                                                      {"Accueil", "Projets", "Refonte du site web"}));
+        QTRY_COMPARE(stack->property("depth").toInt(), 2);
+        QTRY_COMPARE(rowId(), kActionId);
+        const qint64 opener = kActionId;
+
+        pages.press(Qt::Key_Return);
+        QTRY_COMPARE(stack->property("depth").toInt(), 3);
+        QTRY_VERIFY(!stack->property("busy").toBool());
+        QTRY_VERIFY(focusedRow() && focusedRow()->property("index").toInt() == 0);
+        QVERIFY(rowId() != opener);
+
+        pages.press(Qt::Key_Escape);
+        QTRY_COMPARE(stack->property("depth").toInt(), 2);
+        QTRY_VERIFY(!stack->property("busy").toBool());
+        QTRY_COMPARE(rowId(), opener);
     }
 
     // A dialog closed gives the keyboard back to the control that opened it.

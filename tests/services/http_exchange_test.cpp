@@ -1,5 +1,6 @@
 #include "services/http_exchange.h"
 #include "support/fake_http_server.h"
+#include "support/gzipped.h"
 
 #include <QElapsedTimer>
 #include <QSslConfiguration>
@@ -84,6 +85,41 @@ private slots:
                 ours << QString::fromLatin1(name + ": " + value);
         }
         QCOMPARE(ours, (QStringList{"Content-Type: application/json", "Accept: application/json", "X-Trace: 7"}));
+        FAKE_HTTP_VERIFY(server);
+    }
+
+    // Asked to keep it compressed, the exchange asks for gzip itself and hands over the body as
+    // sent, to be inflated where it is read; otherwise the network stack inflates it.
+    void aCompressedBodyIsKeptAsSentOnlyWhenAsked_data()
+    {
+        QTest::addColumn<bool>("keepsCompressed");
+        QTest::newRow("kept compressed") << true;
+        QTest::newRow("inflated by the network stack") << false;
+    }
+
+    void aCompressedBodyIsKeptAsSentOnlyWhenAsked()
+    {
+        QFETCH(bool, keepsCompressed);
+        const QByteArray plain = R"({"data":{"projects":[)" + QByteArray(5000, ' ') + "]}}";
+        const QByteArray packed = gzipped(plain);
+        FakeHttpServer server;
+        Reply reply = Reply::raw(200, "application/json", packed);
+        reply.headers.append({QByteArray("Content-Encoding"), QByteArray("gzip")});
+        server.on("GET", "/x", reply);
+        HttpExchange exchange;
+        HttpRequest request = get(server.baseUrl(), QStringLiteral("/x"));
+        request.keepsBodyCompressed = keepsCompressed;
+        ExchangeRun run(exchange, request);
+        QVERIFY(run.wait());
+        QVERIFY2(run.outcome->ok(), qPrintable(run.outcome->ok() ? QString() : run.outcome->error()));
+        const HttpResponse& response = run.outcome->value();
+        QCOMPARE(response.contentEncoding, keepsCompressed ? QByteArray("gzip") : QByteArray());
+        QCOMPARE(response.body, keepsCompressed ? packed : plain);
+        const Result<HttpResponse> decoded = response.decoded(exchange.maxBodyBytes());
+        QVERIFY(decoded.ok());
+        QCOMPARE(decoded.value().body, plain);
+        if (keepsCompressed)
+            QCOMPARE(server.requests().at(0).header("Accept-Encoding"), QByteArray("gzip"));
         FAKE_HTTP_VERIFY(server);
     }
 

@@ -1,5 +1,6 @@
 #include "services/http_response.h"
 #include "services/json_body.h"
+#include "support/gzipped.h"
 
 #include <QTest>
 
@@ -12,6 +13,23 @@ HttpResponse responseWith(const QByteArray& contentType, const QByteArray& body)
     response.contentType = contentType;
     response.body = body;
     return response;
+}
+
+HttpResponse codedAs(const QByteArray& contentEncoding, const QByteArray& body)
+{
+    HttpResponse response = responseWith("application/json; charset=utf-8", body);
+    response.statusCode = 404;
+    response.contentEncoding = contentEncoding;
+    return response;
+}
+
+// A body big enough to span several pieces of the inflater's output.
+QByteArray longText()
+{
+    QByteArray text;
+    for (int i = 0; i < 20'000; ++i)
+        text += "{\"id\":" + QByteArray::number(i) + ",\"name\":\"Projet " + QByteArray::number(i * 7919 % 10'007) + "\"},";
+    return text;
 }
 
 } // namespace
@@ -78,6 +96,78 @@ private slots:
         const Result<Json> object = parseJsonObject(response);
         QVERIFY(!object.ok());
         QVERIFY(object.error().contains(QStringLiteral("texte")));
+    }
+
+    void inflatesACompressedBody_data()
+    {
+        QTest::addColumn<QByteArray>("contentEncoding");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<qint64>("maxBytes");
+        QTest::addColumn<QByteArray>("inflated");
+
+        const QByteArray text = longText();
+        const QByteArray tache = QStringLiteral(R"({"message":"Tâche"})").toUtf8();
+        QTest::newRow("gzip") << QByteArray("gzip") << gzipped(text) << qint64(32 << 20) << text;
+        QTest::newRow("gzip of exactly the limit") << QByteArray("gzip") << gzipped(text) << qint64(text.size()) << text;
+        QTest::newRow("x-gzip") << QByteArray("x-gzip") << gzipped(tache) << qint64(1024) << tache;
+        QTest::newRow("two members") << QByteArray("gzip") << gzipped(tache) + gzipped(text) << qint64(32 << 20)
+                                     << tache + text;
+        QTest::newRow("no coding") << QByteArray() << tache << qint64(1024) << tache;
+        QTest::newRow("identity") << QByteArray("identity") << tache << qint64(1024) << tache;
+        QTest::newRow("gzip with no body") << QByteArray("gzip") << QByteArray() << qint64(1024) << QByteArray();
+    }
+
+    void inflatesACompressedBody()
+    {
+        QFETCH(QByteArray, contentEncoding);
+        QFETCH(QByteArray, body);
+        QFETCH(qint64, maxBytes);
+        QFETCH(QByteArray, inflated);
+        const Result<HttpResponse> decoded = codedAs(contentEncoding, body).decoded(maxBytes);
+        QVERIFY2(decoded.ok(), qPrintable(decoded.ok() ? QString() : decoded.error()));
+        QCOMPARE(decoded.value().body, inflated);
+        QVERIFY(decoded.value().contentEncoding.isEmpty());
+        QCOMPARE(decoded.value().statusCode, 404);
+        QCOMPARE(decoded.value().contentType, QByteArray("application/json; charset=utf-8"));
+    }
+
+    void refusesABadOrTooLargeCompressedBody_data()
+    {
+        QTest::addColumn<QByteArray>("contentEncoding");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<qint64>("maxBytes");
+        QTest::addColumn<QString>("message");
+
+        const QByteArray text = longText();
+        const QByteArray packed = gzipped(text);
+        QByteArray damaged = packed;
+        damaged[packed.size() / 2] = char(damaged[packed.size() / 2] ^ 0x55);
+        const QString unreadable = QStringLiteral("réponse illisible: le corps compressé (gzip) est endommagé");
+        QTest::newRow("damaged") << QByteArray("gzip") << damaged << qint64(32 << 20) << unreadable;
+        QTest::newRow("cut short") << QByteArray("gzip") << packed.left(packed.size() - 6) << qint64(32 << 20)
+                                   << unreadable;
+        QTest::newRow("followed by other bytes") << QByteArray("gzip") << packed + "{}" << qint64(32 << 20)
+                                                 << unreadable;
+        QTest::newRow("not gzip at all") << QByteArray("gzip") << text << qint64(32 << 20) << unreadable;
+        QTest::newRow("one byte over the limit") << QByteArray("gzip") << packed << qint64(text.size() - 1)
+                                                 << QStringLiteral("réponse du serveur trop volumineuse (plus de %1 octets)")
+                                                        .arg(text.size() - 1);
+        QTest::newRow("a bomb") << QByteArray("gzip") << gzipped(QByteArray(64 << 20, ' ')) << qint64(32 << 20)
+                                << QStringLiteral("réponse du serveur trop volumineuse (plus de 32 Mio)");
+        QTest::newRow("another coding") << QByteArray("br") << packed << qint64(32 << 20)
+                                        << QStringLiteral("réponse illisible: codage « br » non pris en charge");
+    }
+
+    void refusesABadOrTooLargeCompressedBody()
+    {
+        QFETCH(QByteArray, contentEncoding);
+        QFETCH(QByteArray, body);
+        QFETCH(qint64, maxBytes);
+        QFETCH(QString, message);
+        const Result<HttpResponse> decoded = codedAs(contentEncoding, body).decoded(maxBytes);
+        QVERIFY(!decoded.ok());
+        QCOMPARE(decoded.error(), message);
+        QVERIFY(!decoded.isUnreachable());
     }
 
     void readsJsonObjectsOnly_data()

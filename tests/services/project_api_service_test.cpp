@@ -6,6 +6,7 @@
 #include "services/server_address.h"
 #include "services/server_url.h"
 #include "support/fake_http_server.h"
+#include "support/gzipped.h"
 #include "support/registry_fixture.h"
 
 #include <QScopeGuard>
@@ -358,6 +359,53 @@ private slots:
         QCOMPARE(outcome->ok, message.isEmpty());
         QCOMPARE(outcome->unreadable, !message.isEmpty());
         QCOMPARE(outcome->message, message);
+    }
+
+    // Replies come compressed and are inflated on the reader thread; one that cannot be
+    // inflated fails like any unreadable body, and one that inflates beyond the exchange's
+    // size limit like a body too large.
+    void compressedRepliesAreInflatedWhereTheyAreRead_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("failure"); // empty: the projects are read
+
+        QByteArray projects = R"({"status":200,"data":{"projects":[)";
+        for (int id = 1; id <= 300; ++id)
+            projects += (id > 1 ? "," : "") + QByteArray(R"({"id":)") + QByteArray::number(id) + "}";
+        projects += "]}}";
+        QByteArray damaged = gzipped(projects);
+        damaged[damaged.size() / 2] = char(damaged[damaged.size() / 2] ^ 0x55);
+        QTest::newRow("gzip") << gzipped(projects) << QString();
+        QTest::newRow("damaged gzip") << damaged << QStringLiteral("réponse illisible");
+        QTest::newRow("inflating beyond the limit") << gzipped(projects + QByteArray(70'000, ' '))
+                                                    << QStringLiteral("réponse du serveur trop volumineuse");
+    }
+
+    void compressedRepliesAreInflatedWhereTheyAreRead()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QString, failure);
+        FakeHttpServer server;
+        Reply reply = Reply::raw(200, "application/json; charset=utf-8", body);
+        reply.headers.append({QByteArray("Content-Encoding"), QByteArray("gzip")});
+        server.on("GET", "/api/projects", reply);
+        Fixture fixture(server.baseUrl());
+        fixture.http.setMaxBodyBytes(64 * 1024);
+        std::optional<ApiResult<QList<HierarchyItem>>> result;
+        fixture.api.getProjects(nullptr, [&](const auto& read) { result = read; });
+        QVERIFY(QTest::qWaitFor([&] { return result.has_value(); }, 5000));
+        FAKE_HTTP_VERIFY(server);
+        QCOMPARE(server.requests().at(0).header("Accept-Encoding"), QByteArray("gzip"));
+
+        QCOMPARE(result->ok(), failure.isEmpty());
+        if (!failure.isEmpty()) {
+            QVERIFY2(result->error().startsWith(kPrefix + failure), qPrintable(result->error()));
+            QVERIFY(!result->isUnreadable());
+            QVERIFY(!result->isUnreachable());
+            return;
+        }
+        QCOMPARE(result->value().size(), 300);
+        QCOMPARE(result->value().last().id, 300);
     }
 
     // A creation completes with the item the server created; an accepted creation whose reply

@@ -34,9 +34,9 @@ TextField {
     selectByMouse: true
     echoMode: revealable && hidden ? TextInput.Password : TextInput.Normal
     passwordCharacter: "•"
-    // Qt Quick gives a password edit no accessible name and takes every field's description
-    // from its placeholder: the placeholder holds the label, for screen readers only (the
-    // floating label shows it), and the hint is drawn on its own.
+    // Qt Quick drops the accessible name of a masked field: the placeholder holds the label,
+    // which names the field for screen readers while masked (MaskedTextAccessible); the
+    // floating label shows it on screen, and the hint is drawn on its own.
     placeholderText: label
     placeholderTextColor: "transparent"
     Accessible.name: label

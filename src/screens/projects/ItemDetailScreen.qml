@@ -21,6 +21,18 @@ Item {
     Accessible.name: itemName
 
     function reload() { vm.reload() }
+    // Opened, or shown again once the page opened from it closes: the keyboard goes to the
+    // rows (the one opened last), or to the add button when the page has none; rows still
+    // loading take it once they come.
+    property bool rowsTakeFocus: false
+    function focusContent() {
+        if (rowList.count > 0) {
+            rowList.forceActiveFocus(Qt.OtherFocusReason);
+        } else {
+            floatingButton.forceActiveFocus(Qt.OtherFocusReason);
+            rowsTakeFocus = vm.loading;
+        }
+    }
     function createItem() { openForm(0) }
     function editItem(id) { openForm(id) }
     function openForm(id) {
@@ -150,6 +162,12 @@ Item {
                 bottomMargin: floatingButton.height + floatingButton.anchors.margins + 16
                 ScrollBar.vertical: AppScrollBar {}
                 onContentYChanged: vm.rows.onScroll(contentY - originY, contentHeight - height)
+                onCountChanged: {
+                    if (count > 0 && screen.rowsTakeFocus) {
+                        screen.rowsTakeFocus = false;
+                        forceActiveFocus(Qt.OtherFocusReason);
+                    }
+                }
                 header: Label {
                     width: rowList.width
                     bottomPadding: 10
@@ -166,6 +184,7 @@ Item {
                     required subtitle
                     required status
                     required progress
+                    required property int index
                     required property var itemId
                     required property color accentColor
                     width: rowList.width
@@ -174,7 +193,12 @@ Item {
                     canOpen: vm.rowsOpen
                     canEdit: true
                     canDelete: true
-                    onClicked: if (vm.rowsOpen) vm.openItem(itemId)
+                    onClicked: {
+                        if (!vm.rowsOpen)
+                            return;
+                        rowList.currentIndex = index;
+                        vm.openItem(itemId);
+                    }
                     onToggleRequested: vm.toggleComplete(itemId)
                     onEditRequested: screen.editItem(itemId)
                     onDeleteRequested: vm.deleteItem(itemId)
