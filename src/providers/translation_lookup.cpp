@@ -4,7 +4,6 @@
 #include "services/translation_service.h"
 
 #include <QJSEngine>
-#include <QVariantMap>
 
 TranslationLookup::TranslationLookup(const TranslationService& service, LocaleNotifier& locale, QObject* parent)
     : QObject(parent), m_service(service), m_locale(locale), m_translator(service, this)
@@ -26,17 +25,4 @@ QString TranslationLookup::t(QStringView key, const QString& fallback) const
 QString TranslationLookup::language() const
 {
     return m_locale.state();
-}
-
-QVariantList TranslationLookup::availableLanguages()
-{
-    QVariantList languages;
-    for (const LanguageOption& option : TranslationService::availableLanguages()) {
-        languages.append(QVariantMap{
-            {QStringLiteral("code"), option.code},
-            {QStringLiteral("name"), option.name},
-            {QStringLiteral("flag"), option.flag},
-        });
-    }
-    return languages;
 }

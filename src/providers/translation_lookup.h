@@ -1,13 +1,12 @@
 #pragma once
 
 #include "providers/translator.h"
+#include "services/translation_service.h"
 
 #include <QObject>
 #include <QString>
-#include <QVariantList>
 
 class LocaleNotifier;
-class TranslationService;
 
 // translationsProvider: the label lookup that pages watch. languageChanged fires on every
 // change of the language state; a C++ view model connects to it and refreshes its texts,
@@ -18,8 +17,8 @@ class TranslationLookup : public QObject {
     Q_PROPERTY(QString language READ language NOTIFY languageChanged)
     // The lookup for QML; reading it makes a binding depend on the language.
     Q_PROPERTY(Translator* tr READ translator NOTIFY languageChanged)
-    // The languages the interface offers, French first: maps with "code", "name", "flag".
-    Q_PROPERTY(QVariantList availableLanguages READ availableLanguages CONSTANT)
+    // The languages the interface offers, French first.
+    Q_PROPERTY(QList<LanguageOption> availableLanguages READ availableLanguages CONSTANT)
 
 public:
     TranslationLookup(const TranslationService& service, LocaleNotifier& locale, QObject* parent = nullptr);
@@ -29,7 +28,7 @@ public:
 
     QString language() const;
     Translator* translator() { return &m_translator; }
-    static QVariantList availableLanguages();
+    static QList<LanguageOption> availableLanguages() { return TranslationService::availableLanguages(); }
 
 signals:
     void languageChanged();

@@ -1,12 +1,19 @@
 #pragma once
 
 #include <QList>
+#include <QMetaType>
 #include <QString>
 #include <QStringView>
 
 // One language the interface offers: its code, its own name and its flag (a pair of
 // regional-indicator characters).
 struct LanguageOption {
+    Q_GADGET
+    Q_PROPERTY(QString code MEMBER code)
+    Q_PROPERTY(QString name MEMBER name)
+    Q_PROPERTY(QString flag MEMBER flag)
+
+public:
     QString code;
     QString name;
     QString flag;

@@ -1,7 +1,5 @@
 #include "shell/shell_pages.h"
 
-#include <QVariantMap>
-
 namespace {
 
 const ShellPages::Text kHome{"home", "Accueil"};
@@ -28,29 +26,21 @@ const QList<ShellPages::Entry>& ShellPages::pages()
     return pages;
 }
 
-QVariantList ShellPages::entries() const
+QList<ShellPageEntry> ShellPages::entries() const
 {
-    QVariantList list;
+    QList<ShellPageEntry> list;
     for (int index = 0; index < count(); ++index) {
         const Entry& page = pages().at(index);
-        list.append(QVariantMap{
-            {QStringLiteral("index"), index},
-            {QStringLiteral("group"), page.group},
-            {QStringLiteral("icon"), QString::fromLatin1(page.icon)},
-            {QStringLiteral("key"), QString::fromLatin1(page.label.key)},
-            {QStringLiteral("fallback"), QString::fromUtf8(page.label.fallback)},
-            {QStringLiteral("route"), static_cast<int>(page.route)},
-        });
+        list.append({index, page.group, QString::fromLatin1(page.icon), QString::fromLatin1(page.label.key),
+                     QString::fromUtf8(page.label.fallback), static_cast<int>(page.route)});
     }
     return list;
 }
 
-QVariantList ShellPages::groups() const
+QList<ShellPageGroup> ShellPages::groups() const
 {
-    QVariantList list;
-    for (const Text& group : kGroups) {
-        list.append(QVariantMap{{QStringLiteral("captionKey"), QString::fromLatin1(group.key)},
-                                {QStringLiteral("captionFallback"), QString::fromUtf8(group.fallback)}});
-    }
+    QList<ShellPageGroup> list;
+    for (const Text& group : kGroups)
+        list.append({QString::fromLatin1(group.key), QString::fromUtf8(group.fallback)});
     return list;
 }

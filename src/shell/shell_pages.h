@@ -1,10 +1,11 @@
 #pragma once
 
 #include "shell/routes.h"
+#include "shell/shell_page_entry.h"
+#include "shell/shell_page_group.h"
 
 #include <QList>
 #include <QObject>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 // The eight pages of the main shell, in the order of the navigation rail: what the rail
@@ -14,11 +15,9 @@ class ShellPages : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    // Each entry: index, group, icon, key, fallback (the rail label) and route (the page's
-    // route).
-    Q_PROPERTY(QVariantList entries READ entries CONSTANT)
-    // Each group: captionKey, captionFallback.
-    Q_PROPERTY(QVariantList groups READ groups CONSTANT)
+    // Read from QML as arrays, so the rail can map and filter them.
+    Q_PROPERTY(QList<ShellPageEntry> entries READ entries CONSTANT)
+    Q_PROPERTY(QList<ShellPageGroup> groups READ groups CONSTANT)
 
 public:
     enum Page { Home, Projects, Calendar, Reports, ThemeSettings, DataManagement, Translations, Profile };
@@ -43,6 +42,6 @@ public:
     static const QList<Entry>& pages();
     static int count() { return static_cast<int>(pages().size()); }
 
-    QVariantList entries() const;
-    QVariantList groups() const;
+    QList<ShellPageEntry> entries() const;
+    QList<ShellPageGroup> groups() const;
 };

@@ -31,7 +31,8 @@ private slots:
                 property string slogan: I18n.tr.t("app_slogan", "Gérez vos projets avec efficacité")
                 property string missing: I18n.tr.t("no_such_key")
                 property string language: I18n.language
-                property var languages: I18n.availableLanguages
+                property int languageCount: I18n.availableLanguages.length
+                property string secondLanguage: I18n.availableLanguages[1].name
             }
         )",
                           QUrl::fromLocalFile(u"I18nProbe.qml"_s));
@@ -42,9 +43,8 @@ private slots:
         QCOMPARE(probe->property("keyOnly").toString(), u"Niveaux d'exécution"_s);
         QCOMPARE(probe->property("missing").toString(), u"no_such_key"_s);
         QCOMPARE(probe->property("language").toString(), u"fr"_s);
-        const QVariantList languages = probe->property("languages").toList();
-        QCOMPARE(languages.size(), 2);
-        QCOMPARE(languages.at(1).toMap().value(u"name"_s).toString(), u"English"_s);
+        QCOMPARE(probe->property("languageCount").toInt(), 2);
+        QCOMPARE(probe->property("secondLanguage").toString(), u"English"_s);
 
         QVERIFY(registry.context.localeProvider()->setLocale(u"en"_s).ok());
 

@@ -71,6 +71,7 @@ private slots:
         QVERIFY(form.isEditing());
         QCOMPARE(form.typeIndex(), typeIndex);
         QCOMPARE(form.typeOptions().size(), typeOptions);
+        QCOMPARE(form.typeOptions().at(typeIndex).key, type);
         QCOMPARE(form.endDateText(), endDateText);
         QVERIFY(form.submit());
         QCOMPARE(form.result().color, expectedColor);

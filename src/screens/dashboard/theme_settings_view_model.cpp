@@ -6,7 +6,6 @@
 #include "providers/theme_provider.h"
 
 #include <QColor>
-#include <QVariantMap>
 
 namespace {
 
@@ -90,11 +89,11 @@ void ThemeSettingsViewModel::setLockTimeoutMinutes(int minutes)
     emit lockTimeoutChanged();
 }
 
-QVariantList ThemeSettingsViewModel::swatches() const
+QList<QColor> ThemeSettingsViewModel::swatches() const
 {
-    QVariantList list;
+    QList<QColor> list;
     for (quint32 color : swatchColors())
-        list << QVariant::fromValue(QColor::fromRgba(color));
+        list << QColor::fromRgba(color);
     return list;
 }
 
@@ -103,17 +102,11 @@ int ThemeSettingsViewModel::selectedSwatch() const
     return int(swatchColors().indexOf(m_primaryColor));
 }
 
-QVariantList ThemeSettingsViewModel::languages() const
+QList<ThemeLanguageRow> ThemeSettingsViewModel::languages() const
 {
-    QVariantList list;
-    for (const LanguageOption& language : m_languages) {
-        list << QVariantMap{
-            {QStringLiteral("code"), language.code},
-            {QStringLiteral("name"), language.name},
-            {QStringLiteral("flag"), language.flag},
-            {QStringLiteral("current"), language.code == m_currentLanguage},
-        };
-    }
+    QList<ThemeLanguageRow> list;
+    for (const LanguageOption& language : m_languages)
+        list << ThemeLanguageRow{language.code, language.name, language.flag, language.code == m_currentLanguage};
     return list;
 }
 

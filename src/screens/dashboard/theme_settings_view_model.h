@@ -1,11 +1,12 @@
 #pragma once
 
+#include "screens/dashboard/theme_language_row.h"
 #include "services/translation_service.h"
 
+#include <QColor>
 #include <QObject>
 #include <QQmlParserStatus>
 #include <QStringList>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 class LocaleNotifier;
@@ -23,11 +24,10 @@ class ThemeSettingsViewModel : public QObject, public QQmlParserStatus {
     Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(bool darkMode READ darkMode NOTIFY appearanceChanged)
     // Colours of the swatches, in display order.
-    Q_PROPERTY(QVariantList swatches READ swatches CONSTANT)
+    Q_PROPERTY(QList<QColor> swatches READ swatches CONSTANT)
     // Index of the swatch equal to the primary colour, or -1.
     Q_PROPERTY(int selectedSwatch READ selectedSwatch NOTIFY appearanceChanged)
-    // Entries: code, name, flag, current.
-    Q_PROPERTY(QVariantList languages READ languages NOTIFY languageChanged)
+    Q_PROPERTY(QList<ThemeLanguageRow> languages READ languages NOTIFY languageChanged)
     Q_PROPERTY(QStringList lockChoices READ lockChoices NOTIFY lockTimeoutChanged)
     Q_PROPERTY(int lockIndex READ lockIndex NOTIFY lockTimeoutChanged)
 
@@ -52,9 +52,9 @@ public:
     void setLockTimeoutMinutes(int minutes);
 
     bool darkMode() const { return m_dark; }
-    QVariantList swatches() const;
+    QList<QColor> swatches() const;
     int selectedSwatch() const;
-    QVariantList languages() const;
+    QList<ThemeLanguageRow> languages() const;
     // The nine labels, followed by "N minutes" while the stored delay is none of them.
     QStringList lockChoices() const;
     int lockIndex() const;

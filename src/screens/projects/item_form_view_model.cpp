@@ -108,12 +108,9 @@ void ItemFormViewModel::setDescription(const QString& description)
     emit descriptionChanged();
 }
 
-QVariantList ItemFormViewModel::palette() const
+QList<QColor> ItemFormViewModel::palette() const
 {
-    QVariantList colors;
-    for (const QColor& color : ProjectFormViewModel::projectColors().mid(0, kItemPaletteSize))
-        colors.append(color);
-    return colors;
+    return ProjectFormViewModel::projectColors().mid(0, kItemPaletteSize);
 }
 
 void ItemFormViewModel::setColor(const QColor& color)

@@ -7,7 +7,6 @@
 #include <QObject>
 #include <QQmlParserStatus>
 #include <QString>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
@@ -38,7 +37,7 @@ class ItemFormViewModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged)
     Q_PROPERTY(QString description READ description WRITE setDescription NOTIFY descriptionChanged)
     Q_PROPERTY(bool canSubmit READ canSubmit NOTIFY nameChanged)
-    Q_PROPERTY(QVariantList palette READ palette CONSTANT)
+    Q_PROPERTY(QList<QColor> palette READ palette CONSTANT)
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
     Q_PROPERTY(QDate dueDate READ dueDate NOTIFY dueDateChanged)
     Q_PROPERTY(QString dueDateText READ dueDateText NOTIFY dueDateChanged)
@@ -73,7 +72,7 @@ public:
     QString description() const { return m_description; }
     void setDescription(const QString& description);
     bool canSubmit() const { return !m_name.trimmed().isEmpty(); }
-    QVariantList palette() const;
+    QList<QColor> palette() const;
     QColor color() const { return m_color; }
     void setColor(const QColor& color);
     QDate dueDate() const { return m_dueDate; }

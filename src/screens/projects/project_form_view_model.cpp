@@ -5,8 +5,6 @@
 #include "platform/clock.h"
 #include "services/hierarchy_item.h"
 
-#include <QVariantMap>
-
 namespace {
 const QString kGeneral = QStringLiteral("general");
 }
@@ -125,18 +123,18 @@ void ProjectFormViewModel::setNameError(const QString& error)
     emit nameErrorChanged();
 }
 
-QVariantList ProjectFormViewModel::typeOptions() const
+QList<ProjectTypeOption> ProjectFormViewModel::typeOptions() const
 {
-    QVariantList options;
+    QList<ProjectTypeOption> options;
     bool listed = false;
     for (const ProjectType& type : projectTypes()) {
         const QString key = QString::fromUtf8(type.key);
         listed = listed || key == m_type;
-        options.append(QVariantMap{{QStringLiteral("key"), key}, {QStringLiteral("label"), QString::fromUtf8(type.label)}});
+        options.append({key, QString::fromUtf8(type.label)});
     }
     // A type this version does not know stays selectable as itself until another is chosen.
     if (!listed)
-        options.append(QVariantMap{{QStringLiteral("key"), m_type}, {QStringLiteral("label"), m_type}});
+        options.append({m_type, m_type});
     return options;
 }
 
@@ -157,14 +155,6 @@ void ProjectFormViewModel::setTypeIndex(int index)
         return;
     m_type = QString::fromUtf8(types.at(index).key);
     emit typeChanged();
-}
-
-QVariantList ProjectFormViewModel::palette() const
-{
-    QVariantList colors;
-    for (const QColor& color : projectColors())
-        colors.append(color);
-    return colors;
 }
 
 void ProjectFormViewModel::setColor(const QColor& color)

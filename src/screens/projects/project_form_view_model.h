@@ -1,11 +1,12 @@
 #pragma once
 
+#include "screens/projects/project_type_option.h"
+
 #include <QColor>
 #include <QDate>
 #include <QObject>
 #include <QQmlParserStatus>
 #include <QString>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
@@ -32,10 +33,10 @@ class ProjectFormViewModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged)
     Q_PROPERTY(QString description READ description WRITE setDescription NOTIFY descriptionChanged)
     Q_PROPERTY(QString nameError READ nameError NOTIFY nameErrorChanged)
-    Q_PROPERTY(QVariantList typeOptions READ typeOptions NOTIFY typeChanged)
+    Q_PROPERTY(QList<ProjectTypeOption> typeOptions READ typeOptions NOTIFY typeChanged)
     Q_PROPERTY(int typeIndex READ typeIndex WRITE setTypeIndex NOTIFY typeChanged)
     Q_PROPERTY(QString type READ type NOTIFY typeChanged)
-    Q_PROPERTY(QVariantList palette READ palette CONSTANT)
+    Q_PROPERTY(QList<QColor> palette READ palette CONSTANT)
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
     Q_PROPERTY(bool hasEndDate READ hasEndDate NOTIFY endDateChanged)
     Q_PROPERTY(QDate endDate READ endDate NOTIFY endDateChanged)
@@ -77,11 +78,11 @@ public:
     QString description() const { return m_description; }
     void setDescription(const QString& description);
     QString nameError() const { return m_nameError; }
-    QVariantList typeOptions() const;
+    QList<ProjectTypeOption> typeOptions() const;
     int typeIndex() const;
     void setTypeIndex(int index);
     QString type() const { return m_type; }
-    QVariantList palette() const;
+    QList<QColor> palette() const { return projectColors(); }
     QColor color() const { return m_color; }
     void setColor(const QColor& color);
     bool hasEndDate() const { return m_endDate.has_value(); }
