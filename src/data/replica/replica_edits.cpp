@@ -1,6 +1,7 @@
 #include "data/replica/replica_edits.h"
 
 #include "data/database/local_sqlite_connection.h"
+#include "data/replica/replica_statements.h"
 #include "data/replica/replica_rules.h"
 
 #include <QDateTime>
@@ -9,6 +10,8 @@
 #include <functional>
 
 namespace {
+
+using namespace ReplicaStatements;
 
 using Kind = ReplicaEdit::Kind;
 
@@ -38,36 +41,6 @@ struct FiguresDelta {
     qint64 completedTasks = 0;
     qint64 overdueTasks = 0;
 };
-
-Error failed(const QString& reason)
-{
-    return Error{QStringLiteral("réplique locale : %1").arg(reason)};
-}
-
-Result<void> runOne(LocalSqliteConnection& connection, const char* sql,
-                    const std::function<void(LocalSqliteStatement&)>& bind)
-{
-    Result<LocalSqliteStatement> statement = connection.prepare(sql);
-    if (!statement)
-        return failed(statement.error());
-    bind(statement.value());
-    if (Result<void> done = statement.value().run(); !done)
-        return failed(done.error());
-    return {};
-}
-
-Result<qint64> queryOne(LocalSqliteConnection& connection, const char* sql,
-                        const std::function<void(LocalSqliteStatement&)>& bind)
-{
-    Result<LocalSqliteStatement> statement = connection.prepare(sql);
-    if (!statement)
-        return failed(statement.error());
-    bind(statement.value());
-    const Result<bool> row = statement.value().step();
-    if (!row)
-        return failed(row.error());
-    return row.value() ? statement.value().columnInteger(0) : 0;
-}
 
 std::optional<QString> optionalColumn(const LocalSqliteStatement& s, int column)
 {

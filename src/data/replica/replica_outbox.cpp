@@ -1,30 +1,16 @@
 #include "data/replica/replica_outbox.h"
 
 #include "data/database/local_sqlite_connection.h"
+#include "data/replica/replica_statements.h"
 #include "data/replica/replica_edits.h"
 
 #include <functional>
 
 namespace {
 
+using namespace ReplicaStatements;
+
 using Kind = ReplicaEdit::Kind;
-
-Error failed(const QString& reason)
-{
-    return Error{QStringLiteral("réplique locale : %1").arg(reason)};
-}
-
-Result<void> runOne(LocalSqliteConnection& connection, const char* sql,
-                    const std::function<void(LocalSqliteStatement&)>& bind)
-{
-    Result<LocalSqliteStatement> statement = connection.prepare(sql);
-    if (!statement)
-        return failed(statement.error());
-    bind(statement.value());
-    if (Result<void> done = statement.value().run(); !done)
-        return failed(done.error());
-    return {};
-}
 
 Result<qint64> nextTemporaryId(LocalSqliteConnection& connection)
 {

@@ -1,12 +1,15 @@
 #include "data/replica/replica_store.h"
 
 #include "data/database/local_sqlite_connection.h"
+#include "data/replica/replica_statements.h"
 #include "data/database/row_reader.h"
 
 #include <algorithm>
 #include <functional>
 
 namespace {
+
+using namespace ReplicaStatements;
 
 // `placed`: the row takes its parent and position from this reply (a listed child, a listed
 // project). Otherwise an item already kept stays where its parent's reply put it.
@@ -32,15 +35,6 @@ const char kItemColumns[] = "level, id, name, description, color, status, progre
                             " estimated_end_date, due_date, child_count, task_count, done_task_count,"
                             " done_sub_action_count, done_action_count";
 
-QString failure(const QString& reason)
-{
-    return QStringLiteral("réplique locale : %1").arg(reason);
-}
-
-Error failed(const QString& reason)
-{
-    return Error{failure(reason)};
-}
 
 struct Placement {
     bool placed = false;
@@ -95,18 +89,6 @@ private:
     LocalSqliteStatement m_statement;
     qint64 m_batch;
 };
-
-Result<void> runOne(LocalSqliteConnection& connection, const char* sql,
-                    const std::function<void(LocalSqliteStatement&)>& bind)
-{
-    Result<LocalSqliteStatement> statement = connection.prepare(sql);
-    if (!statement)
-        return failed(statement.error());
-    bind(statement.value());
-    if (Result<void> done = statement.value().run(); !done)
-        return failed(done.error());
-    return {};
-}
 
 // A number no row carries yet: the rows of one save are told from those of earlier ones.
 Result<qint64> nextBatch(LocalSqliteConnection& connection)
