@@ -56,6 +56,7 @@ Item {
                 implicitWidth: 28
                 implicitHeight: 28
                 focusPolicy: Qt.NoFocus
+                Accessible.name: "Fermer"
                 onClicked: ToastService.dismiss()
                 contentItem: Text {
                     text: "✕"
