@@ -43,14 +43,17 @@ QAccessible::State PopupAccessible::state() const
 
 QList<QQuickItem*> PopupAccessible::readingOrder() const
 {
-    QList<QQuickItem*> items = childItems();
-    const qsizetype header = items.indexOf(item()->property("header").value<QQuickItem*>());
-    if (header > 0)
-        items.move(header, 0);
-    const qsizetype footer = items.indexOf(item()->property("footer").value<QQuickItem*>());
-    if (footer >= 0)
-        items.move(footer, items.size() - 1);
-    return items;
+    // The header and the footer are often plain layouts, not accessible themselves: what
+    // lies in them goes first or last.
+    const auto* header = item()->property("header").value<QQuickItem*>();
+    const auto* footer = item()->property("footer").value<QQuickItem*>();
+    const auto within = [](const QQuickItem* part, const QQuickItem* child) {
+        return part && (part == child || part->isAncestorOf(child));
+    };
+    QList<QQuickItem*> first, middle, last;
+    for (QQuickItem* child : childItems())
+        (within(header, child) ? first : within(footer, child) ? last : middle) << child;
+    return first + middle + last;
 }
 
 QAccessibleInterface* PopupAccessible::child(int index) const

@@ -5,8 +5,9 @@
 // What assistive technology reads of a Qt Quick Controls pop-up (a dialog, a picker, a
 // drop-down list, a drawer). Qt Quick 6.4 never tells that a pop-up is modal, so a screen
 // reader cannot say that the rest of the window is out of reach; this interface reports the
-// modal state while the pop-up is modal. It replaces Qt Quick Controls' own page interface,
-// whose reading order it keeps: the header first, the footer last.
+// modal state while the pop-up is modal. It replaces Qt Quick Controls' own page interface
+// and, like it, reads the header first and the footer last, and also what lies inside them
+// (a dialog's buttons come after its content).
 class PopupAccessible : public QAccessibleQuickItem {
 public:
     explicit PopupAccessible(QQuickItem* popupItem);

@@ -10,6 +10,7 @@
 #include "support/fake_http_server.h"
 #include "support/quick_window_fixture.h"
 #include "support/sample_hierarchy.h"
+#include "support/screen_reader.h"
 #include "support/sqlite_file.h"
 #include "support/type_text.h"
 
@@ -25,9 +26,6 @@
 #include <QTest>
 #include <QtQuickTest/quicktest.h>
 #include <QtQml/QQmlExtensionPlugin>
-#include <QtGui/private/qguiapplication_p.h>
-#include <qpa/qplatformaccessibility.h>
-#include <qpa/qplatformintegration.h>
 
 #include <algorithm>
 #include <functional>
@@ -1030,10 +1028,8 @@ int main(int argc, char* argv[])
     // The software renderer draws the same pictures on every machine, with or without a GPU.
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QGuiApplication app(argc, argv);
-    // As when a screen reader runs: Qt Quick then gives its items their roles and states.
-    // (QAccessible::setActive alone leaves QAccessible::isActive() false on the offscreen
-    // platform, and Qt Quick Controls then leave out every control not named in QML.)
-    QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(true);
+    // The accessibility tree as a screen reader sees it.
+    actAsScreenReader();
     // The offscreen platform's pointer rests at (10, 10), where it hovers the narrow pages'
     // back button and shows its tooltip in every picture: keep it away from the windows.
     QCursor::setPos(-1000, -1000);
