@@ -267,6 +267,13 @@ QList<Scene> projectPageScenes()
     all << list("projects_end", [](QuickWindowFixture& ui) {
         scrollToLastRow(ui, "projectListModel", "projects", ui.find("projectGrid") ? "projectGrid" : "projectColumn");
     });
+    // The keyboard on the second card, reached by Tab and an arrow: its ring shows.
+    all << list("projects_card_keyboard", [](QuickWindowFixture& ui) {
+        ui.find("projectSearch")->forceActiveFocus(Qt::TabFocusReason);
+        for (int tab = 0; tab < 10 && ui.window.activeFocusItem()->objectName() != u"projectCard"; ++tab)
+            QTest::keyClick(&ui.window, Qt::Key_Tab);
+        QTest::keyClick(&ui.window, ui.find("projectGrid") ? Qt::Key_Right : Qt::Key_Down);
+    });
     all << list("projects_no_result", [](QuickWindowFixture& ui) {
         ui.click(ui.find("projectSearch"));
         typeText(&ui.window, QStringLiteral("ZZZ"));
