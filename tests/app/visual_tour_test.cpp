@@ -3,6 +3,7 @@
 #include "providers/access_code_notifier.h"
 #include "data/database/database_provider.h"
 #include "providers/settings_provider.h"
+#include "screens/auth/login_field_errors.h"
 #include "screens/projects/item_detail_view_model.h"
 #include "services/hierarchy_repository.h"
 #include "services/project_api_service.h"
@@ -642,7 +643,7 @@ QList<Scene> scenes()
                       form->setProperty("password", "secret12");
                       form->setProperty("confirmation", "secret12");
                       QMetaObject::invokeMethod(form, "submit");
-                      QTRY_VERIFY(!form->property("fieldErrors").toMap().isEmpty());
+                      QTRY_VERIFY(!form->property("fieldErrors").value<LoginFieldErrors>().email.isEmpty());
                   }};
     refused.served = [](FakeHttpServer& server) {
         server.always("POST", "/api/auth/register",
