@@ -10,6 +10,7 @@
 #include "shell/toast_service.h"
 #include "support/fake_http_server.h"
 #include "support/quick_window_fixture.h"
+#include "support/refusing_url.h"
 #include "support/sample_hierarchy.h"
 #include "support/sqlite_file.h"
 #include "support/type_text.h"
@@ -21,7 +22,6 @@
 #include <QGuiApplication>
 #include <QQuickWindow>
 #include <QSignalSpy>
-#include <QTcpServer>
 #include <QThread>
 #include <QTest>
 #include <QtQuickTest/quicktest.h>
@@ -200,16 +200,6 @@ std::function<void(QuickWindowFixture&)> detailPage(std::function<void(QuickWind
         if (then)
             then(ui);
     };
-}
-
-// An address where nothing listens: every connection is refused.
-QUrl refusingUrl()
-{
-    QTcpServer listener;
-    listener.listen(QHostAddress::LocalHost);
-    const QUrl url(QStringLiteral("http://127.0.0.1:%1").arg(listener.serverPort()));
-    listener.close();
-    return url;
 }
 
 // A session whose account keeps a replica, on 2 January 2027 at 11:02.

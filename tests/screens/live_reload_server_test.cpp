@@ -1,18 +1,12 @@
 // Two devices signed in to one account through the real plenora-server: a change made on one
 // reaches the page of the other through the change feed, and the device that made it loads
 // it once.
-#include "platform/clock.h"
 #include "screens/dashboard/project_list_model.h"
-#include "screens/dashboard/project_list_view_model.h"
 #include "screens/projects/project_form_view_model.h"
 #include "services/auth_api_service.h"
-#include "services/change_feed.h"
-#include "services/hierarchy_repository.h"
 #include "services/http_exchange.h"
-#include "services/project_api_service.h"
-#include "shell/navigator.h"
-#include "shell/toast_service.h"
 #include "support/plenora_server_process.h"
+#include "support/project_list_device.h"
 #include "support/recording_relay.h"
 
 #include <QTest>
@@ -23,32 +17,6 @@ namespace {
 
 const QString kEmail = QStringLiteral("lea@example.org");
 const QString kPassword = QStringLiteral("motdepasse-1");
-
-// One signed-in device showing the project list, its requests going through `server`.
-struct Device {
-    Device(const QUrl& server, const QString& token) : api(&http, server), feed(server)
-    {
-        api.setChangeFeed(&feed);
-        api.setApiToken(token);
-        page.setServices({.api = &api, .repository = &repository, .toasts = &toasts, .navigator = &navigator});
-        page.followChanges(&feed);
-    }
-
-    QString firstName() const
-    {
-        const QAbstractItemModel* rows = page.projects();
-        return rows->rowCount() > 0 ? rows->index(0, 0).data(ProjectListModel::NameRole).toString() : QString();
-    }
-
-    HttpExchange http;
-    ProjectApiService api;
-    ChangeFeed feed;
-    ManualClock clock{QDateTime(QDate(2025, 6, 15), QTime(10, 0))};
-    HierarchyRepository repository{&api, clock, QString()};
-    ToastService toasts;
-    Navigator navigator{Routes::Dashboard};
-    ProjectListViewModel page;
-};
 
 } // namespace
 
@@ -76,8 +44,8 @@ private slots:
 
         // The laptop's requests are counted on their way.
         RecordingRelay relay(server.baseUrl());
-        Device laptop(relay.baseUrl(), *first->value().token);
-        Device desktop(server.baseUrl(), *second->value().token);
+        ProjectListDevice laptop(relay.baseUrl(), *first->value().token);
+        ProjectListDevice desktop(server.baseUrl(), *second->value().token);
         QTRY_VERIFY_WITH_TIMEOUT(laptop.feed.online() && desktop.feed.online(), 10000);
         laptop.page.start();
         desktop.page.start();
