@@ -7,8 +7,8 @@
 // Display rows for QML: one row per gadget of the row type, one role per property of that
 // type, named as the property is (a delegate reads `model.name`). Replacing the rows signals
 // only what changed: rows that differ, then the rows added or removed at the end. Rows of
-// another list altogether (another day's, another search's) come with `resetRows`, so that
-// views start again from their first row.
+// another list altogether (another day's tasks) come with `resetRows`: one reset, after
+// which a view can start again from its first row.
 class GadgetListModel : public QAbstractListModel {
     Q_OBJECT
     Q_PROPERTY(int count READ count NOTIFY countChanged)
