@@ -1,20 +1,21 @@
 // Change-feed latency with 1,000 connected clients: 1,000 event streams (GET /api/events) of
 // one account are held open on a real plenora-server (PLENORA_SERVER_BINARY, on loopback) by
-// a light reader of this process (raw sockets and epoll on one thread, the way a client holds
-// its stream); a project of that account is renamed WRITES times, each rename sent once every
-// stream has had the event of the one before, and each stream's first event after the rename
-// is timed from the moment the rename was sent. Set-ups, measured in the same run:
+// a light reader of this process (raw sockets, read by four threads with epoll, the way
+// clients hold their streams); a project of that account is renamed 20 times per round, each
+// rename sent once every stream has had the event of the one before, and each stream's first
+// event after the rename is timed from the moment the rename was sent. Set-ups, measured in
+// the same run:
 // - "setup:0": SQLite, the renames and the streams on one instance (the default set-up);
 // - "setup:1": PostgreSQL, the renames and the streams on one of two instances that share the
 //   database (the yardstick: the same database without crossing instances);
 // - "setup:2": PostgreSQL, the renames through one instance, the streams on the other: the
 //   change crosses through the database's notices; goal: p99 <= 200 ms.
-// The database is a throwaway PostgreSQL cluster (the tests' own: no fsync, so a commit does
-// not wait for the disk). Each repetition is one round of WRITES renames over all streams;
-// its time is the 99th percentile of the deliveries, and its counters their median
-// (p50_ms), worst (max_ms), the median time of the rename's own reply (reply_p50_ms) and the
-// deliveries that never came within 5 s (missed). Over the rounds, the median and the spread
-// (standard deviation, minimum, maximum) are printed.
+// The PostgreSQL database is on a throwaway cluster of the tests' helper, whose commits wait
+// for the disk as a deployment's do (fsync, synchronous_commit). Each repetition is one round;
+// its time is the 99th percentile of the deliveries, and its counters their median (p50_ms),
+// worst (max_ms), the median time of the rename's own reply (reply_p50_ms) and the deliveries
+// that never came within 5 s (missed). Over the rounds, the median and the spread (standard
+// deviation, minimum, maximum) are printed.
 #include "postgres_cluster.h"
 #include "support/plenora_server_process.h"
 
@@ -47,6 +48,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kStreams = 1000;
+constexpr int kReaders = 4;
 constexpr int kWrites = 20;
 constexpr auto kDeliveryLimit = std::chrono::seconds(5);
 // Between renames, so that nothing of one rename is still on its way when the next is sent.
@@ -70,13 +72,14 @@ int port(const PlenoraServerProcess& server)
     return server.baseUrl().port();
 }
 
-// The event streams, read on a thread of their own. A rename is "armed" before it is sent;
+// The event streams, read on threads of their own. A rename is "armed" before it is sent;
 // each stream's first complete event after that counts as its delivery.
 class StreamReader {
 public:
     StreamReader(int serverPort, const std::string& token)
     {
-        m_poller = ::epoll_create1(0);
+        for (int i = 0; i < kReaders; ++i)
+            m_pollers.push_back(::epoll_create1(0));
         m_streams.resize(kStreams);
         for (int i = 0; i < kStreams; ++i) {
             Stream& stream = m_streams[static_cast<std::size_t>(i)];
@@ -97,9 +100,10 @@ public:
             epoll_event interest{};
             interest.events = EPOLLIN;
             interest.data.u32 = static_cast<std::uint32_t>(i);
-            ::epoll_ctl(m_poller, EPOLL_CTL_ADD, stream.fd, &interest);
+            ::epoll_ctl(m_pollers[static_cast<std::size_t>(i % kReaders)], EPOLL_CTL_ADD, stream.fd, &interest);
         }
-        m_thread = std::thread([this] { run(); });
+        for (const int poller : m_pollers)
+            m_threads.emplace_back([this, poller] { run(poller); });
         std::unique_lock lock(m_mutex);
         if (!m_changed.wait_for(lock, std::chrono::seconds(30), [this] { return m_opened == kStreams; }))
             m_error = std::to_string(m_opened) + " of " + std::to_string(kStreams) + " streams answered";
@@ -108,12 +112,13 @@ public:
     ~StreamReader()
     {
         m_stopping = true;
-        if (m_thread.joinable())
-            m_thread.join();
+        for (std::thread& thread : m_threads)
+            thread.join();
         for (const Stream& stream : m_streams)
             if (stream.fd >= 0)
                 ::close(stream.fd);
-        ::close(m_poller);
+        for (const int poller : m_pollers)
+            ::close(poller);
     }
 
     StreamReader(const StreamReader&) = delete;
@@ -153,19 +158,19 @@ private:
         long countedWrite = 0;
     };
 
-    void run()
+    void run(int poller)
     {
         epoll_event ready[256];
         char buffer[4096];
         while (!m_stopping) {
-            const int count = ::epoll_wait(m_poller, ready, 256, 50);
+            const int count = ::epoll_wait(poller, ready, 256, 50);
             for (int r = 0; r < count; ++r) {
                 Stream& stream = m_streams[ready[r].data.u32];
                 const ssize_t got = ::recv(stream.fd, buffer, sizeof buffer, MSG_DONTWAIT);
                 const auto now = Clock::now();
                 if (got <= 0) {
                     if (got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK))
-                        ::epoll_ctl(m_poller, EPOLL_CTL_DEL, stream.fd, nullptr);
+                        ::epoll_ctl(poller, EPOLL_CTL_DEL, stream.fd, nullptr);
                     continue;
                 }
                 stream.text.append(buffer, static_cast<std::size_t>(got));
@@ -207,9 +212,9 @@ private:
             stream.text.clear();
     }
 
-    int m_poller = -1;
+    std::vector<int> m_pollers;
     std::vector<Stream> m_streams;
-    std::thread m_thread;
+    std::vector<std::thread> m_threads;
     std::atomic<bool> m_stopping = false;
     std::string m_error;
 
@@ -271,7 +276,7 @@ struct Bench {
             return;
         }
         try {
-            cluster = std::make_unique<PostgresCluster>();
+            cluster = std::make_unique<PostgresCluster>(PostgresCluster::Durability::Full);
             const QString database = QString::fromStdString(cluster->createDatabase());
             first = std::make_unique<PlenoraServerProcess>(database);
             second = std::make_unique<PlenoraServerProcess>(database);
