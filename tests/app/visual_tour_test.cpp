@@ -346,6 +346,11 @@ QList<Scene> projectPageScenes()
     }
     all << detail("detail_subaction_end", subActionPage(),
                   [](QuickWindowFixture& ui) { scrollToLastRow(ui, "itemDetailModel", "rows", "itemRows"); });
+    // The keyboard on the second row, as the page opened on its first row and an arrow moved it.
+    all << detail("detail_subaction_row_keyboard", subActionPage(), [](QuickWindowFixture& ui) {
+        call(ui, "itemDetailScreen", "focusContent");
+        QTest::keyClick(&ui.window, Qt::Key_Down);
+    });
     all << detail("detail_project_empty", emptyProjectPage());
     Scene pageFailed = detail("detail_subaction_error", subActionPage());
     pageFailed.served = [](FakeHttpServer& server) {

@@ -412,7 +412,8 @@ private slots:
     }
 
     // A detail page opened puts the keyboard on its first row; one opened from a row and
-    // closed (Escape) gives the keyboard back to that row, not to the navigation rail.
+    // closed (Escape) gives the keyboard back to that row, not to the navigation rail. The
+    // row with the keyboard shows it, also once reached by an arrow.
     void aDetailPageTakesTheFocusAndGivesItBackToItsRow()
     {
         ProjectPages pages;
@@ -429,6 +430,10 @@ private slots:
             return focused;
         };
         const auto rowId = [&] { return focusedRow() ? focusedRow()->property("itemId").toLongLong() : -1; };
+        const auto ringShown = [&] {
+            QQuickItem* frame = focusedRow() ? QuickWindowFixture::find(focusedRow(), QStringLiteral("tileFrame")) : nullptr;
+            return frame && frame->property("showsFocus").toBool();
+        };
 
         QTRY_VERIFY(!stack->property("busy").toBool());
         navigator->push(Routes::DetailFrame,
@@ -437,6 +442,7 @@ private slots:
                                                       {"Accueil", "Projets", "Refonte du site web"}));
         QTRY_COMPARE(stack->property("depth").toInt(), 2);
         QTRY_COMPARE(rowId(), kActionId);
+        QVERIFY(ringShown());
         const qint64 opener = kActionId;
 
         pages.press(Qt::Key_Return);
@@ -444,11 +450,17 @@ private slots:
         QTRY_VERIFY(!stack->property("busy").toBool());
         QTRY_VERIFY(focusedRow() && focusedRow()->property("index").toInt() == 0);
         QVERIFY(rowId() != opener);
+        QVERIFY(ringShown());
+        QQuickItem* firstRow = focusedRow();
+        pages.press(Qt::Key_Down);
+        QTRY_VERIFY(focusedRow() && focusedRow() != firstRow);
+        QVERIFY(ringShown());
 
         pages.press(Qt::Key_Escape);
         QTRY_COMPARE(stack->property("depth").toInt(), 2);
         QTRY_VERIFY(!stack->property("busy").toBool());
         QTRY_COMPARE(rowId(), opener);
+        QVERIFY(ringShown());
     }
 
     // The project cards take the keyboard: Tab from the search bar reaches the first card,
