@@ -38,23 +38,9 @@ QObject* shownPopupOf(QQuickItem* overlayItem)
     return popup;
 }
 
-} // namespace
-
-ModalWindowAccessible::ModalWindowAccessible(QQuickWindow* window)
-    : QAccessibleQuickWindow(window)
-{
-}
-
-void ModalWindowAccessible::installFactory()
-{
-    static const bool installed = [] {
-        QAccessible::installFactory(modalWindowFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
-}
-
-QList<QQuickItem*> ModalWindowAccessible::reachablePopupItems(const QQuickWindow* window)
+// The items of the pop-ups a modal pop-up of `window` leaves reachable, from the bottom one
+// up; empty while no modal pop-up is shown.
+QList<QQuickItem*> reachablePopupItems(const QQuickWindow* window)
 {
     QQuickItem* overlay = overlayOf(window);
     if (!overlay)
@@ -78,6 +64,22 @@ QList<QQuickItem*> ModalWindowAccessible::reachablePopupItems(const QQuickWindow
             reachable << item;
     }
     return reachable;
+}
+
+} // namespace
+
+ModalWindowAccessible::ModalWindowAccessible(QQuickWindow* window)
+    : QAccessibleQuickWindow(window)
+{
+}
+
+void ModalWindowAccessible::installFactory()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(modalWindowFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
 }
 
 const QQuickWindow* ModalWindowAccessible::quickWindow() const

@@ -2,8 +2,6 @@
 
 #include <QtQuick/private/qaccessiblequickview_p.h>
 
-class QQuickItem;
-
 // What assistive technology sees of a Qt Quick window. A modal pop-up (a dialog, the date
 // picker, the navigation drawer) takes every press and key from what lies beneath it, yet
 // Qt Quick 6.4 goes on listing the page behind it among the window's children, so a screen
@@ -18,10 +16,6 @@ public:
     // Makes every Qt Quick window of the process use this interface; idempotent. Installed
     // before the first window is shown: an interface, once made, stays that of its object.
     static void installFactory();
-
-    // The items of the pop-ups a modal pop-up of `window` leaves reachable, from the bottom
-    // one up; empty while no modal pop-up is shown.
-    static QList<QQuickItem*> reachablePopupItems(const QQuickWindow* window);
 
     QAccessibleInterface* child(int index) const override;
     int childCount() const override;
