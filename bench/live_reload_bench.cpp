@@ -13,6 +13,7 @@
 #include "services/auth_api_service.h"
 #include "services/change_feed.h"
 #include "services/hierarchy_repository.h"
+#include "services/hierarchy_write.h"
 #include "services/http_exchange.h"
 #include "services/project_api_service.h"
 #include "shell/navigator.h"
@@ -22,6 +23,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QUuid>
 
 #include <benchmark/benchmark.h>
 
@@ -33,6 +35,18 @@
 namespace {
 
 const QString kPassword = QStringLiteral("motdepasse-1");
+
+// One change sent as the outbox sends it, under a key of its own; `targetId` is the item, or
+// for a creation its parent.
+void send(ProjectApiService& api, const HierarchyWrite& change, qint64 targetId, std::function<void(const WriteReply&)> done)
+{
+    const ReplicaEdit& edit = change.edit;
+    const bool creates = edit.kind == ReplicaEdit::Kind::Create;
+    api.sendWrite(HierarchyWrite::method(edit.kind), HierarchyWrite::path(edit.kind, edit.level, targetId), change.body,
+                  QUuid::createUuid().toString(QUuid::WithoutBraces),
+                  creates ? std::optional<HierarchyLevel>(HierarchyLevel(edit.level)) : std::nullopt, nullptr,
+                  std::move(done));
+}
 
 bool waitFor(const std::function<bool()>& done, int timeoutMs = 10'000)
 {
@@ -109,14 +123,14 @@ struct Pair {
         }
         writer = std::make_unique<Device>(server.baseUrl(), *first);
         reader = std::make_unique<Device>(server.baseUrl(), *second);
-        std::optional<ApiResult<HierarchyItem>> created;
-        writer->api.createProject({.name = QStringLiteral("Nom 0")}, nullptr,
-                                  [&](const ApiResult<HierarchyItem>& result) { created = result; });
-        if (!waitFor([&] { return created.has_value(); }) || !created->ok()) {
+        std::optional<WriteReply> created;
+        send(writer->api, HierarchyWrite::createProject({.name = QStringLiteral("Nom 0")}), 0,
+             [&](const WriteReply& reply) { created = reply; });
+        if (!waitFor([&] { return created.has_value(); }) || !created->createdId) {
             error = QStringLiteral("the project could not be created");
             return false;
         }
-        project = created->value().id;
+        project = *created->createdId;
         writer->page.start();
         reader->page.start();
         if (!waitFor([&] {
@@ -152,8 +166,8 @@ void renameReachesTheOtherDevice(benchmark::State& state)
         bool replied = false;
         QElapsedTimer timer;
         timer.start();
-        devices.writer->api.updateProject(devices.project, {.name = name}, nullptr,
-                                          [&](const ApiResult<void>&) { replied = true; });
+        send(devices.writer->api, HierarchyWrite::updateProject(devices.project, {.name = name}, {}), devices.project,
+             [&](const WriteReply&) { replied = true; });
         if (!waitFor([&] { return replied; })) {
             state.SkipWithError("no reply");
             return;

@@ -12,6 +12,7 @@
 #include "services/project_api_service.h"
 #include "shell/navigator.h"
 #include "shell/toast_service.h"
+#include "support/direct_write.h"
 #include "support/plenora_server_process.h"
 #include "support/recording_relay.h"
 
@@ -105,8 +106,8 @@ private slots:
         // three times in all: the first load, its own creation's reload, this change.
         const qint64 id = desktop.page.projects()->index(0, 0).data(ProjectListModel::IdRole).toLongLong();
         bool renamed = false;
-        desktop.api.updateProject(id, ProjectChanges{.name = QStringLiteral("Emménagement")}, nullptr,
-                                  [&](const ApiResult<void>& result) { renamed = result.ok(); });
+        sendDirectWrite(desktop.api, HierarchyWrite::updateProject(id, ProjectChanges{.name = QStringLiteral("Emménagement")}, {}),
+                        [&](const WriteReply& reply) { renamed = reply.outcome == WriteReply::Outcome::Applied; });
         QTRY_VERIFY_WITH_TIMEOUT(renamed, 10000);
         QTRY_COMPARE_WITH_TIMEOUT(laptop.firstName(), QStringLiteral("Emménagement"), 10000);
         QCOMPARE(laptopListLoads(), 3);

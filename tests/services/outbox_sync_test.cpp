@@ -9,6 +9,7 @@
 #include "services/hierarchy_repository.h"
 #include "services/http_exchange.h"
 #include "services/project_api_service.h"
+#include "support/direct_write.h"
 #include "support/manual_one_shot_timer.h"
 #include "support/plenora_server_process.h"
 #include "support/recording_relay.h"
@@ -298,7 +299,8 @@ private slots:
         // Meanwhile another device deletes the action.
         ProjectApiService other(&m_http, m_server.baseUrl());
         other.setApiToken(api.apiToken());
-        QVERIFY(await<void>([&](auto done) { other.deleteAction(vegetables, nullptr, done); }).ok());
+        QCOMPARE(sendDirectWrite(other, HierarchyWrite::remove(HierarchyLevel::Action, vegetables, {})).outcome,
+                 WriteReply::Outcome::Applied);
         const ApiResult<std::optional<HierarchyItem>> gone =
             await<std::optional<HierarchyItem>>([&](auto done) { other.getAction(vegetables, nullptr, done); });
         QVERIFY(!gone);
