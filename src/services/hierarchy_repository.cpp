@@ -24,6 +24,8 @@ namespace {
 
 constexpr int kBusyTimeoutMs = 2000;
 const QString kUpcomingKey = QStringLiteral("upcoming");
+// The upcoming tasks are the open ones due from today to 30 days on, as the server lists them.
+constexpr int kUpcomingDays = 30;
 
 QString calendarKey(const QDate& start, const QDate& end)
 {
@@ -244,7 +246,9 @@ void HierarchyRepository::getUpcomingTasks(QObject* context, Completion<QList<Ca
             });
         },
         converted<T, QList<ReplicaDatedTask>>(
-            [](LocalSqliteConnection& connection) { return ReplicaStore::loadDatedTasks(connection, kUpcomingKey); },
+            [today = m_clock.today()](LocalSqliteConnection& connection) {
+                return ReplicaStore::loadDatedTasks(connection, kUpcomingKey, {today, today.addDays(kUpcomingDays), true});
+            },
             [](const QList<ReplicaDatedTask>& rows) { return fromReplica(rows); }));
 }
 
@@ -263,7 +267,9 @@ void HierarchyRepository::getCalendar(const QDate& startDate, const QDate& endDa
             });
         },
         converted<TasksByDay, QList<ReplicaDatedTask>>(
-            [key](LocalSqliteConnection& connection) { return ReplicaStore::loadDatedTasks(connection, key); },
+            [key, range = DatedRange{startDate, endDate}](LocalSqliteConnection& connection) {
+                return ReplicaStore::loadDatedTasks(connection, key, range);
+            },
             [](const QList<ReplicaDatedTask>& rows) { return groupByDueDay(fromReplica(rows)); }));
 }
 
