@@ -53,14 +53,15 @@ std::function<Result<std::optional<std::pair<T, qint64>>>(LocalSqliteConnection&
 } // namespace
 
 HierarchyRepository::HierarchyRepository(ProjectApiService* api, const Clock& clock, QString dataDirectory,
-                                         QObject* parent, std::unique_ptr<OneShotTimer> probeTimer)
+                                         QObject* parent, std::unique_ptr<OneShotTimer> probeTimer,
+                                         NetworkReachability* network)
     : QObject(parent), m_api(api), m_clock(clock), m_dataDirectory(std::move(dataDirectory))
 {
     if (!probeTimer)
         probeTimer = std::make_unique<SystemOneShotTimer>();
     m_reachability = std::make_unique<ReachabilityMonitor>(
         [api](QObject* context, std::function<void(bool)> done) { api->checkHealth(context, std::move(done)); },
-        std::move(probeTimer));
+        std::move(probeTimer), network);
     connect(m_reachability.get(), &ReachabilityMonitor::onlineChanged, this, [this](bool online) {
         emit onlineChanged();
         if (online)

@@ -4,6 +4,7 @@
 // was lost after the server had applied the change.
 
 #include "platform/clock.h"
+#include "platform/network_reachability.h"
 #include "services/auth_api_service.h"
 #include "services/change_feed.h"
 #include "services/hierarchy_repository.h"
@@ -57,11 +58,12 @@ struct Client {
     // Every time the outbox has been sent whole, from the start.
     std::unique_ptr<QSignalSpy> synchronized;
 
-    Client(ProjectApiService* api, const Clock& clock, const QString& dataDir, const QString& email)
+    Client(ProjectApiService* api, const Clock& clock, const QString& dataDir, const QString& email,
+           NetworkReachability* network = nullptr)
     {
         auto timer = std::make_unique<ManualOneShotTimer>();
         probeTimer = timer.get();
-        repository = std::make_unique<HierarchyRepository>(api, clock, dataDir, nullptr, std::move(timer));
+        repository = std::make_unique<HierarchyRepository>(api, clock, dataDir, nullptr, std::move(timer), network);
         synchronized = std::make_unique<QSignalSpy>(repository.get(), &HierarchyRepository::synchronized);
         repository->openAccount(email);
     }
@@ -346,6 +348,38 @@ private slots:
         QVERIFY(!client.probeTimer->isActive());
         QCOMPARE(projects(*client.repository).value(0).name, QStringLiteral("Lecture"));
         feed.stop();
+    }
+
+    // The system reporting the network back has the server asked at once, without waiting
+    // for the next probe; its reports while the server answers, or of no network, send nothing.
+    void theNetworkComingBackSendsTheOutboxAtOnce()
+    {
+        // A server of its own: the server takes only so many registrations from one address
+        // in a quarter of an hour.
+        PlenoraServerProcess server;
+        QVERIFY2(server.start(), qPrintable(server.error()));
+        QTemporaryDir dataDir;
+        ProjectApiService api(&m_http, server.baseUrl());
+        const QString email = signUp(api, server.baseUrl());
+        NetworkReachability network;
+        Client client(&api, m_clock, dataDir.path(), email, &network);
+        QVERIFY(projects(*client.repository).isEmpty());
+        emit network.changed(true);
+        QVERIFY(client.repository->online());
+        api.setServerBaseUrl(kNowhere);
+        QVERIFY(write(*client.repository, HierarchyWrite::createProject(NewProject{QStringLiteral("Courrier")})).savedOffline);
+        QCOMPARE(client.probeTimer->starts(), 1);
+
+        api.setServerBaseUrl(server.baseUrl());
+        emit network.changed(false);
+        QVERIFY(!client.repository->online());
+        emit network.changed(true);
+        // The probe's timer was never fired.
+        QVERIFY(QTest::qWaitFor([&] { return !client.synchronized->isEmpty(); }, 10000));
+        QCOMPARE(client.probeTimer->starts(), 1);
+        QVERIFY(!client.probeTimer->isActive());
+        QCOMPARE(client.repository->pendingCount(), 0);
+        QCOMPARE(projects(*client.repository).value(0).name, QStringLiteral("Courrier"));
     }
 
     // Offline, the upcoming tasks and the calendar list what the server lists once the
