@@ -2,8 +2,10 @@
 #include "data/database/database_connection.h"
 #include "providers/access_code_notifier.h"
 #include "data/database/database_provider.h"
+#include "providers/server_address_notifier.h"
 #include "providers/settings_provider.h"
 #include "screens/projects/item_detail_view_model.h"
+#include "services/change_feed.h"
 #include "services/hierarchy_repository.h"
 #include "services/project_api_service.h"
 #include "shell/toast_service.h"
@@ -303,6 +305,37 @@ QList<Scene> projectPageScenes()
     });
     pendingList.stored = offlineSession;
     all << pendingList;
+    // Once the server answers again it refuses one change (the action was deleted on another
+    // device): the list shows it under "Modifications non appliquées" with the server's
+    // message, below the change still waiting, the server gone again.
+    Scene refusedList = list("pending_changes_refused", [](QuickWindowFixture& ui) {
+        // The change feed connecting counts as the server answering: once it has, the changes
+        // below are kept for later rather than waited for, and go to the list when refused.
+        QTRY_VERIFY(ui.registry.context.changeFeed()->online());
+        goOffline(ui, "projectListModel", [](HierarchyRepository* replica) { replica->getProjects(nullptr, {}); });
+        HierarchyRepository* replica = ui.registry.context.hierarchyRepository();
+        replica->write(HierarchyWrite::updateItem(HierarchyLevel::Action, kActionId, ItemChanges{QStringLiteral("Maquettes mobiles")},
+                                                  QStringLiteral("Maquettes")),
+                       nullptr, {});
+        replica->write(HierarchyWrite::updateProject(kProjectId, ProjectChanges{QStringLiteral("Refonte du site")}, {}), nullptr, {});
+        QTRY_COMPARE(replica->pendingCount(), 2);
+        ui.registry.context.projectApiService()->setServerBaseUrl(ui.registry.context.serverAddressProvider()->address());
+        replica->retryNow();
+        QTRY_VERIFY(replica->pendingCount() == 1 && !replica->online());
+        QTRY_COMPARE(named(ui, QStringLiteral("pendingChangesModel"))->property("refusedCount").toInt(), 1);
+        ui.click(ui.find("pendingChangesChip"));
+        QTRY_VERIFY(ui.find("pendingChangesList"));
+    });
+    refusedList.stored = offlineSession;
+    refusedList.served = [](FakeHttpServer& server) {
+        const QByteArray unavailable = R"({"status":503,"message":"Service indisponible."})";
+        server.on("GET", "/api/health", Reply::json(200, R"({"status":200})"));
+        server.always("GET", "/api/health", Reply::json(503, unavailable));
+        server.always("PUT", QStringLiteral("/api/actions/%1").arg(kActionId),
+                      Reply::json(404, R"({"status":404,"message":"Action introuvable."})"));
+        server.always("PUT", QStringLiteral("/api/projects/%1").arg(kProjectId), Reply::json(503, unavailable));
+    };
+    all << refusedList;
     Scene loading{"projects_loading", "DashboardScreen {}", selectPage(1)};
     loading.served = [](FakeHttpServer& server) { server.always("GET", "/api/projects", Reply::neverAnswer()); };
     all << loading;
