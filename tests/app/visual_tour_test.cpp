@@ -4,6 +4,7 @@
 #include "data/database/database_provider.h"
 #include "providers/server_address_notifier.h"
 #include "providers/settings_provider.h"
+#include "screens/auth/login_field_errors.h"
 #include "screens/projects/item_detail_view_model.h"
 #include "services/change_feed.h"
 #include "services/hierarchy_repository.h"
@@ -11,6 +12,7 @@
 #include "shell/toast_service.h"
 #include "support/fake_http_server.h"
 #include "support/quick_window_fixture.h"
+#include "support/refusing_url.h"
 #include "support/sample_hierarchy.h"
 #include "support/sqlite_file.h"
 #include "support/type_text.h"
@@ -22,7 +24,6 @@
 #include <QGuiApplication>
 #include <QQuickWindow>
 #include <QSignalSpy>
-#include <QTcpServer>
 #include <QThread>
 #include <QTest>
 #include <QtQuickTest/quicktest.h>
@@ -201,16 +202,6 @@ std::function<void(QuickWindowFixture&)> detailPage(std::function<void(QuickWind
         if (then)
             then(ui);
     };
-}
-
-// An address where nothing listens: every connection is refused.
-QUrl refusingUrl()
-{
-    QTcpServer listener;
-    listener.listen(QHostAddress::LocalHost);
-    const QUrl url(QStringLiteral("http://127.0.0.1:%1").arg(listener.serverPort()));
-    listener.close();
-    return url;
 }
 
 // A session whose account keeps a replica, on 2 January 2027 at 11:02.
@@ -675,7 +666,7 @@ QList<Scene> scenes()
                       form->setProperty("password", "secret12");
                       form->setProperty("confirmation", "secret12");
                       QMetaObject::invokeMethod(form, "submit");
-                      QTRY_VERIFY(!form->property("fieldErrors").toMap().isEmpty());
+                      QTRY_VERIFY(!form->property("fieldErrors").value<LoginFieldErrors>().email.isEmpty());
                   }};
     refused.served = [](FakeHttpServer& server) {
         server.always("POST", "/api/auth/register",
