@@ -6,7 +6,6 @@
 #include "providers/settings_provider.h"
 #include "screens/auth/login_field_errors.h"
 #include "screens/projects/item_detail_view_model.h"
-#include "services/change_feed.h"
 #include "services/hierarchy_repository.h"
 #include "services/project_api_service.h"
 #include "shell/toast_service.h"
@@ -300,16 +299,20 @@ QList<Scene> projectPageScenes()
     // device): the list shows it under "Modifications non appliquées" with the server's
     // message, below the change still waiting, the server gone again.
     Scene refusedList = list("pending_changes_refused", [](QuickWindowFixture& ui) {
-        // The change feed connecting counts as the server answering: once it has, the changes
-        // below are kept for later rather than waited for, and go to the list when refused.
-        QTRY_VERIFY(ui.registry.context.changeFeed()->online());
         goOffline(ui, "projectListModel", [](HierarchyRepository* replica) { replica->getProjects(nullptr, {}); });
         HierarchyRepository* replica = ui.registry.context.hierarchyRepository();
+        // Both kept offline before the server is back (a change sent while the repository
+        // still took the server for there completes once that sending found it gone): a
+        // change the server refuses while its page waits goes to a toast, not to the list.
+        const auto kept = std::make_shared<int>(0);
+        const auto keptOffline = [kept](const ApiResult<WriteOutcome>& done) { *kept += done && done.value().savedOffline; };
         replica->write(HierarchyWrite::updateItem(HierarchyLevel::Action, kActionId, ItemChanges{QStringLiteral("Maquettes mobiles")},
                                                   QStringLiteral("Maquettes")),
-                       nullptr, {});
-        replica->write(HierarchyWrite::updateProject(kProjectId, ProjectChanges{QStringLiteral("Refonte du site")}, {}), nullptr, {});
-        QTRY_COMPARE(replica->pendingCount(), 2);
+                       nullptr, keptOffline);
+        replica->write(HierarchyWrite::updateProject(kProjectId, ProjectChanges{QStringLiteral("Refonte du site")}, {}), nullptr,
+                       keptOffline);
+        QTRY_COMPARE(*kept, 2);
+        QCOMPARE(replica->pendingCount(), 2);
         ui.registry.context.projectApiService()->setServerBaseUrl(ui.registry.context.serverAddressProvider()->address());
         replica->retryNow();
         QTRY_VERIFY(replica->pendingCount() == 1 && !replica->online());
