@@ -15,6 +15,7 @@
 #include "services/hierarchy_write.h"
 #include "services/http_exchange.h"
 #include "services/project_api_service.h"
+#include "support/refusing_url.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -26,8 +27,6 @@
 
 namespace {
 
-// Nothing listens there: every request is refused at once.
-const QUrl kNowhere(QStringLiteral("http://127.0.0.1:1"));
 constexpr int kTimeLimitMs = 60'000;
 
 QTextStream& out()
@@ -78,7 +77,7 @@ public:
         if (kitchen <= 0)
             return fail(QStringLiteral("the online action is missing"));
 
-        m_api.setServerBaseUrl(kNowhere);
+        m_api.setServerBaseUrl(refusingUrl());
         for (int i = 0; i < 4; ++i) {
             const QString project = QStringLiteral("Projet %1").arg(i);
             if (!write(HierarchyWrite::createProject(NewProject{project})))

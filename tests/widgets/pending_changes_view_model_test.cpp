@@ -13,6 +13,7 @@
 #include "services/translation_service.h"
 #include "support/fake_http_server.h"
 #include "support/manual_one_shot_timer.h"
+#include "support/refusing_url.h"
 #include "widgets/pending_changes_model.h"
 #include "widgets/pending_changes_view_model.h"
 
@@ -22,9 +23,6 @@
 using Reply = FakeHttpServer::Reply;
 
 namespace {
-
-// Nothing listens there: every request is refused at once.
-const QUrl kNowhere(QStringLiteral("http://127.0.0.1:1"));
 
 // The label lookup of the application over an in-memory preference store, in French.
 struct Labels {
@@ -58,7 +56,7 @@ private slots:
         server.always("POST", "/api/projects", Reply::json(503, R"({"status":503,"message":"Occupé"})"));
 
         HttpExchange http;
-        ProjectApiService api(&http, kNowhere);
+        ProjectApiService api(&http, refusingUrl());
         ManualClock clock;
         QTemporaryDir dataDir;
         HierarchyRepository repository(&api, clock, dataDir.path(), nullptr, std::make_unique<ManualOneShotTimer>());
