@@ -30,6 +30,7 @@ AbstractButton {
     Accessible.role: Accessible.Button
     Accessible.name: name + ", " + progress + " %"
     Accessible.description: description
+    Accessible.onPressAction: if (enabled) clicked()
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
 

@@ -37,6 +37,7 @@ AbstractButton {
     Accessible.name: title + ", " + subtitle + (completed ? ", terminé" : "")
     Keys.onReturnPressed: canOpen ? clicked() : toggleRequested()
     Keys.onEnterPressed: canOpen ? clicked() : toggleRequested()
+    Accessible.onPressAction: canOpen ? clicked() : toggleRequested()
     Keys.onSpacePressed: (event) => { event.accepted = true; toggleRequested(); }
     Keys.onDeletePressed: if (canDelete) deleteRequested()
 

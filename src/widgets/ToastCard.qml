@@ -57,6 +57,7 @@ Item {
                 implicitHeight: 28
                 focusPolicy: Qt.NoFocus
                 Accessible.name: "Fermer"
+                Accessible.onPressAction: clicked()
                 onClicked: ToastService.dismiss()
                 contentItem: Text {
                     text: "✕"

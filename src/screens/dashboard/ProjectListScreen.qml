@@ -189,6 +189,7 @@ Item {
                                 checkable: true
                                 checked: current
                                 Accessible.name: modelData.label
+                                Accessible.onPressAction: triggered()
                                 onTriggered: vm.sortKey = modelData.key
                                 // The icon and the colour mark the current key; no check box.
                                 indicator: null
