@@ -53,7 +53,10 @@ ApiServer::ApiServer(Store& store, const ServerClock& clock, PasswordHasher& has
     , m_acceptRetry(m_acceptor.get_executor())
     , m_stopTimer(m_acceptor.get_executor())
     , m_auth(store.accounts(), store.attempts(), hasher, clock, m_settings.trustedProxies,
-             [this](const std::string& tokenHash) { m_events.endStreamsOfToken(tokenHash); })
+             [this](const std::string& tokenHash) {
+                 m_routes.forgetToken(tokenHash);
+                 m_events.endStreamsOfToken(tokenHash);
+             })
     , m_hierarchy(store)
     , m_dashboard(store.dashboard(), clock)
 {

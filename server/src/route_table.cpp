@@ -42,23 +42,30 @@ void RouteTable::cachedGet(const std::string& pattern, CacheKey cacheKey, UserHa
     const auto keyOf = [cacheKey](const HttpRequest& request, const User& user) {
         return std::to_string(user.id) + '\n' + request.path + '\n' + cacheKey();
     };
-    // A kept reply costs one query of the token and its user's revision: where the store
-    // answers that without waiting, it is sent from the thread that read the request.
+    // A kept reply needs the token's user and revision: known from an earlier request while
+    // nothing was committed since, else one query, and where the store answers either without
+    // waiting, the reply is sent from the thread that read the request.
     AtOnceHandler atOnce = [this, keyOf](const HttpRequest& request, HttpResponse& response) {
         const std::string_view token = bearerToken(request);
         if (!AccessToken::isWellFormed(token))
             return false;
         try {
             const std::string tokenHash = AccessToken::digest(token);
-            const auto lookup = m_accounts.userByAccessTokenAtOnce(tokenHash, issuedSince());
+            const std::string since = issuedSince();
+            const auto mark = m_accounts.commitMark();
+            if (const auto known = vouchedCheck(tokenHash, mark, since))
+                return sendCached(request, keyOf(request, known->grant.user), known->grant.user, response);
+            const auto lookup = m_accounts.grantOfTokenAtOnce(tokenHash, since);
             if (!lookup)
                 return false;
-            if (!lookup->user) {
+            if (!lookup->grant) {
                 m_knownTokens.forget(tokenHash);
                 answer(response, [] { throw unauthorized(); });
                 return true;
             }
-            return sendCached(request, keyOf(request, *lookup->user), *lookup->user, response);
+            rememberGrant(tokenHash, *lookup->grant, mark);
+            const User& user = lookup->grant->user;
+            return sendCached(request, keyOf(request, user), user, response);
         } catch (const std::exception&) {
             // The handler asks again, and answers the failure in its envelope.
             response = HttpResponse();
@@ -183,7 +190,7 @@ Reply RouteTable::replyForUser(const HttpRequest& request, const UserHandler& ha
     if (m_accounts.checksTokensInTransactions() && AccessToken::isWellFormed(token)) {
         const std::string tokenHash = AccessToken::digest(token);
         if (const auto known = m_knownTokens.find(tokenHash)) {
-            if (auto reply = replyWithDeferredCheck(request, handler, tokenHash, *known))
+            if (auto reply = replyWithDeferredCheck(request, handler, tokenHash, known->grant.user))
                 return std::move(*reply);
         }
     }
@@ -243,14 +250,38 @@ User RouteTable::authenticate(const HttpRequest& request)
     const std::string_view token = bearerToken(request);
     if (AccessToken::isWellFormed(token)) {
         const std::string tokenHash = AccessToken::digest(token);
-        if (auto user = m_accounts.userByAccessToken(tokenHash, issuedSince())) {
-            if (m_accounts.checksTokensInTransactions())
-                m_knownTokens.remember(tokenHash, *user);
-            return std::move(*user);
+        const std::string since = issuedSince();
+        const auto mark = m_accounts.commitMark();
+        if (const auto known = vouchedCheck(tokenHash, mark, since))
+            return known->grant.user;
+        if (auto grant = m_accounts.grantOfToken(tokenHash, since)) {
+            rememberGrant(tokenHash, *grant, mark);
+            return std::move(grant->user);
         }
         m_knownTokens.forget(tokenHash);
     }
     throw unauthorized();
+}
+
+std::shared_ptr<const KnownTokens::Check> RouteTable::vouchedCheck(const std::string& tokenHash,
+                                                                   const std::optional<CommitMark>& now,
+                                                                   const std::string& issuedSince) const
+{
+    if (!now)
+        return nullptr;
+    auto known = m_knownTokens.find(tokenHash);
+    if (!known || known->mark != now || known->grant.issuedAt < issuedSince)
+        return nullptr;
+    return known;
+}
+
+void RouteTable::rememberGrant(const std::string& tokenHash, const AccountStore::TokenGrant& grant,
+                               const std::optional<CommitMark>& mark)
+{
+    // Without a mark, a kept grant is only of use to a store that checks tokens in its
+    // transactions.
+    if (mark || m_accounts.checksTokensInTransactions())
+        m_knownTokens.remember(tokenHash, KnownTokens::Check{grant, mark});
 }
 
 ApiError RouteTable::unauthorized()
