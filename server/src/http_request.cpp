@@ -1,7 +1,6 @@
 #include "http_request.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace plenora::server {
 
@@ -64,11 +63,15 @@ void HttpRequest::setTarget(std::string_view target)
     }
 }
 
-bool HttpRequest::NameOrder::operator()(const std::string& a, const std::string& b) const
+bool HttpRequest::NameOrder::operator()(std::string_view a, std::string_view b) const
 {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
-    });
+    // Field names are ASCII: folding their letters needs no locale.
+    const auto folded = [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte >= 'A' && byte <= 'Z' ? static_cast<unsigned char>(byte + ('a' - 'A')) : byte;
+    };
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                        [&](char x, char y) { return folded(x) < folded(y); });
 }
 
 void HttpRequest::addHeader(std::string_view name, std::string_view value)
@@ -79,7 +82,7 @@ void HttpRequest::addHeader(std::string_view name, std::string_view value)
 const std::string& HttpRequest::get_header_value(std::string_view name, std::size_t index) const
 {
     static const std::string none;
-    auto [at, end] = headers.equal_range(std::string(name));
+    auto [at, end] = headers.equal_range(name);
     for (; at != end; ++at) {
         if (index-- == 0)
             return at->second;
@@ -89,7 +92,7 @@ const std::string& HttpRequest::get_header_value(std::string_view name, std::siz
 
 std::size_t HttpRequest::get_header_value_count(std::string_view name) const
 {
-    return headers.count(std::string(name));
+    return headers.count(name);
 }
 
 bool HttpRequest::has_param(std::string_view key) const

@@ -16,7 +16,9 @@ class HttpRequest {
 public:
     // Orders header names without regard to case; fields of one name keep the order they came in.
     struct NameOrder {
-        bool operator()(const std::string& a, const std::string& b) const;
+        // Fields are found by a name given as any text, without building a string of it.
+        using is_transparent = void;
+        bool operator()(std::string_view a, std::string_view b) const;
     };
     using Headers = std::multimap<std::string, std::string, NameOrder>;
 

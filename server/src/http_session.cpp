@@ -24,6 +24,9 @@ namespace {
 
 // Read at most this much at a time; a header section is parsed once whole, within its limit.
 constexpr std::size_t readBytes = 16 * 1024;
+// What a connection waiting for its next request reads into: enough for a usual request, and
+// little enough to keep for each of many idle connections. A longer one is read on at readBytes.
+constexpr std::size_t idleReadBytes = 1024;
 
 constexpr std::string_view continueLine = "HTTP/1.1 100 Continue\r\n\r\n";
 
@@ -111,23 +114,12 @@ void HttpSession::nextRequest()
 
 void HttpSession::read()
 {
-    // An idle connection holds no buffer: its bytes are read once they are there.
-    if (m_state == State::Idle && m_buffer.size() == 0) {
+    // An idle connection keeps a small buffer only: what a long request or body needed is given
+    // back.
+    const bool idle = m_state == State::Idle && m_buffer.size() == 0;
+    if (idle && m_buffer.capacity() > idleReadBytes)
         m_buffer.shrink_to_fit();
-        m_socket.async_wait(asio::ip::tcp::socket::wait_read, [self = shared_from_this()](const error_code& error) {
-            if (error)
-                self->close();
-            else if (self->m_state == State::Idle)
-                self->readSome();
-        });
-        return;
-    }
-    readSome();
-}
-
-void HttpSession::readSome()
-{
-    m_socket.async_read_some(m_buffer.prepare(readBytes),
+    m_socket.async_read_some(m_buffer.prepare(idle ? idleReadBytes : readBytes),
                              [self = shared_from_this()](const error_code& error, std::size_t bytes) {
                                  self->onRead(error, bytes);
                              });

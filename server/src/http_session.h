@@ -47,7 +47,6 @@ private:
     using Clock = std::chrono::steady_clock;
 
     void read();
-    void readSome();
     void onRead(const boost::beast::error_code& error, std::size_t bytes);
     // Feeds the parser what has come; reads more, or moves on once a part is whole.
     void parse();

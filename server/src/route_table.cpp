@@ -17,15 +17,25 @@ namespace plenora::server {
 void RouteTable::add(std::string method, const std::string& pattern, bool needsToken, bool readsBody, Handler handler,
                      AtOnceHandler atOnce)
 {
-    m_routes.push_back(
-        Route{std::move(method), std::regex(pattern), needsToken, readsBody, std::move(handler), std::move(atOnce)});
+    const auto special = pattern.find_first_of(".[]{}()*+?^$|\\");
+    m_routes.push_back(Route{std::move(method), std::regex(pattern), pattern.substr(0, special),
+                             special == std::string::npos, needsToken, readsBody, std::move(handler),
+                             std::move(atOnce)});
 }
 
 const RouteTable::Route* RouteTable::find(HttpRequest& request) const
 {
     const std::string& method = request.method == "HEAD" ? std::string("GET") : request.method;
     for (const auto& route : m_routes) {
-        if (route.method == method && std::regex_match(request.path, request.matches, route.pattern))
+        if (route.method != method || !request.path.starts_with(route.literalPrefix))
+            continue;
+        if (route.isLiteral) {
+            if (request.path.size() != route.literalPrefix.size())
+                continue;
+            request.matches = std::smatch();
+            return &route;
+        }
+        if (std::regex_match(request.path, request.matches, route.pattern))
             return &route;
     }
     request.matches = std::smatch();

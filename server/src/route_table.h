@@ -50,6 +50,11 @@ public:
     struct Route {
         std::string method;
         std::regex pattern;
+        // The pattern's text up to its first special character: a path that does not start so
+        // is not tried against the pattern; the whole pattern when it has none, and then only
+        // that very path matches.
+        std::string literalPrefix;
+        bool isLiteral = false;
         // Without a well-formed bearer token the request is refused before its body is read.
         bool needsToken = true;
         // Public reads take no body: one that is sent is left unread.
