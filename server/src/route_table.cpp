@@ -50,7 +50,11 @@ void RouteTable::get(const std::string& pattern, UserHandler handler)
 void RouteTable::cachedGet(const std::string& pattern, CacheKey cacheKey, UserHandler handler)
 {
     const auto keyOf = [cacheKey](const HttpRequest& request, const User& user) {
-        return std::to_string(user.id) + '\n' + request.path + '\n' + cacheKey();
+        std::string key = std::to_string(user.id);
+        // With room for the coding that sendCached adds.
+        key.reserve(key.size() + request.path.size() + 32);
+        key.append("\n").append(request.path).append("\n").append(cacheKey());
+        return key;
     };
     // A kept reply needs the token's user and revision: known from an earlier request while
     // nothing was committed since, else one query, and where the store answers either without
@@ -113,16 +117,19 @@ void RouteTable::cachedGet(const std::string& pattern, CacheKey cacheKey, UserHa
     }, std::move(atOnce));
 }
 
-bool RouteTable::sendCached(const HttpRequest& request, const std::string& key, const User& user,
+bool RouteTable::sendCached(const HttpRequest& request, std::string key, const User& user,
                             HttpResponse& response)
 {
     // The compressed body is kept beside the plain one, under a key of its own.
     const bool packs = GzipCoding::isAcceptedBy(request.get_header_value("Accept-Encoding"));
     if (packs) {
-        if (const auto packed = m_cache.find(key + "\ngzip", user.dataRevision)) {
+        static constexpr std::string_view packedSuffix = "\ngzip";
+        key += packedSuffix;
+        if (const auto packed = m_cache.find(key, user.dataRevision)) {
             sendBody(response, 200, packed, true);
             return true;
         }
+        key.resize(key.size() - packedSuffix.size());
     }
     const auto body = m_cache.find(key, user.dataRevision);
     // A plain body that the request would take compressed is compressed by the handler.
@@ -358,6 +365,7 @@ void RouteTable::writeReply(const HttpRequest& request, HttpResponse& response, 
 void RouteTable::sendBody(HttpResponse& response, int status, std::string body, bool packed)
 {
     response.status = status;
+    response.headers.reserve(response.headers.size() + 2);
     if (packed)
         response.set_header("Content-Encoding", "gzip");
     // Caches between the server and its clients keep the two forms apart.

@@ -120,7 +120,7 @@ private:
              AtOnceHandler atOnce = nullptr);
     // The kept reply of a cached read for the user, in the coding the request accepts, as the
     // response: false when there is none.
-    bool sendCached(const HttpRequest& request, const std::string& key, const User& user, HttpResponse& response);
+    bool sendCached(const HttpRequest& request, std::string key, const User& user, HttpResponse& response);
     Handler withUser(UserHandler handler);
     static Handler withoutUser(PublicHandler handler);
     // The write handler run once per idempotency key.
