@@ -99,8 +99,13 @@ void HttpSession::stop()
 
 void HttpSession::nextRequest()
 {
-    m_parser.emplace();
-    m_parser->request().remote_addr = m_peer;
+    if (m_parser) {
+        HttpRequest previous = std::move(m_parser->request());
+        m_parser.emplace(std::move(previous));
+    } else {
+        m_parser.emplace();
+        m_parser->request().remote_addr = m_peer;
+    }
     m_route = nullptr;
     if (m_buffer.size() > 0) {
         m_state = State::Header;

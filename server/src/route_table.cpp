@@ -158,8 +158,9 @@ RouteTable::UserHandler RouteTable::keyed(UserHandler handler)
 {
     return [this, handler = std::move(handler)](const HttpRequest& request, const User& user) {
         std::vector<std::string> keys;
-        for (auto [key, end] = request.headers.equal_range(IdempotentWrites::header); key != end; ++key)
-            keys.push_back(key->second);
+        const std::size_t keyCount = request.get_header_value_count(IdempotentWrites::header);
+        for (std::size_t i = 0; i < keyCount; ++i)
+            keys.push_back(request.get_header_value(IdempotentWrites::header, i));
         return m_idempotentWrites.reply(user, request.method + ' ' + request.path, request.body, keys,
                                         [&] { return handler(request, user); });
     };
