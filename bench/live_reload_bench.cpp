@@ -7,75 +7,31 @@
 // - "other_device_page:1": until the other device's list shows the new name; goal: 1 s.
 // Milliseconds; each figure is repeated, and the median and the spread (standard deviation,
 // minimum, maximum) are printed.
-#include "platform/clock.h"
-#include "screens/dashboard/project_list_model.h"
-#include "screens/dashboard/project_list_view_model.h"
+#include "bench_support.h"
 #include "services/auth_api_service.h"
-#include "services/change_feed.h"
-#include "services/hierarchy_repository.h"
 #include "services/http_exchange.h"
-#include "services/project_api_service.h"
-#include "shell/navigator.h"
-#include "shell/toast_service.h"
 #include "support/plenora_server_process.h"
+#include "support/project_list_device.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QGuiApplication>
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <functional>
 #include <memory>
 #include <optional>
 
 namespace {
 
+using BenchSupport::waitFor;
+
 const QString kPassword = QStringLiteral("motdepasse-1");
-
-bool waitFor(const std::function<bool()>& done, int timeoutMs = 10'000)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (!done()) {
-        if (waited.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
-    }
-    return true;
-}
-
-struct Device {
-    Device(const QUrl& server, const QString& token) : api(&http, server), feed(server)
-    {
-        api.setChangeFeed(&feed);
-        api.setApiToken(token);
-        page.setServices({.api = &api, .repository = &repository, .toasts = &toasts, .navigator = &navigator});
-        page.followChanges(&feed);
-    }
-
-    QString firstName() const
-    {
-        const QAbstractItemModel* rows = page.projects();
-        return rows->rowCount() > 0 ? rows->index(0, 0).data(ProjectListModel::NameRole).toString() : QString();
-    }
-
-    HttpExchange http;
-    ProjectApiService api;
-    ChangeFeed feed;
-    ManualClock clock{QDateTime(QDate(2025, 6, 15), QTime(10, 0))};
-    HierarchyRepository repository{&api, clock, QString()};
-    ToastService toasts;
-    Navigator navigator{Routes::Dashboard};
-    ProjectListViewModel page;
-};
 
 // The server, the two devices and the project they share, set up once.
 struct Pair {
     PlenoraServerProcess server;
-    std::unique_ptr<Device> writer;
-    std::unique_ptr<Device> reader;
+    std::unique_ptr<ProjectListDevice> writer;
+    std::unique_ptr<ProjectListDevice> reader;
     qint64 project = 0;
     QString error;
 
@@ -107,8 +63,8 @@ struct Pair {
             error = QStringLiteral("sign-in failed");
             return false;
         }
-        writer = std::make_unique<Device>(server.baseUrl(), *first);
-        reader = std::make_unique<Device>(server.baseUrl(), *second);
+        writer = std::make_unique<ProjectListDevice>(server.baseUrl(), *first);
+        reader = std::make_unique<ProjectListDevice>(server.baseUrl(), *second);
         std::optional<ApiResult<HierarchyItem>> created;
         writer->api.createProject({.name = QStringLiteral("Nom 0")}, nullptr,
                                   [&](const ApiResult<HierarchyItem>& result) { created = result; });
@@ -167,16 +123,6 @@ void renameReachesTheOtherDevice(benchmark::State& state)
     }
 }
 
-double minimum(const std::vector<double>& values)
-{
-    return *std::min_element(values.begin(), values.end());
-}
-
-double maximum(const std::vector<double>& values)
-{
-    return *std::max_element(values.begin(), values.end());
-}
-
 } // namespace
 
 BENCHMARK(renameReachesTheOtherDevice)
@@ -184,21 +130,10 @@ BENCHMARK(renameReachesTheOtherDevice)
     ->ArgName("other_device_page")
     ->Arg(0)
     ->Arg(1)
-    ->UseManualTime()
     ->Iterations(10)
-    ->Repetitions(9)
-    ->ComputeStatistics("min", minimum)
-    ->ComputeStatistics("max", maximum)
-    ->ReportAggregatesOnly(true)
-    ->Unit(benchmark::kMillisecond);
+    ->Apply(BenchSupport::reportSpread);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchSupport::runInGuiApplication(argc, argv);
 }

@@ -3,12 +3,14 @@
 #include "providers/access_code_notifier.h"
 #include "data/database/database_provider.h"
 #include "providers/settings_provider.h"
+#include "screens/auth/login_field_errors.h"
 #include "screens/projects/item_detail_view_model.h"
 #include "services/hierarchy_repository.h"
 #include "services/project_api_service.h"
 #include "shell/toast_service.h"
 #include "support/fake_http_server.h"
 #include "support/quick_window_fixture.h"
+#include "support/refusing_url.h"
 #include "support/sample_hierarchy.h"
 #include "support/sqlite_file.h"
 #include "support/type_text.h"
@@ -20,7 +22,6 @@
 #include <QGuiApplication>
 #include <QQuickWindow>
 #include <QSignalSpy>
-#include <QTcpServer>
 #include <QThread>
 #include <QTest>
 #include <QtQuickTest/quicktest.h>
@@ -199,16 +200,6 @@ std::function<void(QuickWindowFixture&)> detailPage(std::function<void(QuickWind
         if (then)
             then(ui);
     };
-}
-
-// An address where nothing listens: every connection is refused.
-QUrl refusingUrl()
-{
-    QTcpServer listener;
-    listener.listen(QHostAddress::LocalHost);
-    const QUrl url(QStringLiteral("http://127.0.0.1:%1").arg(listener.serverPort()));
-    listener.close();
-    return url;
 }
 
 // A session whose account keeps a replica, on 2 January 2027 at 11:02.
@@ -642,7 +633,7 @@ QList<Scene> scenes()
                       form->setProperty("password", "secret12");
                       form->setProperty("confirmation", "secret12");
                       QMetaObject::invokeMethod(form, "submit");
-                      QTRY_VERIFY(!form->property("fieldErrors").toMap().isEmpty());
+                      QTRY_VERIFY(!form->property("fieldErrors").value<LoginFieldErrors>().email.isEmpty());
                   }};
     refused.served = [](FakeHttpServer& server) {
         server.always("POST", "/api/auth/register",

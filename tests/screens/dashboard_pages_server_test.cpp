@@ -132,10 +132,10 @@ private slots:
     {
         DashboardCalendarModel* mini = home()->calendar();
         QCOMPARE(mini->selectedDate(), m_today);
-        QCOMPARE(mini->selectedTasks().size(), 1);
-        QCOMPARE(mini->selectedTasks().first().toMap().value("name").toString(), QStringLiteral("Épices"));
+        QCOMPARE(mini->selectedTasks()->count(), 1);
+        QCOMPARE(mini->selectedTasks()->row<CalendarDayTaskRow>(0).name, QStringLiteral("Épices"));
         mini->moveDays(7);
-        QCOMPARE(mini->selectedTasks().size(), 1);
+        QCOMPARE(mini->selectedTasks()->count(), 1);
         QCOMPARE(cellOf(mini->days(), m_today.addDays(7)).data(MonthCalendarModel::TaskCountRole).toInt(), 1);
         mini->goToToday();
     }

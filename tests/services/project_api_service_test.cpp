@@ -5,6 +5,7 @@
 #include "services/project_api_replies.h"
 #include "services/server_address.h"
 #include "services/server_url.h"
+#include "support/error_message.h"
 #include "support/fake_http_server.h"
 #include "support/gzipped.h"
 #include "support/registry_fixture.h"
@@ -294,11 +295,7 @@ private slots:
         QCOMPARE(result->ok(), success);
         QVERIFY(!result->isUnreadable());
         if (!success) {
-            if (message == kPrefix)
-                QVERIFY2(result->error().startsWith(kPrefix) && result->error().size() > kPrefix.size(),
-                         qPrintable(result->error()));
-            else
-                QCOMPARE(result->error(), message);
+            QVERIFY2(isExpectedError(result->error(), message, kPrefix), qPrintable(result->error()));
             return;
         }
         QList<qint64> ids;
