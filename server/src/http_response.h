@@ -26,7 +26,8 @@ struct HttpResponse {
     std::optional<User> eventStreamUser;
 
     void set_header(std::string name, std::string value) { headers.emplace_back(std::move(name), std::move(value)); }
-    void set_content(std::string content, std::string_view constantType)
+    // The type is a constant's text (GzipCoding::contentType), never a string of the moment.
+    void set_content(std::string content, const char* constantType)
     {
         body = std::move(content);
         contentType = constantType;
