@@ -9,15 +9,18 @@
 // minimum, maximum) are printed.
 #include "bench_support.h"
 #include "services/auth_api_service.h"
+#include "services/hierarchy_write.h"
 #include "services/http_exchange.h"
 #include "support/plenora_server_process.h"
 #include "support/project_list_device.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QUuid>
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -26,6 +29,18 @@ namespace {
 using BenchSupport::waitFor;
 
 const QString kPassword = QStringLiteral("motdepasse-1");
+
+// One change sent as the outbox sends it, under a key of its own; `targetId` is the item, or
+// for a creation its parent.
+void send(ProjectApiService& api, const HierarchyWrite& change, qint64 targetId, std::function<void(const WriteReply&)> done)
+{
+    const ReplicaEdit& edit = change.edit;
+    const bool creates = edit.kind == ReplicaEdit::Kind::Create;
+    api.sendWrite(HierarchyWrite::method(edit.kind), HierarchyWrite::path(edit.kind, edit.level, targetId), change.body,
+                  QUuid::createUuid().toString(QUuid::WithoutBraces),
+                  creates ? std::optional<HierarchyLevel>(HierarchyLevel(edit.level)) : std::nullopt, nullptr,
+                  std::move(done));
+}
 
 // The server, the two devices and the project they share, set up once.
 struct Pair {
@@ -65,14 +80,14 @@ struct Pair {
         }
         writer = std::make_unique<ProjectListDevice>(server.baseUrl(), *first);
         reader = std::make_unique<ProjectListDevice>(server.baseUrl(), *second);
-        std::optional<ApiResult<HierarchyItem>> created;
-        writer->api.createProject({.name = QStringLiteral("Nom 0")}, nullptr,
-                                  [&](const ApiResult<HierarchyItem>& result) { created = result; });
-        if (!waitFor([&] { return created.has_value(); }) || !created->ok()) {
+        std::optional<WriteReply> created;
+        send(writer->api, HierarchyWrite::createProject({.name = QStringLiteral("Nom 0")}), 0,
+             [&](const WriteReply& reply) { created = reply; });
+        if (!waitFor([&] { return created.has_value(); }) || !created->createdId) {
             error = QStringLiteral("the project could not be created");
             return false;
         }
-        project = created->value().id;
+        project = *created->createdId;
         writer->page.start();
         reader->page.start();
         if (!waitFor([&] {
@@ -108,8 +123,8 @@ void renameReachesTheOtherDevice(benchmark::State& state)
         bool replied = false;
         QElapsedTimer timer;
         timer.start();
-        devices.writer->api.updateProject(devices.project, {.name = name}, nullptr,
-                                          [&](const ApiResult<void>&) { replied = true; });
+        send(devices.writer->api, HierarchyWrite::updateProject(devices.project, {.name = name}, {}), devices.project,
+             [&](const WriteReply&) { replied = true; });
         if (!waitFor([&] { return replied; })) {
             state.SkipWithError("no reply");
             return;

@@ -6,6 +6,7 @@
 #include "screens/projects/project_form_view_model.h"
 #include "services/auth_api_service.h"
 #include "services/http_exchange.h"
+#include "support/direct_write.h"
 #include "support/plenora_server_process.h"
 #include "support/project_list_device.h"
 #include "support/recording_relay.h"
@@ -162,8 +163,8 @@ private slots:
         const qint64 id = desktop.page.projects()->index(0, 0).data(ProjectListModel::IdRole).toLongLong();
         bool renamed = false;
         FirstNameWatch renaming(laptop, QStringLiteral("Emménagement"));
-        desktop.api.updateProject(id, ProjectChanges{.name = QStringLiteral("Emménagement")}, nullptr,
-                                  [&](const ApiResult<void>& result) { renamed = result.ok(); });
+        sendDirectWrite(desktop.api, HierarchyWrite::updateProject(id, ProjectChanges{.name = QStringLiteral("Emménagement")}, {}),
+                        [&](const WriteReply& reply) { renamed = reply.outcome == WriteReply::Outcome::Applied; });
         const std::optional<qint64> renamedMs = renaming.waitMs(10000);
         QVERIFY2(renamedMs, "the rename did not reach the laptop's list");
         QTRY_VERIFY_WITH_TIMEOUT(renamed, 10000);
