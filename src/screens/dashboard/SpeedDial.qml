@@ -58,7 +58,8 @@ ColumnLayout {
         text: dial.open ? "Fermer" : "Ajouter"
         display: AbstractButton.IconOnly
         ToolTip.text: text
-        ToolTip.visible: hovered || visualFocus
+        // Open, the entries stand where the tip would: it would hide the second one.
+        ToolTip.visible: (hovered || visualFocus) && !dial.open
         Accessible.name: text
         onClicked: dial.open = !dial.open
         Keys.onReturnPressed: clicked()
