@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/result.h"
-#include "services/dashboard_figures.h"
+#include "core/dashboard_figures.h"
 #include "services/json_members.h"
 
 #include <optional>

@@ -226,13 +226,13 @@ void HierarchyRepository::getDashboardStats(QObject* context, Completion<std::op
         [this](const T& figures) {
             if (!figures)
                 return;
-            save([saved = toReplica(*figures)](LocalSqliteConnection& connection, qint64 savedAtMs) {
+            save([saved = *figures](LocalSqliteConnection& connection, qint64 savedAtMs) {
                 return ReplicaStore::saveFigures(connection, saved, savedAtMs);
             });
         },
-        converted<T, ReplicaFigures>(
+        converted<T, DashboardFigures>(
             [](LocalSqliteConnection& connection) { return ReplicaStore::loadFigures(connection); },
-            [](const ReplicaFigures& figures) { return T(fromReplica(figures)); }));
+            [](const DashboardFigures& figures) { return T(figures); }));
 }
 
 void HierarchyRepository::getUpcomingTasks(QObject* context, Completion<QList<CalendarTask>> done)

@@ -3,7 +3,7 @@
 #include "core/one_shot_timer.h"
 #include "services/api_result.h"
 #include "services/calendar_task.h"
-#include "services/dashboard_figures.h"
+#include "core/dashboard_figures.h"
 #include "services/hierarchy_item.h"
 #include "services/hierarchy_write.h"
 #include "services/write_outcome.h"

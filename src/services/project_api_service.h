@@ -4,7 +4,7 @@
 #include "services/api_result.h"
 #include "services/calendar_task.h"
 #include "services/change_feed.h"
-#include "services/dashboard_figures.h"
+#include "core/dashboard_figures.h"
 #include "services/hierarchy_item.h"
 #include "services/http_response.h"
 

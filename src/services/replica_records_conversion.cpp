@@ -27,12 +27,6 @@ ReplicaItemPage ReplicaRecordsConversion::toReplicaPage(const HierarchyItem& ite
     return {toReplica(item), toReplica(item.children)};
 }
 
-ReplicaFigures ReplicaRecordsConversion::toReplica(const DashboardFigures& figures)
-{
-    return {figures.totalProjects, figures.completedProjects, figures.totalTasks,
-            figures.completedTasks, figures.pendingTasks, figures.overdueTasks};
-}
-
 QList<ReplicaDatedTask> ReplicaRecordsConversion::toReplica(const QList<CalendarTask>& tasks)
 {
     QList<ReplicaDatedTask> rows;
@@ -96,12 +90,6 @@ HierarchyItem ReplicaRecordsConversion::fromReplica(const ReplicaItemPage& page)
     HierarchyItem item = fromReplica(page.item);
     item.children = fromReplica(page.children);
     return item;
-}
-
-DashboardFigures ReplicaRecordsConversion::fromReplica(const ReplicaFigures& figures)
-{
-    return {figures.totalProjects, figures.completedProjects, figures.totalTasks,
-            figures.completedTasks, figures.pendingTasks, figures.overdueTasks};
 }
 
 QList<CalendarTask> ReplicaRecordsConversion::fromReplica(const QList<ReplicaDatedTask>& rows)

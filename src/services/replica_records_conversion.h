@@ -2,7 +2,7 @@
 
 #include "data/replica/replica_records.h"
 #include "services/calendar_task.h"
-#include "services/dashboard_figures.h"
+#include "core/dashboard_figures.h"
 #include "services/hierarchy_item.h"
 
 #include <QList>
@@ -14,7 +14,6 @@ ReplicaItem toReplica(const HierarchyItem& item);
 QList<ReplicaItem> toReplica(const QList<HierarchyItem>& items);
 // The item with its children (each without grandchildren).
 ReplicaItemPage toReplicaPage(const HierarchyItem& item);
-ReplicaFigures toReplica(const DashboardFigures& figures);
 QList<ReplicaDatedTask> toReplica(const QList<CalendarTask>& tasks);
 // The days in date order, the tasks of each in the server's order.
 QList<ReplicaDatedTask> toReplica(const TasksByDay& tasks);
@@ -22,7 +21,6 @@ QList<ReplicaDatedTask> toReplica(const TasksByDay& tasks);
 HierarchyItem fromReplica(const ReplicaItem& item);
 QList<HierarchyItem> fromReplica(const QList<ReplicaItem>& items);
 HierarchyItem fromReplica(const ReplicaItemPage& page);
-DashboardFigures fromReplica(const ReplicaFigures& figures);
 QList<CalendarTask> fromReplica(const QList<ReplicaDatedTask>& tasks);
 
 } // namespace ReplicaRecordsConversion

@@ -38,16 +38,6 @@ struct ReplicaItemPage {
     QList<ReplicaItem> children;
 };
 
-// The dashboard's counts.
-struct ReplicaFigures {
-    qint64 totalProjects = 0;
-    qint64 completedProjects = 0;
-    qint64 totalTasks = 0;
-    qint64 completedTasks = 0;
-    qint64 pendingTasks = 0;
-    qint64 overdueTasks = 0;
-};
-
 // A task of a dated list (the upcoming tasks, a calendar month) with the day it is listed
 // under and the project it belongs to. Its name and status are those of the task itself.
 struct ReplicaDatedTask {

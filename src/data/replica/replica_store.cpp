@@ -264,7 +264,7 @@ Result<void> ReplicaStore::saveItemPage(LocalSqliteConnection& connection, const
     });
 }
 
-Result<void> ReplicaStore::saveFigures(LocalSqliteConnection& connection, const ReplicaFigures& figures,
+Result<void> ReplicaStore::saveFigures(LocalSqliteConnection& connection, const DashboardFigures& figures,
                                        qint64 savedAtMs)
 {
     return connection.runInTransaction(LocalSqliteConnection::TransactionMode::Immediate, [&]() -> Result<void> {
@@ -411,9 +411,9 @@ Result<std::optional<ReplicaSnapshot<ReplicaItemPage>>> ReplicaStore::loadItemPa
     });
 }
 
-Result<std::optional<ReplicaSnapshot<ReplicaFigures>>> ReplicaStore::loadFigures(LocalSqliteConnection& connection)
+Result<std::optional<ReplicaSnapshot<DashboardFigures>>> ReplicaStore::loadFigures(LocalSqliteConnection& connection)
 {
-    using Loaded = std::optional<ReplicaSnapshot<ReplicaFigures>>;
+    using Loaded = std::optional<ReplicaSnapshot<DashboardFigures>>;
     return inReadTransaction<Loaded>(connection, [&]() -> Result<Loaded> {
         const Result<std::optional<qint64>> saved = savedAt(connection, kFiguresKey);
         if (!saved)
@@ -431,9 +431,9 @@ Result<std::optional<ReplicaSnapshot<ReplicaFigures>>> ReplicaStore::loadFigures
         if (!row.value())
             return Loaded();
         const LocalSqliteStatement& s = statement.value();
-        const ReplicaFigures figures{s.columnInteger(0), s.columnInteger(1), s.columnInteger(2),
+        const DashboardFigures figures{s.columnInteger(0), s.columnInteger(1), s.columnInteger(2),
                                      s.columnInteger(3), s.columnInteger(4), s.columnInteger(5)};
-        return Loaded(ReplicaSnapshot<ReplicaFigures>{figures, *saved.value()});
+        return Loaded(ReplicaSnapshot<DashboardFigures>{figures, *saved.value()});
     });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/dashboard_figures.h"
 #include "core/result.h"
 #include "data/replica/replica_records.h"
 
@@ -23,7 +24,7 @@ Result<void> saveLeadingProjects(LocalSqliteConnection& connection, const QList<
 // An item's page: the item, and its children in place of those it had (their own children
 // are kept when they are still listed).
 Result<void> saveItemPage(LocalSqliteConnection& connection, const ReplicaItemPage& page, qint64 savedAtMs);
-Result<void> saveFigures(LocalSqliteConnection& connection, const ReplicaFigures& figures, qint64 savedAtMs);
+Result<void> saveFigures(LocalSqliteConnection& connection, const DashboardFigures& figures, qint64 savedAtMs);
 // A dated list (`key` names it: the upcoming tasks, one calendar range) in place of the
 // previous one; each task's name and status go to the task itself.
 Result<void> saveDatedTasks(LocalSqliteConnection& connection, const QString& key,
@@ -34,7 +35,7 @@ Result<std::optional<ReplicaSnapshot<QList<ReplicaItem>>>> loadLeadingProjects(L
                                                                                int count);
 Result<std::optional<ReplicaSnapshot<ReplicaItemPage>>> loadItemPage(LocalSqliteConnection& connection, int level,
                                                                      qint64 id);
-Result<std::optional<ReplicaSnapshot<ReplicaFigures>>> loadFigures(LocalSqliteConnection& connection);
+Result<std::optional<ReplicaSnapshot<DashboardFigures>>> loadFigures(LocalSqliteConnection& connection);
 // A dated list as the server would give it now: the tasks due from `firstDay` to `lastDay`,
 // by their day as the replica holds it (edits made offline included), those the list held
 // and those created offline alike; completed ones left out when `openOnly`. Nothing when

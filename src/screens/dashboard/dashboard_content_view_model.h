@@ -5,7 +5,7 @@
 #include "screens/dashboard/dashboard_calendar_model.h"
 #include "screens/projects/project_form_view_model.h"
 #include "services/calendar_task.h"
-#include "services/dashboard_figures.h"
+#include "core/dashboard_figures.h"
 #include "services/hierarchy_item.h"
 
 
