@@ -10,22 +10,44 @@
 
 using namespace std::chrono_literals;
 
+namespace {
+
+// A monitor whose probes are counted and answered as `answers` says, on a timer the test fires.
+struct ProbedMonitor {
+    int probes = 0;
+    bool answers = false;
+    ManualOneShotTimer* clock = nullptr;
+    ReachabilityMonitor monitor;
+
+    explicit ProbedMonitor(NetworkReachability* network = nullptr)
+        : monitor(
+              [this](QObject*, std::function<void(bool)> done) {
+                  ++probes;
+                  done(answers);
+              },
+              timer(), network)
+    {
+    }
+
+private:
+    std::unique_ptr<ManualOneShotTimer> timer()
+    {
+        auto made = std::make_unique<ManualOneShotTimer>();
+        clock = made.get();
+        return made;
+    }
+};
+
+} // namespace
+
 class ReachabilityMonitorTest : public QObject {
     Q_OBJECT
 
 private slots:
     void probesBackOffFromOneSecondToThirtyAndStopOnceAnswered()
     {
-        int probes = 0;
-        bool answers = false;
-        auto timer = std::make_unique<ManualOneShotTimer>();
-        ManualOneShotTimer* clock = timer.get();
-        ReachabilityMonitor monitor(
-            [&](QObject*, std::function<void(bool)> done) {
-                ++probes;
-                done(answers);
-            },
-            std::move(timer));
+        ProbedMonitor probed;
+        auto& [probes, answers, clock, monitor] = probed;
         QSignalSpy changes(&monitor, &ReachabilityMonitor::onlineChanged);
         QVERIFY(monitor.online());
 
@@ -59,17 +81,9 @@ private slots:
     // and only for a network there; the pace then goes on from where it was.
     void theNetworkReportedBackProbesAtOnce()
     {
-        int probes = 0;
-        bool answers = false;
         NetworkReachability network;
-        auto timer = std::make_unique<ManualOneShotTimer>();
-        ManualOneShotTimer* clock = timer.get();
-        ReachabilityMonitor monitor(
-            [&](QObject*, std::function<void(bool)> done) {
-                ++probes;
-                done(answers);
-            },
-            std::move(timer), &network);
+        ProbedMonitor probed(&network);
+        auto& [probes, answers, clock, monitor] = probed;
         emit network.changed(true);
         QCOMPARE(probes, 0);
 
@@ -90,13 +104,9 @@ private slots:
 
     void aProbeAskedForRunsAtOnce()
     {
-        int probes = 0;
-        ReachabilityMonitor monitor(
-            [&](QObject*, std::function<void(bool)> done) {
-                ++probes;
-                done(true);
-            },
-            std::make_unique<ManualOneShotTimer>());
+        ProbedMonitor probed;
+        probed.answers = true;
+        auto& [probes, answers, clock, monitor] = probed;
         monitor.reportUnreachable();
         QCOMPARE(probes, 0);
         monitor.probeNow();
