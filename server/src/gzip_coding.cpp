@@ -45,6 +45,26 @@ bool weightAboveZero(std::string_view parameters)
     return true;
 }
 
+// A deflate stream in the gzip format, set up once and reset for each reply.
+class Compressor {
+public:
+    Compressor()
+    {
+        // Fastest level, with the gzip wrapper (16) around the largest window (15) and the
+        // default memory level: smaller windows compress these lists both worse and slower.
+        if (deflateInit2(&m_stream, Z_BEST_SPEED, Z_DEFLATED, 16 + 15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+            throw std::runtime_error("zlib could not start");
+    }
+    ~Compressor() { deflateEnd(&m_stream); }
+    Compressor(const Compressor&) = delete;
+    Compressor& operator=(const Compressor&) = delete;
+
+    z_stream& stream() { return m_stream; }
+
+private:
+    z_stream m_stream{};
+};
+
 } // namespace
 
 bool GzipCoding::isAcceptedBy(std::string_view acceptEncoding)
@@ -72,20 +92,33 @@ std::string GzipCoding::compress(std::string_view body)
 {
     if (body.size() > std::numeric_limits<uInt>::max())
         throw std::length_error("reply too large to compress");
-    z_stream stream{};
-    // 16 + 15: the gzip wrapper around the largest window.
-    if (deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, 16 + 15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+    // Each thread keeps its compressor: starting one allocates and clears a quarter of a
+    // megabyte, more than compressing a short reply costs.
+    thread_local Compressor compressor;
+    z_stream& stream = compressor.stream();
+    if (deflateReset(&stream) != Z_OK)
         throw std::runtime_error("zlib could not start");
-    std::string packed(deflateBound(&stream, static_cast<uLong>(body.size())), '\0');
+    // Replies shrink to a tenth or less: a quarter of the body is one allocation in nearly
+    // every case, grown while the output does not fit.
+    std::string packed(body.size() / 4 + 1024, '\0');
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(body.data()));
     stream.avail_in = static_cast<uInt>(body.size());
-    stream.next_out = reinterpret_cast<Bytef*>(packed.data());
-    stream.avail_out = static_cast<uInt>(packed.size());
-    const int result = deflate(&stream, Z_FINISH);
-    packed.resize(stream.total_out);
-    deflateEnd(&stream);
+    int result = Z_OK;
+    while (result == Z_OK) {
+        const std::size_t written = stream.total_out;
+        if (written == packed.size())
+            packed.resize(packed.size() * 2);
+        stream.next_out = reinterpret_cast<Bytef*>(packed.data() + written);
+        stream.avail_out = static_cast<uInt>(std::min<std::size_t>(packed.size() - written,
+                                                                   std::numeric_limits<uInt>::max()));
+        result = deflate(&stream, Z_FINISH);
+    }
     if (result != Z_STREAM_END)
         throw std::runtime_error("zlib could not compress the reply");
+    packed.resize(stream.total_out);
+    // Kept replies are counted by their size: no large unused tail stays behind.
+    if (packed.capacity() > packed.size() + packed.size() / 2)
+        packed.shrink_to_fit();
     return packed;
 }
 

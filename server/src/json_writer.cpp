@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <array>
 #include <charconv>
 
 namespace plenora::server {
@@ -32,24 +33,39 @@ std::size_t utf8SequenceLength(std::string_view text)
     return 0;
 }
 
+// The bytes that a JSON string cannot hold as they are, or that start a UTF-8 sequence to check.
+constexpr std::array<bool, 256> needsCare = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 256; ++c)
+        table[c] = c < 0x20 || c == '"' || c == '\\' || c >= 0x80;
+    return table;
+}();
+
 } // namespace
 
 void JsonWriter::appendString(std::string& out, std::string_view text)
 {
-    static constexpr char hex[] = "0123456789abcdef";
-    const std::size_t start = out.size();
-    out.reserve(out.size() + text.size() + 2);
+    // Most texts need nothing: they go in one copy between their quotes.
+    std::size_t plain = 0;
+    while (plain < text.size() && !needsCare[static_cast<unsigned char>(text[plain])])
+        ++plain;
     out.push_back('"');
-    std::size_t i = 0;
+    out.append(text.data(), plain);
+    if (plain == text.size()) {
+        out.push_back('"');
+        return;
+    }
+    appendRest(out, text, plain, out.size() - 1 - plain);
+}
+
+void JsonWriter::appendRest(std::string& out, std::string_view text, std::size_t i, std::size_t start)
+{
+    static constexpr char hex[] = "0123456789abcdef";
     while (i < text.size()) {
         // Runs of characters that need nothing are copied whole.
         std::size_t plain = i;
-        while (plain < text.size()) {
-            const auto c = static_cast<unsigned char>(text[plain]);
-            if (c < 0x20 || c == '"' || c == '\\' || c >= 0x80)
-                break;
+        while (plain < text.size() && !needsCare[static_cast<unsigned char>(text[plain])])
             ++plain;
-        }
         out.append(text.data() + i, plain - i);
         i = plain;
         if (i == text.size())

@@ -45,6 +45,8 @@ public:
 
 private:
     void separate();
+    // The rest of appendString from text[i] on, the string's opening quote being at `start`.
+    static void appendRest(std::string& out, std::string_view text, std::size_t i, std::size_t start);
 
     std::string& m_out;
     // Whether the next value in the innermost object or array follows another.

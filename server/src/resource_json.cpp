@@ -25,20 +25,9 @@ Json label(const ItemLabel& item)
     return json;
 }
 
-} // namespace
-
-void write(JsonWriter& out, const User& user)
+// The members of a project, in its object, before its actions.
+void writeMembers(JsonWriter& out, const ProjectRecord& project)
 {
-    out.beginObject();
-    out.member("id", user.id);
-    out.member("name", user.name);
-    out.member("email", user.email);
-    out.endObject();
-}
-
-void write(JsonWriter& out, const ProjectRecord& project, int levels)
-{
-    out.beginObject();
     out.member("id", project.id);
     out.member("name", project.name);
     out.member("description", project.description);
@@ -54,14 +43,40 @@ void write(JsonWriter& out, const ProjectRecord& project, int levels)
     out.member("completed_tasks_count", project.doneTaskCount);
     out.member("created_at", project.createdAt);
     out.member("updated_at", project.updatedAt);
-    if (levels > 0) {
-        out.key("actions");
-        out.beginArray();
-        for (const auto& item : project.actions)
-            write(out, item, levels - 1);
-        out.endArray();
-    }
+}
+
+} // namespace
+
+void write(JsonWriter& out, const User& user)
+{
+    out.beginObject();
+    out.member("id", user.id);
+    out.member("name", user.name);
+    out.member("email", user.email);
     out.endObject();
+}
+
+void write(JsonWriter& out, const ProjectRecord& project, int levels)
+{
+    if (levels <= 0) {
+        out.beginObject();
+        writeMembers(out, project);
+        out.endObject();
+        return;
+    }
+    beginWithActions(out, project);
+    for (const auto& item : project.actions)
+        write(out, item, levels - 1);
+    out.endArray();
+    out.endObject();
+}
+
+void beginWithActions(JsonWriter& out, const ProjectRecord& project)
+{
+    out.beginObject();
+    writeMembers(out, project);
+    out.key("actions");
+    out.beginArray();
 }
 
 void write(JsonWriter& out, const ActionRecord& action, int levels)
