@@ -2,8 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstring>
 
 namespace plenora::server {
 
@@ -151,9 +153,26 @@ void JsonWriter::endArray()
 
 void JsonWriter::key(std::string_view name)
 {
-    separate();
-    appendString(m_out, name);
-    m_out.push_back(':');
+    // A name of the program's own (short, nothing to escape) goes with its comma and colon
+    // in one copy: a long list writes a dozen of them per item.
+    constexpr std::size_t shortName = 48;
+    if (name.size() <= shortName
+        && std::none_of(name.begin(), name.end(), [](char c) { return needsCare[static_cast<unsigned char>(c)]; })) {
+        char text[shortName + 4];
+        std::size_t length = 0;
+        if (m_needsComma)
+            text[length++] = ',';
+        text[length++] = '"';
+        std::memcpy(text + length, name.data(), name.size());
+        length += name.size();
+        text[length++] = '"';
+        text[length++] = ':';
+        m_out.append(text, length);
+    } else {
+        separate();
+        appendString(m_out, name);
+        m_out.push_back(':');
+    }
     // The value that follows takes no comma.
     m_needsComma = false;
 }
