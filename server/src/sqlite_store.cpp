@@ -4,6 +4,9 @@
 #include "sqlite_schema_migrations.h"
 #include "sqlite_error.h"
 
+#include <memory>
+#include <vector>
+
 namespace plenora::server {
 
 namespace {
@@ -19,8 +22,14 @@ const std::string& ownerOnly(const std::string& path)
 SqliteStore::SqliteStore(const std::string& path, const ServerClock& clock, int poolSize)
     : SqlStore(clock, ownerOnly(path), poolSize)
 {
-    auto db = m_pool.acquire();
-    SqliteSchemaMigrations::apply(*db);
+    std::vector<std::unique_ptr<SqliteConnectionPool::Lease>> connections;
+    connections.emplace_back(new SqliteConnectionPool::Lease(m_pool.acquire()));
+    SqliteSchemaMigrations::apply(**connections.front());
+    // Every connection of the pool, each leased once, gets what lives with it.
+    while (static_cast<int>(connections.size()) < poolSize)
+        connections.emplace_back(new SqliteConnectionPool::Lease(m_pool.acquire()));
+    for (const auto& db : connections)
+        SqliteSchemaMigrations::prepareConnection(**db);
 }
 
 bool SqliteStore::isReachable()
