@@ -99,7 +99,7 @@ measure() {
   awk -v load="$load" -v setup="$setup" '
     function ms(v) { if (v ~ /us$/) return v / 1000; if (v ~ /ms$/) return v + 0; if (v ~ /m$/) return v * 60000; return v * 1000 }
     /Requests\/sec/ { rps = $2 }
-    $1 == "Latency" { mean = ms($2) }
+    $1 == "Latency" && $2 ~ /^[0-9]/ { mean = ms($2) }
     $1 == "99%" { p99 = ms($2) }
     /Non-2xx/ { failed += $NF }
     /Socket errors/ { gsub(",", ""); failed += $4 + $6 + $8 + $10 }

@@ -22,12 +22,13 @@ const std::string& ownerOnly(const std::string& path)
 SqliteStore::SqliteStore(const std::string& path, const ServerClock& clock, int poolSize)
     : SqlStore(clock, ownerOnly(path), poolSize)
 {
-    std::vector<std::unique_ptr<SqliteConnectionPool::Lease>> connections;
-    connections.emplace_back(new SqliteConnectionPool::Lease(m_pool.acquire()));
+    using Lease = SqliteConnectionPool::Lease;
+    std::vector<std::unique_ptr<Lease>> connections;
+    connections.push_back(std::unique_ptr<Lease>(new Lease(m_pool.acquire())));
     SqliteSchemaMigrations::apply(**connections.front());
     // Every connection of the pool, each leased once, gets what lives with it.
     while (static_cast<int>(connections.size()) < poolSize)
-        connections.emplace_back(new SqliteConnectionPool::Lease(m_pool.acquire()));
+        connections.push_back(std::unique_ptr<Lease>(new Lease(m_pool.acquire())));
     for (const auto& db : connections)
         SqliteSchemaMigrations::prepareConnection(**db);
 }
