@@ -1,17 +1,20 @@
 #include "gzip_coding.h"
 
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <limits>
+#include <new>
 #include <optional>
 #include <stdexcept>
 
 namespace plenora::server {
 
 namespace {
+
+// The most room for compressed replies that a thread keeps between replies.
+constexpr std::size_t keptRoomBytes = 1024 * 1024;
 
 std::string_view trimmed(std::string_view text)
 {
@@ -45,24 +48,24 @@ bool weightAboveZero(std::string_view parameters)
     return true;
 }
 
-// A deflate stream in the gzip format, set up once and reset for each reply.
+// A compressor at the fastest level, made once per thread: making one allocates and clears
+// more memory than compressing a short reply takes.
 class Compressor {
 public:
-    Compressor()
+    Compressor() : m_compressor(libdeflate_alloc_compressor(fastestLevel))
     {
-        // Fastest level, with the gzip wrapper (16) around the largest window (15) and the
-        // default memory level: smaller windows compress these lists both worse and slower.
-        if (deflateInit2(&m_stream, Z_BEST_SPEED, Z_DEFLATED, 16 + 15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-            throw std::runtime_error("zlib could not start");
+        if (!m_compressor)
+            throw std::bad_alloc();
     }
-    ~Compressor() { deflateEnd(&m_stream); }
+    ~Compressor() { libdeflate_free_compressor(m_compressor); }
     Compressor(const Compressor&) = delete;
     Compressor& operator=(const Compressor&) = delete;
 
-    z_stream& stream() { return m_stream; }
+    libdeflate_compressor* get() const { return m_compressor; }
 
 private:
-    z_stream m_stream{};
+    static constexpr int fastestLevel = 1;
+    libdeflate_compressor* m_compressor;
 };
 
 } // namespace
@@ -90,35 +93,21 @@ bool GzipCoding::isAcceptedBy(std::string_view acceptEncoding)
 
 std::string GzipCoding::compress(std::string_view body)
 {
-    if (body.size() > std::numeric_limits<uInt>::max())
-        throw std::length_error("reply too large to compress");
-    // Each thread keeps its compressor: starting one allocates and clears a quarter of a
-    // megabyte, more than compressing a short reply costs.
     thread_local Compressor compressor;
-    z_stream& stream = compressor.stream();
-    if (deflateReset(&stream) != Z_OK)
-        throw std::runtime_error("zlib could not start");
-    // Replies shrink to a tenth or less: a quarter of the body is one allocation in nearly
-    // every case, grown while the output does not fit.
-    std::string packed(body.size() / 4 + 1024, '\0');
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(body.data()));
-    stream.avail_in = static_cast<uInt>(body.size());
-    int result = Z_OK;
-    while (result == Z_OK) {
-        const std::size_t written = stream.total_out;
-        if (written == packed.size())
-            packed.resize(packed.size() * 2);
-        stream.next_out = reinterpret_cast<Bytef*>(packed.data() + written);
-        stream.avail_out = static_cast<uInt>(std::min<std::size_t>(packed.size() - written,
-                                                                   std::numeric_limits<uInt>::max()));
-        result = deflate(&stream, Z_FINISH);
-    }
-    if (result != Z_STREAM_END)
-        throw std::runtime_error("zlib could not compress the reply");
-    packed.resize(stream.total_out);
-    // Kept replies are counted by their size: no large unused tail stays behind.
-    if (packed.capacity() > packed.size() + packed.size() / 2)
-        packed.shrink_to_fit();
+    // libdeflate compresses whole buffers into room given beforehand: the bound of the
+    // worst case is a fraction more than the body, the usual outcome a tenth of it. The
+    // reply is compressed into a buffer of the thread's, then copied at its own size.
+    thread_local std::string room;
+    const std::size_t bound = libdeflate_gzip_compress_bound(compressor.get(), body.size());
+    if (room.size() < bound)
+        room.resize(bound);
+    const std::size_t size = libdeflate_gzip_compress(compressor.get(), body.data(), body.size(), room.data(), bound);
+    if (size == 0)
+        throw std::runtime_error("the reply could not be compressed");
+    std::string packed(room.data(), size);
+    // A very long reply does not leave its room behind for the life of the thread.
+    if (room.size() > keptRoomBytes)
+        std::string().swap(room);
     return packed;
 }
 
