@@ -113,6 +113,31 @@ std::optional<char*> escape(char* out, std::string_view text)
     return out;
 }
 
+// How many bytes escape() writes for the text, or nothing when it is not well-formed UTF-8.
+std::optional<std::size_t> escapedSize(std::string_view text)
+{
+    std::size_t size = 2;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (!needsCare[c]) {
+            ++size;
+            ++i;
+        } else if (c >= 0x80) {
+            const std::size_t length = utf8SequenceLength(text.substr(i));
+            if (length == 0)
+                return std::nullopt;
+            size += length;
+            i += length;
+        } else {
+            const bool named = c == '"' || c == '\\' || c == '\b' || c == '\f' || c == '\n' || c == '\r' || c == '\t';
+            size += named ? 2 : 6;
+            ++i;
+        }
+    }
+    return size;
+}
+
 // The text as the JSON library writes a string that is not well-formed UTF-8.
 std::string replacedString(std::string_view text)
 {
@@ -123,14 +148,15 @@ std::string replacedString(std::string_view text)
 
 void JsonWriter::appendString(std::string& out, std::string_view text)
 {
-    const std::size_t start = out.size();
-    out.resize(start + escapedBound(text.size()));
-    if (const auto end = escape(out.data() + start, text)) {
-        out.resize(static_cast<std::size_t>(*end - out.data()));
+    // Measured first, so that a long text takes no more room in the string than it needs.
+    const auto size = escapedSize(text);
+    if (!size) {
+        out += replacedString(text);
         return;
     }
-    out.resize(start);
-    out += replacedString(text);
+    const std::size_t start = out.size();
+    out.resize(start + *size);
+    escape(out.data() + start, text);
 }
 
 char* JsonWriter::reserve(std::size_t size)
