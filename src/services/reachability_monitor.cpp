@@ -1,27 +1,21 @@
 #include "services/reachability_monitor.h"
 
-#include <QNetworkInformation>
+#include "platform/network_reachability.h"
 
 #include <algorithm>
 
-ReachabilityMonitor::ReachabilityMonitor(Probe probe, std::unique_ptr<OneShotTimer> timer, QObject* parent)
+ReachabilityMonitor::ReachabilityMonitor(Probe probe, std::unique_ptr<OneShotTimer> timer, NetworkReachability* network,
+                                         QObject* parent)
     : QObject(parent), m_probe(std::move(probe)), m_timer(std::move(timer))
 {
     m_timer->setParent(this);
     connect(m_timer.get(), &OneShotTimer::timeout, this, &ReachabilityMonitor::probeNow);
-    watchSystemReachability();
-}
-
-void ReachabilityMonitor::watchSystemReachability()
-{
-    if (!QNetworkInformation::instance()
-        && !QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability))
-        return;
-    connect(QNetworkInformation::instance(), &QNetworkInformation::reachabilityChanged, this,
-            [this](QNetworkInformation::Reachability reachability) {
-                if (!m_online && reachability != QNetworkInformation::Reachability::Disconnected)
-                    probeNow();
-            });
+    if (network) {
+        connect(network, &NetworkReachability::changed, this, [this](bool reachable) {
+            if (!m_online && reachable)
+                probeNow();
+        });
+    }
 }
 
 void ReachabilityMonitor::reportUnreachable()

@@ -10,7 +10,10 @@
 
 // Tells when the server is back after a request found it out of reach: it asks the server's
 // health route 1 s later, then after twice as long each time up to 30 s, and at once when
-// the system reports the network back (where Qt has a reachability backend).
+// `network` (the system's reachability, where Qt has a backend for it) reports the network
+// there.
+class NetworkReachability;
+
 class ReachabilityMonitor : public QObject {
     Q_OBJECT
 
@@ -21,7 +24,9 @@ public:
     static constexpr std::chrono::milliseconds kFirstDelay{1000};
     static constexpr std::chrono::milliseconds kLongestDelay{30'000};
 
-    ReachabilityMonitor(Probe probe, std::unique_ptr<OneShotTimer> timer, QObject* parent = nullptr);
+    // Without `network`, only the probes' pace and the reports tell.
+    ReachabilityMonitor(Probe probe, std::unique_ptr<OneShotTimer> timer, NetworkReachability* network = nullptr,
+                        QObject* parent = nullptr);
 
     bool online() const { return m_online; }
     // The delay before the next probe, while offline.
@@ -38,7 +43,6 @@ signals:
 
 private:
     void setOnline(bool online);
-    void watchSystemReachability();
 
     Probe m_probe;
     std::unique_ptr<OneShotTimer> m_timer;

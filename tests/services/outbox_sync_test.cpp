@@ -4,11 +4,13 @@
 // was lost after the server had applied the change.
 
 #include "platform/clock.h"
+#include "platform/network_reachability.h"
 #include "services/auth_api_service.h"
 #include "services/change_feed.h"
 #include "services/hierarchy_repository.h"
 #include "services/http_exchange.h"
 #include "services/project_api_service.h"
+#include "support/direct_write.h"
 #include "support/manual_one_shot_timer.h"
 #include "support/plenora_server_process.h"
 #include "support/recording_relay.h"
@@ -56,11 +58,12 @@ struct Client {
     // Every time the outbox has been sent whole, from the start.
     std::unique_ptr<QSignalSpy> synchronized;
 
-    Client(ProjectApiService* api, const Clock& clock, const QString& dataDir, const QString& email)
+    Client(ProjectApiService* api, const Clock& clock, const QString& dataDir, const QString& email,
+           NetworkReachability* network = nullptr)
     {
         auto timer = std::make_unique<ManualOneShotTimer>();
         probeTimer = timer.get();
-        repository = std::make_unique<HierarchyRepository>(api, clock, dataDir, nullptr, std::move(timer));
+        repository = std::make_unique<HierarchyRepository>(api, clock, dataDir, nullptr, std::move(timer), network);
         synchronized = std::make_unique<QSignalSpy>(repository.get(), &HierarchyRepository::synchronized);
         repository->openAccount(email);
     }
@@ -76,10 +79,11 @@ class OutboxSyncTest : public QObject {
     SystemClock m_clock;
     int m_users = 0;
 
-    // A new account; its token is set on `api`.
-    QString signUp(ProjectApiService& api)
+    // A new account on `server` (this test's server when none is given); its token is set
+    // on `api`.
+    QString signUp(ProjectApiService& api, const QUrl& server = {})
     {
-        AuthApiService auth(&m_http, m_server.baseUrl());
+        AuthApiService auth(&m_http, server.isEmpty() ? m_server.baseUrl() : server);
         const QString email = QStringLiteral("user%1@example.org").arg(++m_users);
         std::optional<Result<SignIn>> signedIn;
         auth.registerAccount(email, QStringLiteral("Ana"), kPassword, kPassword, nullptr,
@@ -298,7 +302,8 @@ private slots:
         // Meanwhile another device deletes the action.
         ProjectApiService other(&m_http, m_server.baseUrl());
         other.setApiToken(api.apiToken());
-        QVERIFY(await<void>([&](auto done) { other.deleteAction(vegetables, nullptr, done); }).ok());
+        QCOMPARE(sendDirectWrite(other, HierarchyWrite::remove(HierarchyLevel::Action, vegetables, {})).outcome,
+                 WriteReply::Outcome::Applied);
         const ApiResult<std::optional<HierarchyItem>> gone =
             await<std::optional<HierarchyItem>>([&](auto done) { other.getAction(vegetables, nullptr, done); });
         QVERIFY(!gone);
@@ -343,6 +348,114 @@ private slots:
         QVERIFY(!client.probeTimer->isActive());
         QCOMPARE(projects(*client.repository).value(0).name, QStringLiteral("Lecture"));
         feed.stop();
+    }
+
+    // The system reporting the network back has the server asked at once, without waiting
+    // for the next probe; its reports while the server answers, or of no network, send nothing.
+    void theNetworkComingBackSendsTheOutboxAtOnce()
+    {
+        // A server of its own: the server takes only so many registrations from one address
+        // in a quarter of an hour.
+        PlenoraServerProcess server;
+        QVERIFY2(server.start(), qPrintable(server.error()));
+        QTemporaryDir dataDir;
+        ProjectApiService api(&m_http, server.baseUrl());
+        const QString email = signUp(api, server.baseUrl());
+        NetworkReachability network;
+        Client client(&api, m_clock, dataDir.path(), email, &network);
+        QVERIFY(projects(*client.repository).isEmpty());
+        emit network.changed(true);
+        QVERIFY(client.repository->online());
+        api.setServerBaseUrl(kNowhere);
+        QVERIFY(write(*client.repository, HierarchyWrite::createProject(NewProject{QStringLiteral("Courrier")})).savedOffline);
+        QCOMPARE(client.probeTimer->starts(), 1);
+
+        api.setServerBaseUrl(server.baseUrl());
+        emit network.changed(false);
+        QVERIFY(!client.repository->online());
+        emit network.changed(true);
+        // The probe's timer was never fired.
+        QVERIFY(QTest::qWaitFor([&] { return !client.synchronized->isEmpty(); }, 10000));
+        QCOMPARE(client.probeTimer->starts(), 1);
+        QVERIFY(!client.probeTimer->isActive());
+        QCOMPARE(client.repository->pendingCount(), 0);
+        QCOMPARE(projects(*client.repository).value(0).name, QStringLiteral("Courrier"));
+    }
+
+    // Offline, the upcoming tasks and the calendar list what the server lists once the
+    // changes reach it: tasks created offline (under items created offline too), by their
+    // day, without the ones completed offline among the upcoming tasks.
+    void tasksChangedOfflineShowInTheCalendarAndTheUpcomingTasks()
+    {
+        // A server of its own: the server takes only so many registrations from one address
+        // in a quarter of an hour.
+        PlenoraServerProcess server;
+        QVERIFY2(server.start(), qPrintable(server.error()));
+        QTemporaryDir dataDir;
+        ProjectApiService api(&m_http, server.baseUrl());
+        const QString email = signUp(api, server.baseUrl());
+        Client client(&api, m_clock, dataDir.path(), email);
+        HierarchyRepository& repository = *client.repository;
+        const QDate today = m_clock.today();
+        write(repository, HierarchyWrite::createProject(NewProject{QStringLiteral("Agenda"), {}, {}, QStringLiteral("#8B5CF6"), {}}));
+        const qint64 project = projects(repository).value(0).id;
+        write(repository, HierarchyWrite::createItem(HierarchyLevel::Action, project, NewItem{QStringLiteral("Semaine")}));
+        const qint64 week = item(repository, HierarchyLevel::Project, project).children.value(0).id;
+        write(repository, HierarchyWrite::createItem(HierarchyLevel::SubAction, week, NewItem{QStringLiteral("Lundi")}));
+        const qint64 monday = item(repository, HierarchyLevel::Action, week).children.value(0).id;
+        write(repository, HierarchyWrite::createTask(monday, NewTask{QStringLiteral("Courses"), {}, today.addDays(3), {}}));
+        write(repository, HierarchyWrite::createTask(monday, NewTask{QStringLiteral("Sport"), {}, today.addDays(4), {}}));
+        const QList<HierarchyItem> tasks = item(repository, HierarchyLevel::SubAction, monday).children;
+        QCOMPARE(tasks.size(), 2);
+
+        // Each list as a page shows it: day, name, status, project.
+        const auto shown = [](const QList<CalendarTask>& list) {
+            QStringList rows;
+            for (const CalendarTask& task : list)
+                rows << QStringLiteral("%1 %2 %3 %4")
+                            .arg(task.dueDay.value_or(QDate()).toString(Qt::ISODate), task.name.value_or("?"), task.status,
+                                 task.projectName.value_or("?"));
+            return rows;
+        };
+        const QDate first = today.addDays(-2);
+        const QDate last = today.addDays(45);
+        const auto lists = [&](bool fromReplica) {
+            const ApiResult<QList<CalendarTask>> upcoming =
+                await<QList<CalendarTask>>([&](auto done) { repository.getUpcomingTasks(nullptr, done); });
+            const ApiResult<TasksByDay> calendar =
+                await<TasksByDay>([&](auto done) { repository.getCalendar(first, last, nullptr, done); });
+            if (!upcoming || !calendar || bool(upcoming.replicaTime()) != fromReplica
+                || bool(calendar.replicaTime()) != fromReplica) {
+                QTest::qFail("the lists were not read from where they should", __FILE__, __LINE__);
+                return QStringList();
+            }
+            QStringList rows = shown(upcoming.value());
+            for (QDate day = first; day <= last; day = day.addDays(1))
+                rows += QStringLiteral("calendar ") + shown(calendar.value().value(day)).join(QStringLiteral(" | "));
+            rows.removeAll(QStringLiteral("calendar "));
+            return rows;
+        };
+        const QStringList before = lists(false);
+        QCOMPARE(before.size(), 4);
+
+        api.setServerBaseUrl(kNowhere);
+        write(repository, HierarchyWrite::createTask(monday, NewTask{QStringLiteral("Pharmacie"), {}, today.addDays(3), {}}));
+        write(repository, HierarchyWrite::createTask(monday, NewTask{QStringLiteral("Vacances"), {}, today.addDays(40), {}}));
+        write(repository, HierarchyWrite::complete(HierarchyLevel::Task, tasks.value(1).id, QStringLiteral("Sport")));
+        write(repository, HierarchyWrite::updateTask(tasks.value(0).id, TaskChanges{.dueDate = today.addDays(1)}, {}));
+        write(repository, HierarchyWrite::createItem(HierarchyLevel::Action, project, NewItem{QStringLiteral("Mois")}));
+        const qint64 month = item(repository, HierarchyLevel::Project, project).children.value(1).id;
+        write(repository, HierarchyWrite::createItem(HierarchyLevel::SubAction, month, NewItem{QStringLiteral("Factures")}));
+        const qint64 bills = item(repository, HierarchyLevel::Action, month).children.value(0).id;
+        QVERIFY(month < 0 && bills < 0);
+        write(repository, HierarchyWrite::createTask(bills, NewTask{QStringLiteral("Loyer"), {}, today, {}}));
+        write(repository, HierarchyWrite::updateProject(project, ProjectChanges{QStringLiteral("Agenda 2027")}, {}));
+        const QStringList offline = lists(true);
+        QVERIFY2(offline.join(QLatin1Char('\n')).contains(QStringLiteral("Loyer")), qPrintable(offline.join(QLatin1Char('\n'))));
+
+        api.setServerBaseUrl(server.baseUrl());
+        QVERIFY(synchronize(client));
+        QCOMPARE(offline, lists(false));
     }
 
     void randomOfflineSequencesShowWhatTheServerComputes_data()

@@ -1,5 +1,7 @@
-// The probes that tell when the server is back: paced 1 s, doubling to 30 s, and answered.
+// The probes that tell when the server is back: paced 1 s, doubling to 30 s, sent at once when
+// the system reports the network back, and answered.
 
+#include "platform/network_reachability.h"
 #include "services/reachability_monitor.h"
 #include "support/manual_one_shot_timer.h"
 
@@ -51,6 +53,39 @@ private slots:
         // Out of reach again: the pace starts over.
         monitor.reportUnreachable();
         QCOMPARE(*clock->interval(), 1s);
+    }
+
+    // The system's reachability signal probes at once, only while the server is out of reach
+    // and only for a network there; the pace then goes on from where it was.
+    void theNetworkReportedBackProbesAtOnce()
+    {
+        int probes = 0;
+        bool answers = false;
+        NetworkReachability network;
+        auto timer = std::make_unique<ManualOneShotTimer>();
+        ManualOneShotTimer* clock = timer.get();
+        ReachabilityMonitor monitor(
+            [&](QObject*, std::function<void(bool)> done) {
+                ++probes;
+                done(answers);
+            },
+            std::move(timer), &network);
+        emit network.changed(true);
+        QCOMPARE(probes, 0);
+
+        monitor.reportUnreachable();
+        emit network.changed(false);
+        QCOMPARE(probes, 0);
+        emit network.changed(true);
+        QCOMPARE(probes, 1);
+        QVERIFY(!monitor.online());
+        QCOMPARE(*clock->interval(), 2s);
+
+        answers = true;
+        emit network.changed(true);
+        QCOMPARE(probes, 2);
+        QVERIFY(monitor.online());
+        QVERIFY(!clock->isActive());
     }
 
     void aProbeAskedForRunsAtOnce()

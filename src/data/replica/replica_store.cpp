@@ -295,11 +295,13 @@ Result<void> ReplicaStore::saveDatedTasks(LocalSqliteConnection& connection, con
         if (!cleared)
             return cleared;
         // A task first seen in a dated list is kept with what the list says of it; one kept
-        // already takes the list's name and status and stays where its sub-action put it.
+        // already takes the list's name, status and day and stays where its sub-action put it.
         Result<LocalSqliteStatement> task = connection.prepare(
             "INSERT INTO items (level, id, name, status, progress, created_at, due_date, child_count)"
             " VALUES (3, :id, :name, :status, 0, '', :due_date, 0)"
-            " ON CONFLICT (level, id) DO UPDATE SET name = excluded.name, status = excluded.status");
+            " ON CONFLICT (level, id) DO UPDATE SET name = excluded.name, status = excluded.status,"
+            " due_date = CASE WHEN substr(items.due_date, 1, 10) = excluded.due_date THEN items.due_date"
+            " ELSE excluded.due_date END");
         if (!task)
             return failed(task.error());
         Result<LocalSqliteStatement> entry = connection.prepare(
@@ -435,7 +437,7 @@ Result<std::optional<ReplicaSnapshot<ReplicaFigures>>> ReplicaStore::loadFigures
 }
 
 Result<std::optional<ReplicaSnapshot<QList<ReplicaDatedTask>>>> ReplicaStore::loadDatedTasks(
-    LocalSqliteConnection& connection, const QString& key)
+    LocalSqliteConnection& connection, const QString& key, const DatedRange& range)
 {
     using Loaded = std::optional<ReplicaSnapshot<QList<ReplicaDatedTask>>>;
     return inReadTransaction<Loaded>(connection, [&]() -> Result<Loaded> {
@@ -444,14 +446,32 @@ Result<std::optional<ReplicaSnapshot<QList<ReplicaDatedTask>>>> ReplicaStore::lo
             return Error{saved.error()};
         if (!saved.value())
             return Loaded();
+        // The list as the server would give it now: the tasks it held and those the replica
+        // knows under a project (created or moved offline), by their day now (the newest
+        // reply's, or the offline edit's: a list's reply sets its tasks' days), those due in
+        // the range (open ones only, for the upcoming tasks), by day then id, as the server
+        // orders them; a temporary id comes after the server's, in the order of creation.
+        // A task's project is the one above it, when known, else the one the list named.
         Result<LocalSqliteStatement> statement = connection.prepare(
-            "SELECT items.id AS id, items.name AS name, items.status AS status, dated_tasks.due_day AS due_day,"
-            " dated_tasks.project_name AS project_name, dated_tasks.project_color AS project_color"
-            " FROM dated_tasks JOIN items ON items.level = dated_tasks.task_level AND items.id = dated_tasks.task_id"
-            " WHERE dated_tasks.list_key = :key ORDER BY dated_tasks.position");
+            "SELECT id, name, status, due_day, project_name, project_color FROM ("
+            " SELECT t.id AS id, t.name AS name, t.status AS status,"
+            " substr(t.due_date, 1, 10) AS due_day,"
+            " CASE WHEN p.id IS NULL THEN d.project_name ELSE p.name END AS project_name,"
+            " CASE WHEN p.id IS NULL THEN d.project_color ELSE p.color END AS project_color"
+            " FROM items t"
+            " LEFT JOIN dated_tasks d ON d.list_key = :key AND d.task_level = 3 AND d.task_id = t.id"
+            " LEFT JOIN items s ON s.level = 2 AND t.parent_level = 2 AND s.id = t.parent_id"
+            " LEFT JOIN items a ON a.level = 1 AND s.parent_level = 1 AND a.id = s.parent_id"
+            " LEFT JOIN items p ON p.level = 0 AND a.parent_level = 0 AND p.id = a.parent_id"
+            " WHERE t.level = 3 AND (d.task_id IS NOT NULL OR p.id IS NOT NULL)"
+            " AND (:open_only = 0 OR t.status <> 'completed'))"
+            " WHERE due_day BETWEEN :first AND :last ORDER BY due_day, id < 0, abs(id)");
         if (!statement)
             return failed(statement.error());
         statement.value().bindText("key", key);
+        statement.value().bindText("first", range.firstDay.toString(Qt::ISODate));
+        statement.value().bindText("last", range.lastDay.toString(Qt::ISODate));
+        statement.value().bindInteger("open_only", qint64(range.openOnly ? 1 : 0));
         RowReader row(statement.value(), QStringLiteral("dated_tasks"));
         QList<ReplicaDatedTask> tasks;
         for (;;) {
