@@ -12,9 +12,11 @@
 
 #include <QTest>
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -266,6 +268,48 @@ private slots:
             QCOMPARE_JSON(server.get("/api/dashboard/stats", bob).data()["stats"], bobsStats);
         }
         QCOMPARE_JSON(recountedStats(location, "alice@example.com")["total_projects"], 0);
+    }
+
+    // Writes of one user running at once, in several database sessions (on PostgreSQL each
+    // counts in a row of its own), add up to the same counts as the rows.
+    void keptCountsStayExactUnderSimultaneousWrites()
+    {
+        TestServer server;
+        const auto token = server.registerUser("Alice", "alice@example.com");
+        const auto project = server.createProject(token, {{"name", "Chantier"}});
+        const auto action = server.createAction(token, project, "Gros œuvre");
+        std::vector<std::int64_t> subActions;
+        for (int i = 0; i < 4; ++i)
+            subActions.push_back(server.createSubAction(token, action, "Lot " + std::to_string(i)));
+        constexpr int writers = 6;
+        constexpr int tasksEach = 12;
+        std::atomic<int> refused = 0;
+        std::vector<std::thread> threads;
+        for (int writer = 0; writer < writers; ++writer) {
+            threads.emplace_back([&, writer] {
+                for (int i = 0; i < tasksEach; ++i) {
+                    const auto subAction = subActions[static_cast<std::size_t>((writer + i) % subActions.size())];
+                    const auto created = server.post("/api/sub-actions/" + std::to_string(subAction) + "/tasks",
+                                                     {{"name", "Tâche"}, {"due_date", i % 2 ? "2025-06-01" : "2025-07-01"}},
+                                                     token);
+                    if (created.status != 201) {
+                        ++refused;
+                        continue;
+                    }
+                    const auto id = std::to_string(created.data()["task"]["id"].get<std::int64_t>());
+                    if (i % 3 == 0 && server.post("/api/tasks/" + id + "/complete", json::object(), token).status != 200)
+                        ++refused;
+                    if (i % 4 == 0 && server.remove("/api/tasks/" + id, token).status != 200)
+                        ++refused;
+                }
+            });
+        }
+        for (auto& thread : threads)
+            thread.join();
+        QCOMPARE(refused.load(), 0);
+        const auto stats = server.get("/api/dashboard/stats", token).data()["stats"];
+        QCOMPARE_JSON(stats, recountedStats(server.databaseLocation(), "alice@example.com"));
+        QCOMPARE_JSON(stats["total_tasks"], writers * tasksEach * 3 / 4);
     }
 
     // A database written before the counts were kept gets them from its rows as it is
