@@ -273,8 +273,21 @@ CREATE INDEX idempotency_keys_by_age ON idempotency_keys(created_at);
 // (plenora.revision_slot, set where the write takes the user's turn: the row it already
 // holds, so that no write waits for another's commit for the sake of the counts). A project
 // counts as completed when all its actions are, and it has some; deleting a project takes
-// its tasks with it, each counted out by its own trigger.
+// its tasks with it, each counted out by its own trigger. The overdue tasks depend on the
+// day as well: the open tasks are counted by due date (and slot), so that counting those due
+// before a day adds up a few rows per past day that has some.
 constexpr const char* migration8 = R"sql(
+CREATE TABLE open_task_days (
+    user_id BIGINT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    due_date TEXT COLLATE "C" NOT NULL,
+    session_slot INTEGER NOT NULL,
+    open_count BIGINT NOT NULL,
+    PRIMARY KEY (user_id, due_date, session_slot)
+);
+INSERT INTO open_task_days (user_id, due_date, session_slot, open_count)
+    SELECT user_id, due_date, 0, count(*) FROM tasks WHERE completed = 0 AND due_date IS NOT NULL
+    GROUP BY user_id, due_date;
+
 ALTER TABLE users ADD COLUMN project_count BIGINT NOT NULL DEFAULT 0,
                   ADD COLUMN completed_project_count BIGINT NOT NULL DEFAULT 0,
                   ADD COLUMN task_count BIGINT NOT NULL DEFAULT 0,
@@ -307,6 +320,37 @@ BEGIN
             task_count = data_revisions.task_count + EXCLUDED.task_count,
             done_task_count = data_revisions.done_task_count + EXCLUDED.done_task_count;
 END $$;
+
+-- Adds to a user's count of open tasks due on a day, as count_user_data does.
+CREATE FUNCTION count_open_task_day(owner BIGINT, day TEXT, change BIGINT) RETURNS void LANGUAGE plpgsql AS $$
+BEGIN
+    INSERT INTO open_task_days (user_id, due_date, session_slot, open_count)
+        SELECT owner, day, COALESCE(NULLIF(current_setting('plenora.revision_slot', true), '')::integer,
+                                    pg_backend_pid() % 64), change
+        WHERE EXISTS (SELECT 1 FROM users WHERE id = owner)
+        ON CONFLICT (user_id, due_date, session_slot) DO UPDATE SET
+            open_count = open_task_days.open_count + EXCLUDED.open_count;
+END $$;
+
+CREATE FUNCTION tasks_counted_by_day() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+    IF TG_OP <> 'INSERT' THEN
+        IF OLD.completed = 0 AND OLD.due_date IS NOT NULL THEN
+            PERFORM count_open_task_day(OLD.user_id, OLD.due_date, -1);
+        END IF;
+    END IF;
+    IF TG_OP <> 'DELETE' THEN
+        IF NEW.completed = 0 AND NEW.due_date IS NOT NULL THEN
+            PERFORM count_open_task_day(NEW.user_id, NEW.due_date, 1);
+        END IF;
+    END IF;
+    RETURN NULL;
+END $$;
+CREATE TRIGGER tasks_counted_by_day AFTER INSERT OR DELETE ON tasks
+    FOR EACH ROW EXECUTE FUNCTION tasks_counted_by_day();
+CREATE TRIGGER tasks_recounted_by_day AFTER UPDATE OF completed, due_date ON tasks
+    FOR EACH ROW WHEN (OLD.completed IS DISTINCT FROM NEW.completed OR OLD.due_date IS DISTINCT FROM NEW.due_date)
+    EXECUTE FUNCTION tasks_counted_by_day();
 
 CREATE FUNCTION tasks_counted_for_user() RETURNS trigger LANGUAGE plpgsql AS $$
 BEGIN

@@ -63,8 +63,9 @@ public:
 
     DashboardCounts counts(std::int64_t userId, CalendarDate today) override
     {
-        // The counts kept with the data, and the open tasks due before today, found in the
-        // index of open tasks by due date: neither reads the user's projects.
+        // The counts kept with the data, and the open tasks due before today from their counts
+        // by due date (a few rows per past day that has some): neither reads the user's
+        // projects or tasks.
         constexpr int projectsColumn = 0;
         constexpr int completedProjectsColumn = 1;
         constexpr int tasksColumn = 2;
@@ -83,8 +84,8 @@ public:
                     counts.pendingTasks = counts.totalTasks - counts.completedTasks;
                 }
             }
-            auto overdue =
-                db.statement("SELECT count(*) FROM tasks WHERE user_id = ?1 AND completed = 0 AND due_date < ?2");
+            auto overdue = db.statement("SELECT CAST(COALESCE(sum(open_count), 0) AS BIGINT) FROM open_task_days "
+                                        "WHERE user_id = ?1 AND due_date < ?2");
             overdue.bind(1, userId).bind(2, today.toString());
             overdue.step();
             counts.overdueTasks = overdue.integer(countColumn);

@@ -313,8 +313,20 @@ CREATE INDEX idempotency_keys_by_age ON idempotency_keys(created_at);
 
 // What the dashboard counts of each user's data, on the user's row, so that reading them
 // costs the same for ten projects as for ten thousand: filled here from the data already
-// there, then kept by the counting triggers of every connection (countingTriggers).
+// there, then kept by the counting triggers of every connection (countingTriggers). The
+// overdue tasks depend on the day as well: the open tasks are counted by due date, so that
+// counting those due before a day adds up one row per past day that has some.
 constexpr const char* migration8 = R"sql(
+CREATE TABLE open_task_days (
+    user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    due_date TEXT NOT NULL,
+    open_count INTEGER NOT NULL,
+    PRIMARY KEY (user_id, due_date)
+) WITHOUT ROWID;
+INSERT INTO open_task_days (user_id, due_date, open_count)
+    SELECT user_id, due_date, count(*) FROM tasks WHERE completed = 0 AND due_date IS NOT NULL
+    GROUP BY user_id, due_date;
+
 ALTER TABLE users ADD COLUMN project_count INTEGER NOT NULL DEFAULT 0;
 ALTER TABLE users ADD COLUMN completed_project_count INTEGER NOT NULL DEFAULT 0;
 ALTER TABLE users ADD COLUMN task_count INTEGER NOT NULL DEFAULT 0;
@@ -374,6 +386,29 @@ END;
 CREATE TEMP TRIGGER IF NOT EXISTS tasks_uncounted_for_user AFTER DELETE ON tasks BEGIN
     UPDATE users SET task_count = task_count - 1, done_task_count = done_task_count - OLD.completed
         WHERE id = OLD.user_id;
+END;
+
+CREATE TEMP TRIGGER IF NOT EXISTS tasks_counted_by_day AFTER INSERT ON tasks
+WHEN NEW.completed = 0 AND NEW.due_date IS NOT NULL BEGIN
+    INSERT INTO open_task_days (user_id, due_date, open_count) VALUES (NEW.user_id, NEW.due_date, 1)
+        ON CONFLICT (user_id, due_date) DO UPDATE SET open_count = open_count + 1;
+END;
+
+CREATE TEMP TRIGGER IF NOT EXISTS tasks_recounted_by_day AFTER UPDATE OF completed, due_date ON tasks
+WHEN (OLD.completed IS NOT NEW.completed OR OLD.due_date IS NOT NEW.due_date)
+     AND ((OLD.completed = 0 AND OLD.due_date IS NOT NULL) OR (NEW.completed = 0 AND NEW.due_date IS NOT NULL)) BEGIN
+    UPDATE open_task_days SET open_count = open_count - 1
+        WHERE OLD.completed = 0 AND user_id = OLD.user_id AND due_date = OLD.due_date;
+    INSERT INTO open_task_days (user_id, due_date, open_count)
+        SELECT NEW.user_id, NEW.due_date, 1 WHERE NEW.completed = 0 AND NEW.due_date IS NOT NULL
+        ON CONFLICT (user_id, due_date) DO UPDATE SET open_count = open_count + 1;
+    DELETE FROM open_task_days WHERE user_id = OLD.user_id AND due_date = OLD.due_date AND open_count = 0;
+END;
+
+CREATE TEMP TRIGGER IF NOT EXISTS tasks_uncounted_by_day AFTER DELETE ON tasks
+WHEN OLD.completed = 0 AND OLD.due_date IS NOT NULL BEGIN
+    UPDATE open_task_days SET open_count = open_count - 1 WHERE user_id = OLD.user_id AND due_date = OLD.due_date;
+    DELETE FROM open_task_days WHERE user_id = OLD.user_id AND due_date = OLD.due_date AND open_count = 0;
 END;
 )sql";
 
