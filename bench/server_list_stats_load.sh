@@ -8,8 +8,9 @@
 # PLENORA_BENCH_CLIENT_CPUS (2,3). Each set-up seeds its own SQLite file through its own API:
 #   - 100 projects x 5 actions x 5 sub-actions x 4 tasks: GET /api/projects at 64 keep-alive
 #     connections with the desktop client's Accept-Encoding (gzip, 184 KB before compression);
-#   - accounts of 10 and of 10,000 projects (no children): GET /api/dashboard/stats, once at one
-#     connection (the mean latency is the time of one call) and once at 64 connections.
+#   - accounts of 10 and of 10,000 projects (no children), and the first account (12,500 tasks,
+#     about a third of them overdue): GET /api/dashboard/stats, once at one connection (the mean
+#     latency is the time of one call) and once at 64 connections.
 # Each load runs REPEATS times (5), the set-ups taking turns, DURATION seconds each (5); the
 # table gives the median with the range of the runs. Prints numbers; never fails on them.
 # Loopback only.
@@ -112,10 +113,12 @@ for run in $(seq "$repeats"); do
   for setup in "${setups[@]}"; do
     measure "uncached GET /api/projects (100), 64 conn." "$setup" "${tokens[$setup-list]}" /api/projects 64
   done
-  for size in 10 10000; do
+  for size in 10 10000 list; do
+    label="$size projects"
+    [ "$size" = list ] && label="100 projects, 12500 tasks"
     for connections in 1 64; do
       for setup in "${setups[@]}"; do
-        measure "stats, $size projects, $connections conn." "$setup" "${tokens[$setup-$size]}" /api/dashboard/stats \
+        measure "stats, $label, $connections conn." "$setup" "${tokens[$setup-$size]}" /api/dashboard/stats \
           "$connections"
       done
     done
@@ -149,7 +152,7 @@ awk -F'|' '
       ratio = (part[2] == "baseline" && (other in medianRps) && mr > 0) ? sprintf("this/baseline %.2f", medianRps[other] / mr) : ""
       printf "%-42s %-9s %8.0f [%6.0f-%6.0f] %-20s %7.1f [%.1f-%.1f] %9.3f [%.3f-%.3f] %8d\n", part[1], part[2], mr, rl, rh,
              ratio, mq, ql, qh, mm, ml, mh, failed[key]
-      if (part[1] ~ /1 conn/) small[part[2], part[1] ~ /10000/ ? "large" : "small"] = mm
+      if (part[1] ~ /projects, 1 conn/) small[part[2], part[1] ~ /10000/ ? "large" : "small"] = mm
     }
     print ""
     print "one call of GET /api/dashboard/stats at one connection, 10000 projects over 10 (constant time: near 1):"
