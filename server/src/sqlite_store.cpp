@@ -22,15 +22,18 @@ const std::string& ownerOnly(const std::string& path)
 SqliteStore::SqliteStore(const std::string& path, const ServerClock& clock, int poolSize)
     : SqlStore(clock, ownerOnly(path), poolSize)
 {
-    using Lease = SqliteConnectionPool::Lease;
-    std::vector<std::unique_ptr<Lease>> connections;
-    connections.push_back(std::unique_ptr<Lease>(new Lease(m_pool.acquire())));
-    SqliteSchemaMigrations::apply(**connections.front());
-    // Every connection of the pool, each leased once, gets what lives with it.
-    while (static_cast<int>(connections.size()) < poolSize)
+    {
+        using Lease = SqliteConnectionPool::Lease;
+        std::vector<std::unique_ptr<Lease>> connections;
         connections.push_back(std::unique_ptr<Lease>(new Lease(m_pool.acquire())));
-    for (const auto& db : connections)
-        SqliteSchemaMigrations::prepareConnection(**db);
+        SqliteSchemaMigrations::apply(**connections.front());
+        // Every connection of the pool, each leased once, gets what lives with it.
+        while (static_cast<int>(connections.size()) < poolSize)
+            connections.push_back(std::unique_ptr<Lease>(new Lease(m_pool.acquire())));
+        for (const auto& db : connections)
+            SqliteSchemaMigrations::prepareConnection(**db);
+    }
+    m_pool.watchCommits();
 }
 
 bool SqliteStore::isReachable()

@@ -26,6 +26,8 @@
 #include "services/translation_service.h"
 #include "widgets/icon_image_provider.h"
 #include "widgets/masked_text_accessible.h"
+#include "widgets/modal_window_accessible.h"
+#include "widgets/popup_accessible.h"
 #include "shell/toast_service.h"
 
 #include <QQmlEngine>
@@ -47,8 +49,11 @@ void AppContext::attachTo(QQmlEngine* engine)
     engine->setProperty(kEngineProperty, QVariant::fromValue(static_cast<QObject*>(this)));
     m_binders.install(*engine);
     engine->addImageProvider(QStringLiteral("icons"), new IconImageProvider);
-    // The QML's password fields must never hand their text to assistive technology.
+    // The QML's password fields must never hand their text to assistive technology, and a
+    // modal pop-up hides from it the window behind.
     MaskedTextAccessible::installFactory();
+    ModalWindowAccessible::installFactory();
+    PopupAccessible::installFactory();
 }
 
 AppContext* AppContext::of(const QQmlEngine* engine)

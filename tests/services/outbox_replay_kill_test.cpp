@@ -9,6 +9,7 @@
 #include "services/hierarchy_repository.h"
 #include "services/http_exchange.h"
 #include "services/project_api_service.h"
+#include "support/await_api_result.h"
 #include "support/direct_write.h"
 #include "support/plenora_server_process.h"
 #include "support/recording_relay.h"
@@ -27,16 +28,6 @@ namespace {
 
 const QString kPassword = QStringLiteral("motdepasse-1");
 constexpr int kRunLimitMs = 90'000;
-
-template <typename T, typename Start>
-ApiResult<T> await(Start start)
-{
-    std::optional<ApiResult<T>> received;
-    start([&](const ApiResult<T>& result) { received = result; });
-    if (!QTest::qWaitFor([&] { return received.has_value(); }, 10000))
-        return Error{QStringLiteral("no answer within 10 s")};
-    return *received;
-}
 
 struct Account {
     QString email;
@@ -114,7 +105,7 @@ class OutboxReplayKillTest : public QObject {
         api.setApiToken(token);
         QMap<QString, QString> data;
         const ApiResult<QList<HierarchyItem>> listed =
-            await<QList<HierarchyItem>>([&](auto done) { api.getProjects(nullptr, done); });
+            awaitApiResult<QList<HierarchyItem>>([&](auto done) { api.getProjects(nullptr, done); });
         if (!listed) {
             QTest::qFail(qPrintable(listed.error()), __FILE__, __LINE__);
             return data;
@@ -122,7 +113,7 @@ class OutboxReplayKillTest : public QObject {
         const std::function<void(HierarchyLevel, qint64, const QString&)> collect =
             [&](HierarchyLevel level, qint64 id, const QString& path) {
                 using Read = std::optional<HierarchyItem>;
-                const ApiResult<Read> read = await<Read>([&](auto done) {
+                const ApiResult<Read> read = awaitApiResult<Read>([&](auto done) {
                     if (level == HierarchyLevel::Project)
                         api.getProject(id, nullptr, done);
                     else if (level == HierarchyLevel::Action)
@@ -160,10 +151,10 @@ class OutboxReplayKillTest : public QObject {
         ProjectApiService other(&m_http, m_server.baseUrl());
         other.setApiToken(account.token);
         const ApiResult<QList<HierarchyItem>> listed =
-            await<QList<HierarchyItem>>([&](auto done) { other.getProjects(nullptr, done); });
+            awaitApiResult<QList<HierarchyItem>>([&](auto done) { other.getProjects(nullptr, done); });
         const qint64 house = listed ? listed.value().value(0).id : 0;
         const ApiResult<std::optional<HierarchyItem>> project =
-            await<std::optional<HierarchyItem>>([&](auto done) { other.getProject(house, nullptr, done); });
+            awaitApiResult<std::optional<HierarchyItem>>([&](auto done) { other.getProject(house, nullptr, done); });
         const qint64 kitchen = project && project.value() ? project.value()->children.value(0).id : 0;
         if (sendDirectWrite(other, HierarchyWrite::remove(HierarchyLevel::Action, kitchen, {})).outcome
             != WriteReply::Outcome::Applied) {
@@ -171,7 +162,7 @@ class OutboxReplayKillTest : public QObject {
             return {};
         }
         const ApiResult<std::optional<HierarchyItem>> gone =
-            await<std::optional<HierarchyItem>>([&](auto done) { other.getAction(kitchen, nullptr, done); });
+            awaitApiResult<std::optional<HierarchyItem>>([&](auto done) { other.getAction(kitchen, nullptr, done); });
         return gone ? QString() : gone.error();
     }
 

@@ -10,10 +10,12 @@
 #include "services/hierarchy_repository.h"
 #include "services/http_exchange.h"
 #include "services/project_api_service.h"
+#include "support/await_api_result.h"
 #include "support/direct_write.h"
 #include "support/manual_one_shot_timer.h"
 #include "support/plenora_server_process.h"
 #include "support/recording_relay.h"
+#include "support/refusing_url.h"
 
 #include <QMap>
 #include <QSet>
@@ -25,18 +27,6 @@
 namespace {
 
 const QString kPassword = QStringLiteral("motdepasse-1");
-// Nothing listens there: every request is refused at once.
-const QUrl kNowhere(QStringLiteral("http://127.0.0.1:1"));
-
-template <typename T, typename Start>
-ApiResult<T> await(Start start)
-{
-    std::optional<ApiResult<T>> received;
-    start([&](const ApiResult<T>& result) { received = result; });
-    if (!QTest::qWaitFor([&] { return received.has_value(); }, 10000))
-        return Error{QStringLiteral("no answer within 10 s")};
-    return *received;
-}
 
 // What a page shows of an item, by the names from the project down ("Maison/Cuisine/Peinture").
 struct Shown {
@@ -98,7 +88,7 @@ class OutboxSyncTest : public QObject {
 
     WriteOutcome write(HierarchyRepository& repository, const HierarchyWrite& change)
     {
-        const ApiResult<WriteOutcome> done = await<WriteOutcome>([&](auto finish) { repository.write(change, nullptr, finish); });
+        const ApiResult<WriteOutcome> done = awaitApiResult<WriteOutcome>([&](auto finish) { repository.write(change, nullptr, finish); });
         if (!done)
             QTest::qFail(qPrintable(done.error()), __FILE__, __LINE__);
         return done ? done.value() : WriteOutcome{};
@@ -106,7 +96,7 @@ class OutboxSyncTest : public QObject {
 
     HierarchyItem item(HierarchyRepository& repository, HierarchyLevel level, qint64 id)
     {
-        const ApiResult<std::optional<HierarchyItem>> read = await<std::optional<HierarchyItem>>(
+        const ApiResult<std::optional<HierarchyItem>> read = awaitApiResult<std::optional<HierarchyItem>>(
             [&](auto finish) { repository.getItem(level, id, nullptr, finish); });
         if (!read || !read.value()) {
             QTest::qFail(qPrintable(read ? QStringLiteral("nothing read") : read.error()), __FILE__, __LINE__);
@@ -118,7 +108,7 @@ class OutboxSyncTest : public QObject {
     QList<HierarchyItem> projects(HierarchyRepository& repository)
     {
         const ApiResult<QList<HierarchyItem>> list =
-            await<QList<HierarchyItem>>([&](auto finish) { repository.getProjects(nullptr, finish); });
+            awaitApiResult<QList<HierarchyItem>>([&](auto finish) { repository.getProjects(nullptr, finish); });
         if (!list)
             QTest::qFail(qPrintable(list.error()), __FILE__, __LINE__);
         return list ? list.value() : QList<HierarchyItem>();
@@ -183,7 +173,7 @@ private slots:
             item(repository, HierarchyLevel::Project, projectId);
 
             // The server goes out of reach.
-            api.setServerBaseUrl(kNowhere);
+            api.setServerBaseUrl(refusingUrl());
             QVERIFY(write(repository, HierarchyWrite::complete(HierarchyLevel::Task, buy, QStringLiteral("Acheter"))).savedOffline);
             QVERIFY(!repository.online());
             write(repository, HierarchyWrite::updateTask(sand, TaskChanges{QStringLiteral("Poncer les murs")}, {}));
@@ -235,7 +225,7 @@ private slots:
         const QString email = signUp(api);
         auto client = std::make_unique<Client>(&api, m_clock, dataDir.path(), email);
         QVERIFY(projects(*client->repository).isEmpty());
-        api.setServerBaseUrl(kNowhere);
+        api.setServerBaseUrl(refusingUrl());
         QVERIFY(write(*client->repository, HierarchyWrite::createProject(NewProject{QStringLiteral("Voyage")})).savedOffline);
         const qint64 trip = projects(*client->repository).value(0).id;
         write(*client->repository, HierarchyWrite::createItem(HierarchyLevel::Action, trip, NewItem{QStringLiteral("Billets")}));
@@ -294,7 +284,7 @@ private slots:
         const qint64 vegetables = item(repository, HierarchyLevel::Project, garden).children.value(0).id;
         item(repository, HierarchyLevel::Action, vegetables);
 
-        api.setServerBaseUrl(kNowhere);
+        api.setServerBaseUrl(refusingUrl());
         write(repository, HierarchyWrite::updateItem(HierarchyLevel::Action, vegetables, ItemChanges{QStringLiteral("Légumes")},
                                                     QStringLiteral("Potager")));
         write(repository, HierarchyWrite::updateProject(garden, ProjectChanges{QStringLiteral("Grand jardin")}, {}));
@@ -305,7 +295,7 @@ private slots:
         QCOMPARE(sendDirectWrite(other, HierarchyWrite::remove(HierarchyLevel::Action, vegetables, {})).outcome,
                  WriteReply::Outcome::Applied);
         const ApiResult<std::optional<HierarchyItem>> gone =
-            await<std::optional<HierarchyItem>>([&](auto done) { other.getAction(vegetables, nullptr, done); });
+            awaitApiResult<std::optional<HierarchyItem>>([&](auto done) { other.getAction(vegetables, nullptr, done); });
         QVERIFY(!gone);
 
         api.setServerBaseUrl(m_server.baseUrl());
@@ -334,7 +324,7 @@ private slots:
         const QString email = signUp(api);
         Client client(&api, m_clock, dataDir.path(), email);
         QVERIFY(projects(*client.repository).isEmpty());
-        api.setServerBaseUrl(kNowhere);
+        api.setServerBaseUrl(refusingUrl());
         QVERIFY(write(*client.repository, HierarchyWrite::createProject(NewProject{QStringLiteral("Lecture")})).savedOffline);
 
         api.setServerBaseUrl(m_server.baseUrl());
@@ -366,7 +356,7 @@ private slots:
         QVERIFY(projects(*client.repository).isEmpty());
         emit network.changed(true);
         QVERIFY(client.repository->online());
-        api.setServerBaseUrl(kNowhere);
+        api.setServerBaseUrl(refusingUrl());
         QVERIFY(write(*client.repository, HierarchyWrite::createProject(NewProject{QStringLiteral("Courrier")})).savedOffline);
         QCOMPARE(client.probeTimer->starts(), 1);
 
@@ -421,9 +411,9 @@ private slots:
         const QDate last = today.addDays(45);
         const auto lists = [&](bool fromReplica) {
             const ApiResult<QList<CalendarTask>> upcoming =
-                await<QList<CalendarTask>>([&](auto done) { repository.getUpcomingTasks(nullptr, done); });
+                awaitApiResult<QList<CalendarTask>>([&](auto done) { repository.getUpcomingTasks(nullptr, done); });
             const ApiResult<TasksByDay> calendar =
-                await<TasksByDay>([&](auto done) { repository.getCalendar(first, last, nullptr, done); });
+                awaitApiResult<TasksByDay>([&](auto done) { repository.getCalendar(first, last, nullptr, done); });
             if (!upcoming || !calendar || bool(upcoming.replicaTime()) != fromReplica
                 || bool(calendar.replicaTime()) != fromReplica) {
                 QTest::qFail("the lists were not read from where they should", __FILE__, __LINE__);
@@ -438,7 +428,7 @@ private slots:
         const QStringList before = lists(false);
         QCOMPARE(before.size(), 4);
 
-        api.setServerBaseUrl(kNowhere);
+        api.setServerBaseUrl(refusingUrl());
         write(repository, HierarchyWrite::createTask(monday, NewTask{QStringLiteral("Pharmacie"), {}, today.addDays(3), {}}));
         write(repository, HierarchyWrite::createTask(monday, NewTask{QStringLiteral("Vacances"), {}, today.addDays(40), {}}));
         write(repository, HierarchyWrite::complete(HierarchyLevel::Task, tasks.value(1).id, QStringLiteral("Sport")));
@@ -492,10 +482,10 @@ private slots:
         QMap<QString, Shown> before;
         collect(repository, HierarchyLevel::Project, project, QStringLiteral("P"), before);
         const ApiResult<std::optional<DashboardFigures>> figuresOnline =
-            await<std::optional<DashboardFigures>>([&](auto done) { repository.getDashboardStats(nullptr, done); });
+            awaitApiResult<std::optional<DashboardFigures>>([&](auto done) { repository.getDashboardStats(nullptr, done); });
         QVERIFY(figuresOnline && figuresOnline.value());
 
-        api.setServerBaseUrl(kNowhere);
+        api.setServerBaseUrl(refusingUrl());
         int created = 0;
         for (int step = 0; step < 25; ++step) {
             // The items the replica shows now, level by level.
@@ -531,7 +521,7 @@ private slots:
         QMap<QString, Shown> offline;
         collect(repository, HierarchyLevel::Project, project, QStringLiteral("P"), offline);
         const ApiResult<std::optional<DashboardFigures>> figuresOffline =
-            await<std::optional<DashboardFigures>>([&](auto done) { repository.getDashboardStats(nullptr, done); });
+            awaitApiResult<std::optional<DashboardFigures>>([&](auto done) { repository.getDashboardStats(nullptr, done); });
         QVERIFY(figuresOffline && figuresOffline.value() && figuresOffline.replicaTime());
 
         api.setServerBaseUrl(m_server.baseUrl());
@@ -540,7 +530,7 @@ private slots:
         collect(repository, HierarchyLevel::Project, project, QStringLiteral("P"), online);
         QCOMPARE(offline, online);
         const ApiResult<std::optional<DashboardFigures>> figuresAfter =
-            await<std::optional<DashboardFigures>>([&](auto done) { repository.getDashboardStats(nullptr, done); });
+            awaitApiResult<std::optional<DashboardFigures>>([&](auto done) { repository.getDashboardStats(nullptr, done); });
         QVERIFY(figuresAfter && figuresAfter.value() && !figuresAfter.replicaTime());
         const DashboardFigures& shown = *figuresOffline.value();
         const DashboardFigures& server = *figuresAfter.value();

@@ -43,15 +43,30 @@ struct Placement {
     qint64 position = 0;
 };
 
+// A number no row carries yet: the rows of one save are told from those of earlier ones.
+Result<qint64> nextBatch(LocalSqliteConnection& connection)
+{
+    const Result<qint64> last = connection.queryInteger("SELECT COALESCE(MAX(batch), 0) FROM items");
+    if (!last)
+        return failed(last.error());
+    return last.value() + 1;
+}
+
 class ItemWriter {
 public:
-    static Result<ItemWriter> prepare(LocalSqliteConnection& connection, qint64 batch)
+    // A writer whose rows carry a batch number of their own, so a save can drop what it did not write.
+    static Result<ItemWriter> forNextBatch(LocalSqliteConnection& connection)
     {
+        const Result<qint64> batch = nextBatch(connection);
+        if (!batch)
+            return failed(batch.error());
         Result<LocalSqliteStatement> statement = connection.prepare(kUpsertItem);
         if (!statement)
             return failed(statement.error());
-        return ItemWriter(std::move(statement).value(), batch);
+        return ItemWriter(std::move(statement).value(), batch.value());
     }
+
+    qint64 batch() const { return m_batch; }
 
     Result<void> write(const ReplicaItem& item, const Placement& placement)
     {
@@ -89,15 +104,6 @@ private:
     LocalSqliteStatement m_statement;
     qint64 m_batch;
 };
-
-// A number no row carries yet: the rows of one save are told from those of earlier ones.
-Result<qint64> nextBatch(LocalSqliteConnection& connection)
-{
-    const Result<qint64> last = connection.queryInteger("SELECT COALESCE(MAX(batch), 0) FROM items");
-    if (!last)
-        return failed(last.error());
-    return last.value() + 1;
-}
 
 Result<void> markSaved(LocalSqliteConnection& connection, const QString& key, qint64 savedAtMs)
 {
@@ -198,10 +204,7 @@ Result<void> saveProjects(LocalSqliteConnection& connection, const QList<Replica
                           qint64 savedAtMs)
 {
     return connection.runInTransaction(LocalSqliteConnection::TransactionMode::Immediate, [&]() -> Result<void> {
-        const Result<qint64> batch = nextBatch(connection);
-        if (!batch)
-            return Error{batch.error()};
-        Result<ItemWriter> writer = ItemWriter::prepare(connection, batch.value());
+        Result<ItemWriter> writer = ItemWriter::forNextBatch(connection);
         if (!writer)
             return Error{writer.error()};
         for (qsizetype i = 0; i < projects.size(); ++i) {
@@ -209,8 +212,9 @@ Result<void> saveProjects(LocalSqliteConnection& connection, const QList<Replica
                 return done;
         }
         if (wholeList) {
-            const Result<void> removed = runOne(connection, "DELETE FROM items WHERE level = 0 AND batch <> :batch",
-                                                [&](LocalSqliteStatement& s) { s.bindInteger("batch", batch.value()); });
+            const Result<void> removed =
+                runOne(connection, "DELETE FROM items WHERE level = 0 AND batch <> :batch",
+                       [&](LocalSqliteStatement& s) { s.bindInteger("batch", writer.value().batch()); });
             if (!removed)
                 return removed;
         }
@@ -236,10 +240,7 @@ Result<void> ReplicaStore::saveItemPage(LocalSqliteConnection& connection, const
                                         qint64 savedAtMs)
 {
     return connection.runInTransaction(LocalSqliteConnection::TransactionMode::Immediate, [&]() -> Result<void> {
-        const Result<qint64> batch = nextBatch(connection);
-        if (!batch)
-            return Error{batch.error()};
-        Result<ItemWriter> writer = ItemWriter::prepare(connection, batch.value());
+        Result<ItemWriter> writer = ItemWriter::forNextBatch(connection);
         if (!writer)
             return Error{writer.error()};
         if (Result<void> done = writer.value().write(page.item, {}); !done)
@@ -255,7 +256,7 @@ Result<void> ReplicaStore::saveItemPage(LocalSqliteConnection& connection, const
                    [&](LocalSqliteStatement& s) {
                        s.bindInteger("level", qint64(page.item.level));
                        s.bindInteger("id", page.item.id);
-                       s.bindInteger("batch", batch.value());
+                       s.bindInteger("batch", writer.value().batch());
                    });
         if (!removed)
             return removed;

@@ -183,6 +183,7 @@ AuthCardPage {
                 Accessible.name: text
                 Keys.onReturnPressed: clicked()
                 Keys.onEnterPressed: clicked()
+                Accessible.onPressAction: clicked()
                 onClicked: serverDialog.open()
                 contentItem: Text {
                     text: changeServer.text
