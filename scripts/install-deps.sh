@@ -14,6 +14,8 @@ packages=(
   libcpp-httplib-dev libssl-dev zlib1g-dev libbenchmark-dev
   # plenora-server's HTTP layer (Boost.Beast and Boost.Asio, header-only)
   libboost1.81-dev
+  # plenora-server's compression of its replies (whole buffers, faster than zlib)
+  libdeflate-dev
   # plenora-server's PostgreSQL store; the server tests run on a throwaway cluster too
   libpq-dev postgresql
   # load benchmark of plenora-server (bench/server_load.sh), two instances behind haproxy

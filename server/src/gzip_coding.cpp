@@ -1,17 +1,20 @@
 #include "gzip_coding.h"
 
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <limits>
+#include <new>
 #include <optional>
 #include <stdexcept>
 
 namespace plenora::server {
 
 namespace {
+
+// The most room for compressed replies that a thread keeps between replies.
+constexpr std::size_t keptRoomBytes = 1024 * 1024;
 
 std::string_view trimmed(std::string_view text)
 {
@@ -45,6 +48,26 @@ bool weightAboveZero(std::string_view parameters)
     return true;
 }
 
+// A compressor at the fastest level, made once per thread: making one allocates and clears
+// more memory than compressing a short reply takes.
+class Compressor {
+public:
+    Compressor() : m_compressor(libdeflate_alloc_compressor(fastestLevel))
+    {
+        if (!m_compressor)
+            throw std::bad_alloc();
+    }
+    ~Compressor() { libdeflate_free_compressor(m_compressor); }
+    Compressor(const Compressor&) = delete;
+    Compressor& operator=(const Compressor&) = delete;
+
+    libdeflate_compressor* get() const { return m_compressor; }
+
+private:
+    static constexpr int fastestLevel = 1;
+    libdeflate_compressor* m_compressor;
+};
+
 } // namespace
 
 bool GzipCoding::isAcceptedBy(std::string_view acceptEncoding)
@@ -70,22 +93,21 @@ bool GzipCoding::isAcceptedBy(std::string_view acceptEncoding)
 
 std::string GzipCoding::compress(std::string_view body)
 {
-    if (body.size() > std::numeric_limits<uInt>::max())
-        throw std::length_error("reply too large to compress");
-    z_stream stream{};
-    // 16 + 15: the gzip wrapper around the largest window.
-    if (deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, 16 + 15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-        throw std::runtime_error("zlib could not start");
-    std::string packed(deflateBound(&stream, static_cast<uLong>(body.size())), '\0');
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(body.data()));
-    stream.avail_in = static_cast<uInt>(body.size());
-    stream.next_out = reinterpret_cast<Bytef*>(packed.data());
-    stream.avail_out = static_cast<uInt>(packed.size());
-    const int result = deflate(&stream, Z_FINISH);
-    packed.resize(stream.total_out);
-    deflateEnd(&stream);
-    if (result != Z_STREAM_END)
-        throw std::runtime_error("zlib could not compress the reply");
+    thread_local Compressor compressor;
+    // libdeflate compresses whole buffers into room given beforehand: the bound of the
+    // worst case is a fraction more than the body, the usual outcome a tenth of it. The
+    // reply is compressed into a buffer of the thread's, then copied at its own size.
+    thread_local std::string room;
+    const std::size_t bound = libdeflate_gzip_compress_bound(compressor.get(), body.size());
+    if (room.size() < bound)
+        room.resize(bound);
+    const std::size_t size = libdeflate_gzip_compress(compressor.get(), body.data(), body.size(), room.data(), bound);
+    if (size == 0)
+        throw std::runtime_error("the reply could not be compressed");
+    std::string packed(room.data(), size);
+    // A very long reply does not leave its room behind for the life of the thread.
+    if (room.size() > keptRoomBytes)
+        std::string().swap(room);
     return packed;
 }
 

@@ -20,8 +20,8 @@ public:
     // Whether an Accept-Encoding header value accepts gzip (or any coding) with a weight
     // above zero.
     static bool isAcceptedBy(std::string_view acceptEncoding);
-    // `body` in the gzip format, compressed for speed (a list of a hundred projects, 187 KB,
-    // becomes 13 KB in a quarter of a millisecond).
+    // `body` in the gzip format, compressed for speed (a list of a hundred projects, 190 KB,
+    // becomes 12 KB in less than 0.2 ms).
     static std::string compress(std::string_view body);
 };
 

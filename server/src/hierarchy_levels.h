@@ -59,7 +59,7 @@ struct ProjectLevel {
 
     static constexpr const char* table = "projects";
     static constexpr const char* idColumn = "project_id";
-    // The counters kept for the items beneath a project: all the dashboard reads of one.
+    // The counters kept for the items beneath a project.
     static constexpr std::array<RecordColumn<ProjectRecord>, 5> counterColumns{{
         {"action_count", &ProjectRecord::actionCount},
         {"done_action_count", &ProjectRecord::doneActionCount},

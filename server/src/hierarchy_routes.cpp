@@ -88,6 +88,35 @@ Json wrap(const char* key, Json value)
     return data;
 }
 
+// Writes the projects of a list, each with its actions, as the store reads them.
+class ListWriter : public ProjectListVisitor {
+public:
+    explicit ListWriter(JsonWriter& out) : m_out(out) {}
+
+    void project(const ProjectRecord& project) override
+    {
+        finish();
+        resource_json::beginWithActions(m_out, project);
+        m_projectOpen = true;
+    }
+
+    void action(const ActionRecord& action) override { resource_json::write(m_out, action, 0); }
+
+    // Closes the last project.
+    void finish()
+    {
+        if (!m_projectOpen)
+            return;
+        m_out.endArray();
+        m_out.endObject();
+        m_projectOpen = false;
+    }
+
+private:
+    JsonWriter& m_out;
+    bool m_projectOpen = false;
+};
+
 template <typename Level>
 Reply itemReply(int status, const char* message, const typename Level::Record& record)
 {
@@ -105,8 +134,9 @@ void HierarchyRoutes::install(RouteTable& routes)
         out.beginObject();
         out.key("projects");
         out.beginArray();
-        for (const auto& project : m_store.projects().list(user.id))
-            resource_json::write(out, project, 1);
+        ListWriter items(out);
+        m_store.projects().list(user.id, items);
+        items.finish();
         out.endArray();
         out.endObject();
         return reply;

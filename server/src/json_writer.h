@@ -1,5 +1,8 @@
 #pragma once
 
+#include "json_key.h"
+
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -11,16 +14,21 @@ namespace plenora::server {
 // (compact, UTF-8 kept, control characters escaped, invalid UTF-8 replaced by U+FFFD), without
 // building the document first: long lists cost one growing buffer instead of a node per value.
 // The caller opens and closes objects and arrays in order; the commas are the writer's.
+// The text gathers in a small buffer of the writer's own and goes to the string in large
+// pieces: whenever the outermost value is complete, and at the latest when the writer ends.
 class JsonWriter {
 public:
     explicit JsonWriter(std::string& out) : m_out(out) {}
+    ~JsonWriter() { flush(); }
+    JsonWriter(const JsonWriter&) = delete;
+    JsonWriter& operator=(const JsonWriter&) = delete;
 
     void beginObject();
     void endObject();
     void beginArray();
     void endArray();
     // The member's name; its value follows.
-    void key(std::string_view name);
+    void key(JsonKey name);
 
     void value(std::string_view text);
     void value(const char* text) { value(std::string_view(text)); }
@@ -34,7 +42,7 @@ public:
     void raw(std::string_view json);
 
     template <typename Value>
-    void member(std::string_view name, const Value& item)
+    void member(JsonKey name, const Value& item)
     {
         key(name);
         value(item);
@@ -44,11 +52,26 @@ public:
     static void appendString(std::string& out, std::string_view text);
 
 private:
-    void separate();
+    static constexpr std::size_t bufferSize = 16 * 1024;
+
+    // The comma before a value that follows another, and `size` free bytes after it.
+    char* separateAndReserve(std::size_t size);
+    // `size` free bytes at the end of the buffer, what it held going to the string first when
+    // it has less room; `size` is at most bufferSize.
+    char* reserve(std::size_t size);
+    void append(std::string_view text);
+    // The text as a JSON string, with its quotes.
+    void string(std::string_view text);
+    // The outermost value may be complete: the text goes to the string then.
+    void valueEnded();
+    void flush();
 
     std::string& m_out;
     // Whether the next value in the innermost object or array follows another.
     bool m_needsComma = false;
+    int m_depth = 0;
+    std::size_t m_used = 0;
+    char m_buffer[bufferSize];
 };
 
 } // namespace plenora::server

@@ -133,9 +133,12 @@ void PgConnectionPool::claimUserData(PgConnection& db, int revisionSlot, UserTur
         = "SELECT pg_advisory_xact_lock_shared((?1::bigint >> 31)::integer, (?1::bigint & 2147483647)::integer)";
     db.statement(userTurn.turn == Turn::Alone ? takeTurnAlone : takeSharedTurn).bind(1, userTurn.userId).run();
     // The revision is counted in one row per user and session slot, so that writes in
-    // different sessions move it without waiting for each other's commits.
-    db.statement("INSERT INTO data_revisions (user_id, session_slot, revision) VALUES (?1, ?2, 1) "
-                 "ON CONFLICT (user_id, session_slot) DO UPDATE SET revision = data_revisions.revision + 1")
+    // different sessions move it without waiting for each other's commits. The triggers that
+    // count the user's projects and tasks add to the same row: the slot is told to them for
+    // the length of the transaction.
+    db.statement("INSERT INTO data_revisions (user_id, session_slot, revision) "
+                 "SELECT ?1, ?2::integer, 1 FROM (SELECT set_config('plenora.revision_slot', ?2::integer::text, true)) "
+                 "AS slot ON CONFLICT (user_id, session_slot) DO UPDATE SET revision = data_revisions.revision + 1")
         .bind(1, userTurn.userId)
         .bind(2, std::int64_t{revisionSlot})
         .run();

@@ -140,6 +140,16 @@ public:
     static constexpr const char* userDataRevision
         = "(users.data_revision + COALESCE((SELECT sum(revision) FROM data_revisions "
           "WHERE data_revisions.user_id = users.id), 0))::bigint";
+    // The counts kept of the user ?1's data, as the user's own and the sessions' changes
+    // since: projects, completed projects, tasks, completed tasks (one row, none when there
+    // is no such user). At most one row per session slot is added up, however large the data.
+    static constexpr const char* userDataCounts
+        = "SELECT (users.project_count + COALESCE(sum(counts.project_count), 0))::bigint, "
+          "(users.completed_project_count + COALESCE(sum(counts.completed_project_count), 0))::bigint, "
+          "(users.task_count + COALESCE(sum(counts.task_count), 0))::bigint, "
+          "(users.done_task_count + COALESCE(sum(counts.done_task_count), 0))::bigint "
+          "FROM users LEFT JOIN data_revisions AS counts ON counts.user_id = users.id WHERE users.id = ?1 "
+          "GROUP BY users.id";
     // The channel on which committed writes name the user whose data they changed.
     static constexpr const char* changeChannel = "plenora_data_changes";
 

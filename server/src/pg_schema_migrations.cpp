@@ -266,8 +266,130 @@ CREATE TABLE idempotency_keys (
 CREATE INDEX idempotency_keys_by_age ON idempotency_keys(created_at);
 )sql";
 
+// What the dashboard counts of each user's data, kept as the data changes, so that reading
+// them costs the same for ten projects as for ten thousand. As with the revisions, the
+// counts start on the user's row, filled here from the data already there, and triggers add
+// each change to the user's row of data_revisions for the session slot of the transaction
+// (plenora.revision_slot, set where the write takes the user's turn: the row it already
+// holds, so that no write waits for another's commit for the sake of the counts). A project
+// counts as completed when all its actions are, and it has some; deleting a project takes
+// its tasks with it, each counted out by its own trigger. The overdue tasks depend on the
+// day as well: the open tasks are counted by due date (and slot), so that counting those due
+// before a day adds up a few rows per past day that has some.
+constexpr const char* migration8 = R"sql(
+CREATE TABLE open_task_days (
+    user_id BIGINT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    due_date TEXT COLLATE "C" NOT NULL,
+    session_slot INTEGER NOT NULL,
+    open_count BIGINT NOT NULL,
+    PRIMARY KEY (user_id, due_date, session_slot)
+);
+INSERT INTO open_task_days (user_id, due_date, session_slot, open_count)
+    SELECT user_id, due_date, 0, count(*) FROM tasks WHERE completed = 0 AND due_date IS NOT NULL
+    GROUP BY user_id, due_date;
+
+ALTER TABLE users ADD COLUMN project_count BIGINT NOT NULL DEFAULT 0,
+                  ADD COLUMN completed_project_count BIGINT NOT NULL DEFAULT 0,
+                  ADD COLUMN task_count BIGINT NOT NULL DEFAULT 0,
+                  ADD COLUMN done_task_count BIGINT NOT NULL DEFAULT 0;
+ALTER TABLE data_revisions ADD COLUMN project_count BIGINT NOT NULL DEFAULT 0,
+                           ADD COLUMN completed_project_count BIGINT NOT NULL DEFAULT 0,
+                           ADD COLUMN task_count BIGINT NOT NULL DEFAULT 0,
+                           ADD COLUMN done_task_count BIGINT NOT NULL DEFAULT 0;
+
+UPDATE users SET
+    project_count = (SELECT count(*) FROM projects WHERE projects.user_id = users.id),
+    completed_project_count = (SELECT count(*) FROM projects WHERE projects.user_id = users.id
+                                   AND action_count > 0 AND done_action_count = action_count),
+    task_count = (SELECT count(*) FROM tasks WHERE tasks.user_id = users.id),
+    done_task_count = (SELECT count(*) FROM tasks WHERE tasks.user_id = users.id AND completed = 1);
+
+-- Adds to a user's counts. A user being deleted takes the rows with it: nothing to count.
+CREATE FUNCTION count_user_data(owner BIGINT, projects BIGINT, completed_projects BIGINT, tasks BIGINT,
+                                done_tasks BIGINT) RETURNS void LANGUAGE plpgsql AS $$
+BEGIN
+    INSERT INTO data_revisions (user_id, session_slot, revision, project_count, completed_project_count,
+                                task_count, done_task_count)
+        SELECT owner, COALESCE(NULLIF(current_setting('plenora.revision_slot', true), '')::integer,
+                               pg_backend_pid() % 64),
+               0, projects, completed_projects, tasks, done_tasks
+        WHERE EXISTS (SELECT 1 FROM users WHERE id = owner)
+        ON CONFLICT (user_id, session_slot) DO UPDATE SET
+            project_count = data_revisions.project_count + EXCLUDED.project_count,
+            completed_project_count = data_revisions.completed_project_count + EXCLUDED.completed_project_count,
+            task_count = data_revisions.task_count + EXCLUDED.task_count,
+            done_task_count = data_revisions.done_task_count + EXCLUDED.done_task_count;
+END $$;
+
+-- Adds to a user's count of open tasks due on a day, as count_user_data does.
+CREATE FUNCTION count_open_task_day(owner BIGINT, day TEXT, change BIGINT) RETURNS void LANGUAGE plpgsql AS $$
+BEGIN
+    INSERT INTO open_task_days (user_id, due_date, session_slot, open_count)
+        SELECT owner, day, COALESCE(NULLIF(current_setting('plenora.revision_slot', true), '')::integer,
+                                    pg_backend_pid() % 64), change
+        WHERE EXISTS (SELECT 1 FROM users WHERE id = owner)
+        ON CONFLICT (user_id, due_date, session_slot) DO UPDATE SET
+            open_count = open_task_days.open_count + EXCLUDED.open_count;
+END $$;
+
+CREATE FUNCTION tasks_counted_by_day() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+    IF TG_OP <> 'INSERT' THEN
+        IF OLD.completed = 0 AND OLD.due_date IS NOT NULL THEN
+            PERFORM count_open_task_day(OLD.user_id, OLD.due_date, -1);
+        END IF;
+    END IF;
+    IF TG_OP <> 'DELETE' THEN
+        IF NEW.completed = 0 AND NEW.due_date IS NOT NULL THEN
+            PERFORM count_open_task_day(NEW.user_id, NEW.due_date, 1);
+        END IF;
+    END IF;
+    RETURN NULL;
+END $$;
+CREATE TRIGGER tasks_counted_by_day AFTER INSERT OR DELETE ON tasks
+    FOR EACH ROW EXECUTE FUNCTION tasks_counted_by_day();
+CREATE TRIGGER tasks_recounted_by_day AFTER UPDATE OF completed, due_date ON tasks
+    FOR EACH ROW WHEN (OLD.completed IS DISTINCT FROM NEW.completed OR OLD.due_date IS DISTINCT FROM NEW.due_date)
+    EXECUTE FUNCTION tasks_counted_by_day();
+
+CREATE FUNCTION tasks_counted_for_user() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+    IF TG_OP = 'INSERT' THEN
+        PERFORM count_user_data(NEW.user_id, 0, 0, 1, NEW.completed);
+    ELSIF TG_OP = 'DELETE' THEN
+        PERFORM count_user_data(OLD.user_id, 0, 0, -1, -OLD.completed);
+    ELSE
+        PERFORM count_user_data(NEW.user_id, 0, 0, 0, NEW.completed - OLD.completed);
+    END IF;
+    RETURN NULL;
+END $$;
+CREATE TRIGGER tasks_counted_for_user AFTER INSERT OR DELETE ON tasks
+    FOR EACH ROW EXECUTE FUNCTION tasks_counted_for_user();
+CREATE TRIGGER tasks_recounted_for_user AFTER UPDATE OF completed ON tasks
+    FOR EACH ROW WHEN (OLD.completed <> NEW.completed) EXECUTE FUNCTION tasks_counted_for_user();
+
+CREATE FUNCTION projects_counted_for_user() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+    IF TG_OP = 'INSERT' THEN
+        PERFORM count_user_data(NEW.user_id, 1, (NEW.action_count > 0 AND NEW.done_action_count = NEW.action_count)::integer, 0, 0);
+    ELSIF TG_OP = 'DELETE' THEN
+        PERFORM count_user_data(OLD.user_id, -1, -(OLD.action_count > 0 AND OLD.done_action_count = OLD.action_count)::integer, 0, 0);
+    ELSE
+        PERFORM count_user_data(NEW.user_id, 0, (NEW.action_count > 0 AND NEW.done_action_count = NEW.action_count)::integer
+                                    - (OLD.action_count > 0 AND OLD.done_action_count = OLD.action_count)::integer, 0, 0);
+    END IF;
+    RETURN NULL;
+END $$;
+CREATE TRIGGER projects_counted_for_user AFTER INSERT OR DELETE ON projects
+    FOR EACH ROW EXECUTE FUNCTION projects_counted_for_user();
+CREATE TRIGGER projects_recounted_for_user AFTER UPDATE OF action_count, done_action_count ON projects
+    FOR EACH ROW WHEN ((OLD.action_count > 0 AND OLD.done_action_count = OLD.action_count)
+                       IS DISTINCT FROM (NEW.action_count > 0 AND NEW.done_action_count = NEW.action_count))
+    EXECUTE FUNCTION projects_counted_for_user();
+)sql";
+
 constexpr const char* migrations[] = {migration1, migration2, migration3, migration4,
-                                      migration5, migration6, migration7};
+                                      migration5, migration6, migration7, migration8};
 
 // Any number, the same for every plenora-server: the lock that lets one server at a time
 // migrate the database.

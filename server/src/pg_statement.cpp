@@ -102,15 +102,25 @@ std::int64_t PgStatement::integer(int column) const
     return number;
 }
 
+std::string_view PgStatement::textView(int column) const
+{
+    return std::string_view(PQgetvalue(m_result.get(), m_row, column),
+                            static_cast<std::size_t>(PQgetlength(m_result.get(), m_row, column)));
+}
+
+bool PgStatement::isNull(int column) const
+{
+    return PQgetisnull(m_result.get(), m_row, column);
+}
+
 std::string PgStatement::text(int column) const
 {
-    return std::string(PQgetvalue(m_result.get(), m_row, column),
-                       static_cast<std::size_t>(PQgetlength(m_result.get(), m_row, column)));
+    return std::string(textView(column));
 }
 
 std::optional<std::string> PgStatement::optionalText(int column) const
 {
-    if (PQgetisnull(m_result.get(), m_row, column))
+    if (isNull(column))
         return std::nullopt;
     return text(column);
 }

@@ -43,6 +43,9 @@ public:
     bool boolean(int column) const { return integer(column) != 0; }
     std::string text(int column) const;
     std::optional<std::string> optionalText(int column) const;
+    // The column's text where the result holds it, as long as the statement lives.
+    std::string_view textView(int column) const;
+    bool isNull(int column) const;
 
 private:
     struct ResultDeleter {

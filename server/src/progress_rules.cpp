@@ -46,14 +46,4 @@ const char* projectStatus(const ProjectRecord& project)
     return project.doneTaskCount + project.doneSubActionCount + project.doneActionCount > 0 ? inProgress : pending;
 }
 
-void countProject(DashboardCounts& counts, const ProjectRecord& project)
-{
-    ++counts.totalProjects;
-    if (projectCompleted(project))
-        ++counts.completedProjects;
-    counts.totalTasks += project.taskCount;
-    counts.completedTasks += project.doneTaskCount;
-    counts.pendingTasks += project.taskCount - project.doneTaskCount;
-}
-
 } // namespace plenora::server::progress_rules

@@ -17,10 +17,8 @@ const char* taskStatus(const TaskRecord& task);
 const char* subActionStatus(const SubActionRecord& subAction);
 const char* actionStatus(const ActionRecord& action);
 const char* projectStatus(const ProjectRecord& project);
+// The triggers that keep each user's count of completed projects say the same in SQL
+// (migration 8 of each engine's schema).
 bool projectCompleted(const ProjectRecord& project);
-
-// Adds a project, by its counters, to the dashboard's project and task counts (the overdue
-// tasks are counted apart).
-void countProject(DashboardCounts& counts, const ProjectRecord& project);
 
 } // namespace plenora::server::progress_rules

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "project_list_visitor.h"
 #include "store_records.h"
 
 #include <cstdint>
@@ -13,8 +14,11 @@ class ProjectStore {
 public:
     virtual ~ProjectStore() = default;
 
-    // Newest first, each with its actions.
-    virtual std::vector<ProjectRecord> list(std::int64_t userId) = 0;
+    // Newest first, each followed by its actions, as they are read: a long list is never
+    // held whole.
+    virtual void list(std::int64_t userId, ProjectListVisitor& visitor) = 0;
+    // The same list as records, newest first, each with its actions.
+    std::vector<ProjectRecord> list(std::int64_t userId);
     // A project with its actions and their sub-actions.
     virtual std::optional<ProjectRecord> item(std::int64_t userId, std::int64_t projectId) = 0;
     // fields.name is set.

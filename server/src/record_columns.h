@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <variant>
 
@@ -46,6 +47,17 @@ struct FieldColumn {
     constexpr bool clearable() const { return kind == FieldKind::Text || kind == FieldKind::Date; }
 };
 
+// Where the column `name` stands in `columns`, which holds it.
+template <typename Record, std::size_t N>
+constexpr int columnPosition(const std::array<RecordColumn<Record>, N>& columns, std::string_view name)
+{
+    for (std::size_t i = 0; i < N; ++i) {
+        if (std::string_view(columns[i].name) == name)
+            return static_cast<int>(i);
+    }
+    throw "no such column";
+}
+
 // The columns of `first` followed by those of `second`.
 template <typename T, std::size_t A, std::size_t B>
 constexpr std::array<T, A + B> joinColumns(const std::array<T, A>& first, const std::array<T, B>& second)
@@ -58,30 +70,44 @@ constexpr std::array<T, A + B> joinColumns(const std::array<T, A>& first, const 
     return joined;
 }
 
-// The record described by `columns`, read from `row` (any engine's row with integer(),
-// boolean(), text() and optionalText() by position) from column `first` on.
+// Fills `record` with the columns of `columns`, read from `row` (any engine's row with
+// integer(), boolean(), textView() and isNull() by position) from column `first` on. Its
+// texts are assigned in place, so that a record read again and again for the rows of a long
+// list reuses the buffers of the previous row.
 template <typename Record, std::size_t N, typename Row>
-Record readRecord(const Row& row, const std::array<RecordColumn<Record>, N>& columns, int first = 0)
+void readRecordInto(Record& record, const Row& row, const std::array<RecordColumn<Record>, N>& columns, int first = 0)
 {
-    Record record;
     int position = first;
     for (const auto& column : columns) {
         std::visit(
             [&](auto member) {
                 auto& value = record.*member;
                 using Value = std::remove_reference_t<decltype(value)>;
-                if constexpr (std::is_same_v<Value, std::int64_t>)
+                if constexpr (std::is_same_v<Value, std::int64_t>) {
                     value = row.integer(position);
-                else if constexpr (std::is_same_v<Value, bool>)
+                } else if constexpr (std::is_same_v<Value, bool>) {
                     value = row.boolean(position);
-                else if constexpr (std::is_same_v<Value, std::string>)
-                    value = row.text(position);
-                else
-                    value = row.optionalText(position);
+                } else if constexpr (std::is_same_v<Value, std::string>) {
+                    value.assign(row.textView(position));
+                } else if (row.isNull(position)) {
+                    value.reset();
+                } else {
+                    if (!value)
+                        value.emplace();
+                    value->assign(row.textView(position));
+                }
             },
             column.member);
         ++position;
     }
+}
+
+// The record described by `columns`, read from `row` from column `first` on.
+template <typename Record, std::size_t N, typename Row>
+Record readRecord(const Row& row, const std::array<RecordColumn<Record>, N>& columns, int first = 0)
+{
+    Record record;
+    readRecordInto(record, row, columns, first);
     return record;
 }
 

@@ -30,8 +30,7 @@ Json label(const ItemLabel& item)
 // The end of a project, action or sub-action: its task counts, its times, then its children
 // under `key` while levels are left (tasks, which have none, take no levels).
 template <typename Record, typename Children>
-void writeCountsAndChildren(JsonWriter& out, const Record& record, const char* key, const Children& children,
-                            int levels)
+void writeCountsAndChildren(JsonWriter& out, const Record& record, JsonKey key, const Children& children, int levels)
 {
     out.member("tasks_count", record.taskCount);
     out.member("completed_tasks_count", record.doneTaskCount);
@@ -50,6 +49,22 @@ void writeCountsAndChildren(JsonWriter& out, const Record& record, const char* k
     }
 }
 
+// The members of a project before its task counts.
+void writeLeadingMembers(JsonWriter& out, const ProjectRecord& project)
+{
+    out.member("id", project.id);
+    out.member("name", project.name);
+    out.member("description", project.description);
+    out.member("type", project.type);
+    out.member("color", project.color);
+    out.member("status", progress_rules::projectStatus(project));
+    out.member("progress", progress_rules::percent(project.doneTaskCount, project.taskCount));
+    out.member("estimated_end_date", project.estimatedEndDate);
+    out.member("actions_count", project.actionCount);
+    out.member("completed_actions_count", project.doneActionCount);
+    out.member("completed_sub_actions_count", project.doneSubActionCount);
+}
+
 } // namespace
 
 void write(JsonWriter& out, const User& user)
@@ -64,19 +79,18 @@ void write(JsonWriter& out, const User& user)
 void write(JsonWriter& out, const ProjectRecord& project, int levels)
 {
     out.beginObject();
-    out.member("id", project.id);
-    out.member("name", project.name);
-    out.member("description", project.description);
-    out.member("type", project.type);
-    out.member("color", project.color);
-    out.member("status", progress_rules::projectStatus(project));
-    out.member("progress", progress_rules::percent(project.doneTaskCount, project.taskCount));
-    out.member("estimated_end_date", project.estimatedEndDate);
-    out.member("actions_count", project.actionCount);
-    out.member("completed_actions_count", project.doneActionCount);
-    out.member("completed_sub_actions_count", project.doneSubActionCount);
+    writeLeadingMembers(out, project);
     writeCountsAndChildren(out, project, "actions", project.actions, levels);
     out.endObject();
+}
+
+void beginWithActions(JsonWriter& out, const ProjectRecord& project)
+{
+    out.beginObject();
+    writeLeadingMembers(out, project);
+    writeCountsAndChildren(out, project, "actions", project.actions, 0);
+    out.key("actions");
+    out.beginArray();
 }
 
 void write(JsonWriter& out, const ActionRecord& action, int levels)

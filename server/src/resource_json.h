@@ -17,6 +17,9 @@ void write(JsonWriter& out, const ProjectRecord& project, int levels);
 void write(JsonWriter& out, const ActionRecord& action, int levels);
 void write(JsonWriter& out, const SubActionRecord& subAction, int levels);
 void write(JsonWriter& out, const TaskRecord& task);
+// A project's object up to its array of actions, left open for actions written one by one
+// (levels 0); endArray() and endObject() close them.
+void beginWithActions(JsonWriter& out, const ProjectRecord& project);
 
 // The same as documents, for replies that are built on.
 Json user(const User& user);

@@ -2,7 +2,6 @@
 
 #include "dashboard_store.h"
 #include "hierarchy_levels.h"
-#include "progress_rules.h"
 #include "record_columns.h"
 #include "sql_column_list.h"
 
@@ -64,20 +63,29 @@ public:
 
     DashboardCounts counts(std::int64_t userId, CalendarDate today) override
     {
-        static const std::string projectsQuery = "SELECT "
-            + sqlColumnList(ProjectLevel::table, ProjectLevel::counterColumns)
-            + " FROM projects WHERE projects.user_id = ?1";
+        // The counts kept with the data, and the open tasks due before today from their counts
+        // by due date (a few rows per past day that has some): neither reads the user's
+        // projects or tasks.
+        constexpr int projectsColumn = 0;
+        constexpr int completedProjectsColumn = 1;
+        constexpr int tasksColumn = 2;
+        constexpr int completedTasksColumn = 3;
         constexpr int countColumn = 0;
         return m_pool.read([&](auto& db) {
             DashboardCounts counts;
             {
-                auto projects = db.statement(projectsQuery);
-                projects.bind(1, userId);
-                while (projects.step())
-                    progress_rules::countProject(counts, readRecord(projects, ProjectLevel::counterColumns));
+                auto kept = db.statement(Pool::userDataCounts);
+                kept.bind(1, userId);
+                if (kept.step()) {
+                    counts.totalProjects = kept.integer(projectsColumn);
+                    counts.completedProjects = kept.integer(completedProjectsColumn);
+                    counts.totalTasks = kept.integer(tasksColumn);
+                    counts.completedTasks = kept.integer(completedTasksColumn);
+                    counts.pendingTasks = counts.totalTasks - counts.completedTasks;
+                }
             }
-            auto overdue =
-                db.statement("SELECT count(*) FROM tasks WHERE user_id = ?1 AND completed = 0 AND due_date < ?2");
+            auto overdue = db.statement("SELECT CAST(COALESCE(sum(open_count), 0) AS BIGINT) FROM open_task_days "
+                                        "WHERE user_id = ?1 AND due_date < ?2");
             overdue.bind(1, userId).bind(2, today.toString());
             overdue.step();
             counts.overdueTasks = overdue.integer(countColumn);

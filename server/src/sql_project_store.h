@@ -13,24 +13,38 @@ class SqlProjectStore : public ProjectStore {
 public:
     SqlProjectStore(Pool& pool, const ServerClock& clock) : m_pool(pool), m_clock(clock) {}
 
-    std::vector<ProjectRecord> list(std::int64_t userId) override
+    using ProjectStore::list;
+
+    void list(std::int64_t userId, ProjectListVisitor& visitor) override
     {
-        static const std::string query = sql_hierarchy::selectFrom<ProjectLevel>()
-            + " WHERE projects.user_id = ?1 ORDER BY projects.created_at DESC, projects.id DESC";
-        return m_pool.read([&](auto& db) {
-            std::vector<ProjectRecord> projects;
-            {
-                auto rows = db.statement(query);
-                rows.bind(1, userId);
-                while (rows.step())
-                    projects.push_back(readRecord(rows, ProjectLevel::columns));
+        // Two queries read side by side in the order of the reply: the projects, and their
+        // actions in the projects' order, each project's by id. A single join would decode
+        // each project's columns again on every row of its actions.
+        static const std::string order = "projects.created_at DESC, projects.id DESC";
+        static const std::string projectsQuery =
+            sql_hierarchy::selectFrom<ProjectLevel>() + " WHERE projects.user_id = ?1 ORDER BY " + order;
+        static const std::string actionsQuery = "SELECT " + sqlColumnList(ActionLevel::table, ActionLevel::columns)
+            + " FROM projects JOIN actions ON actions.project_id = projects.id WHERE projects.user_id = ?1 ORDER BY "
+            + order + ", actions.id";
+        constexpr int projectIdColumn = columnPosition(ActionLevel::columns, ProjectLevel::idColumn);
+        m_pool.read([&](auto& db) {
+            ProjectRecord project;
+            ActionRecord action;
+            auto projects = db.statement(projectsQuery);
+            projects.bind(1, userId);
+            auto actions = db.statement(actionsQuery);
+            actions.bind(1, userId);
+            // Both read one state of the database: every action's project is listed, in turn.
+            bool actionRead = actions.step();
+            while (projects.step()) {
+                readRecordInto(project, projects, ProjectLevel::columns);
+                visitor.project(project);
+                while (actionRead && actions.integer(projectIdColumn) == project.id) {
+                    readRecordInto(action, actions, ActionLevel::columns);
+                    visitor.action(action);
+                    actionRead = actions.step();
+                }
             }
-            std::vector<ProjectRecord*> listed;
-            for (auto& project : projects)
-                listed.push_back(&project);
-            // The list shows each project's actions, not what lies beneath them.
-            sql_hierarchy::attachDescendants<ProjectLevel, sql_hierarchy::Owner>(db, listed, userId, 1);
-            return projects;
         });
     }
 

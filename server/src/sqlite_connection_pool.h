@@ -106,6 +106,10 @@ public:
 
     // The revision of a user's data, as a column of a query on `users`.
     static constexpr const char* userDataRevision = "users.data_revision";
+    // The counts kept of the user ?1's data: projects, completed projects, tasks, completed
+    // tasks (one row, none when there is no such user).
+    static constexpr const char* userDataCounts
+        = "SELECT project_count, completed_project_count, task_count, done_task_count FROM users WHERE id = ?1";
     // A query of the database in this process costs no wait worth saving.
     static constexpr bool checksTokensInTransactions = false;
     // A read waits for no other process: a thread that must not wait long may make one.

@@ -311,6 +311,107 @@ CREATE TABLE idempotency_keys (
 CREATE INDEX idempotency_keys_by_age ON idempotency_keys(created_at);
 )sql";
 
+// What the dashboard counts of each user's data, on the user's row, so that reading them
+// costs the same for ten projects as for ten thousand: filled here from the data already
+// there, then kept by the counting triggers of every connection (countingTriggers). The
+// overdue tasks depend on the day as well: the open tasks are counted by due date, so that
+// counting those due before a day adds up one row per past day that has some.
+constexpr const char* migration8 = R"sql(
+CREATE TABLE open_task_days (
+    user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    due_date TEXT NOT NULL,
+    open_count INTEGER NOT NULL,
+    PRIMARY KEY (user_id, due_date)
+) WITHOUT ROWID;
+INSERT INTO open_task_days (user_id, due_date, open_count)
+    SELECT user_id, due_date, count(*) FROM tasks WHERE completed = 0 AND due_date IS NOT NULL
+    GROUP BY user_id, due_date;
+
+ALTER TABLE users ADD COLUMN project_count INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE users ADD COLUMN completed_project_count INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE users ADD COLUMN task_count INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE users ADD COLUMN done_task_count INTEGER NOT NULL DEFAULT 0;
+
+UPDATE users SET
+    project_count = (SELECT count(*) FROM projects WHERE projects.user_id = users.id),
+    completed_project_count = (SELECT count(*) FROM projects WHERE projects.user_id = users.id
+                                   AND action_count > 0 AND done_action_count = action_count),
+    task_count = (SELECT count(*) FROM tasks WHERE tasks.user_id = users.id),
+    done_task_count = (SELECT count(*) FROM tasks WHERE tasks.user_id = users.id AND completed = 1);
+)sql";
+
+// The triggers that keep the counts of migration 8, made by each connection of the server
+// as it opens (TEMP: they live with the connection, not in the file, whose stored triggers
+// stay those that every earlier version of the schema had and the rebuild of migration 6
+// copies). A project counts as completed when all its actions are, and it has some
+// (progress_rules::projectCompleted); its counters change as its actions do, so each change
+// of its row moves the count by the difference. Deleting a project takes its tasks with it,
+// each counted out by its own trigger.
+constexpr const char* countingTriggers = R"sql(
+CREATE TEMP TRIGGER IF NOT EXISTS projects_counted_for_user AFTER INSERT ON projects BEGIN
+    UPDATE users SET project_count = project_count + 1,
+                     completed_project_count = completed_project_count
+                         + (NEW.action_count > 0 AND NEW.done_action_count = NEW.action_count)
+        WHERE id = NEW.user_id;
+END;
+
+CREATE TEMP TRIGGER IF NOT EXISTS projects_recounted_for_user
+AFTER UPDATE OF action_count, done_action_count ON projects
+WHEN (OLD.action_count > 0 AND OLD.done_action_count = OLD.action_count)
+     <> (NEW.action_count > 0 AND NEW.done_action_count = NEW.action_count) BEGIN
+    UPDATE users SET completed_project_count = completed_project_count
+                         + (NEW.action_count > 0 AND NEW.done_action_count = NEW.action_count)
+                         - (OLD.action_count > 0 AND OLD.done_action_count = OLD.action_count)
+        WHERE id = NEW.user_id;
+END;
+
+CREATE TEMP TRIGGER IF NOT EXISTS projects_uncounted_for_user AFTER DELETE ON projects BEGIN
+    UPDATE users SET project_count = project_count - 1,
+                     completed_project_count = completed_project_count
+                         - (OLD.action_count > 0 AND OLD.done_action_count = OLD.action_count)
+        WHERE id = OLD.user_id;
+END;
+
+CREATE TEMP TRIGGER IF NOT EXISTS tasks_counted_for_user AFTER INSERT ON tasks BEGIN
+    UPDATE users SET task_count = task_count + 1, done_task_count = done_task_count + NEW.completed
+        WHERE id = NEW.user_id;
+END;
+
+CREATE TEMP TRIGGER IF NOT EXISTS tasks_recounted_for_user AFTER UPDATE OF completed ON tasks
+WHEN OLD.completed <> NEW.completed BEGIN
+    UPDATE users SET done_task_count = done_task_count + NEW.completed - OLD.completed
+        WHERE id = NEW.user_id;
+END;
+
+CREATE TEMP TRIGGER IF NOT EXISTS tasks_uncounted_for_user AFTER DELETE ON tasks BEGIN
+    UPDATE users SET task_count = task_count - 1, done_task_count = done_task_count - OLD.completed
+        WHERE id = OLD.user_id;
+END;
+
+CREATE TEMP TRIGGER IF NOT EXISTS tasks_counted_by_day AFTER INSERT ON tasks
+WHEN NEW.completed = 0 AND NEW.due_date IS NOT NULL BEGIN
+    INSERT INTO open_task_days (user_id, due_date, open_count) VALUES (NEW.user_id, NEW.due_date, 1)
+        ON CONFLICT (user_id, due_date) DO UPDATE SET open_count = open_count + 1;
+END;
+
+CREATE TEMP TRIGGER IF NOT EXISTS tasks_recounted_by_day AFTER UPDATE OF completed, due_date ON tasks
+WHEN (OLD.completed IS NOT NEW.completed OR OLD.due_date IS NOT NEW.due_date)
+     AND ((OLD.completed = 0 AND OLD.due_date IS NOT NULL) OR (NEW.completed = 0 AND NEW.due_date IS NOT NULL)) BEGIN
+    UPDATE open_task_days SET open_count = open_count - 1
+        WHERE OLD.completed = 0 AND user_id = OLD.user_id AND due_date = OLD.due_date;
+    INSERT INTO open_task_days (user_id, due_date, open_count)
+        SELECT NEW.user_id, NEW.due_date, 1 WHERE NEW.completed = 0 AND NEW.due_date IS NOT NULL
+        ON CONFLICT (user_id, due_date) DO UPDATE SET open_count = open_count + 1;
+    DELETE FROM open_task_days WHERE user_id = OLD.user_id AND due_date = OLD.due_date AND open_count = 0;
+END;
+
+CREATE TEMP TRIGGER IF NOT EXISTS tasks_uncounted_by_day AFTER DELETE ON tasks
+WHEN OLD.completed = 0 AND OLD.due_date IS NOT NULL BEGIN
+    UPDATE open_task_days SET open_count = open_count - 1 WHERE user_id = OLD.user_id AND due_date = OLD.due_date;
+    DELETE FROM open_task_days WHERE user_id = OLD.user_id AND due_date = OLD.due_date AND open_count = 0;
+END;
+)sql";
+
 // A step of the schema: SQL text, or code for what SQL text alone cannot do.
 struct Migration {
     const char* sql = nullptr;
@@ -318,7 +419,7 @@ struct Migration {
 };
 
 constexpr Migration migrations[] = {{migration1}, {migration2}, {migration3}, {migration4}, {migration5},
-                                    {nullptr, rebuildWithAutoincrement}, {migration7}};
+                                    {nullptr, rebuildWithAutoincrement}, {migration7}, {migration8}};
 
 int userVersion(SqliteConnection& connection)
 {
@@ -328,6 +429,11 @@ int userVersion(SqliteConnection& connection)
 }
 
 } // namespace
+
+void SqliteSchemaMigrations::prepareConnection(SqliteConnection& connection)
+{
+    connection.execute(countingTriggers);
+}
 
 int SqliteSchemaMigrations::latestVersion()
 {

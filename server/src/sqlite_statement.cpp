@@ -86,16 +86,26 @@ std::int64_t SqliteStatement::Use::integer(int column) const
     return sqlite3_column_int64(m_statement.m_statement, column);
 }
 
-std::string SqliteStatement::Use::text(int column) const
+std::string_view SqliteStatement::Use::textView(int column) const
 {
     const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(m_statement.m_statement, column));
     const int size = sqlite3_column_bytes(m_statement.m_statement, column);
-    return data ? std::string(data, static_cast<std::size_t>(size)) : std::string();
+    return data ? std::string_view(data, static_cast<std::size_t>(size)) : std::string_view();
+}
+
+bool SqliteStatement::Use::isNull(int column) const
+{
+    return sqlite3_column_type(m_statement.m_statement, column) == SQLITE_NULL;
+}
+
+std::string SqliteStatement::Use::text(int column) const
+{
+    return std::string(textView(column));
 }
 
 std::optional<std::string> SqliteStatement::Use::optionalText(int column) const
 {
-    if (sqlite3_column_type(m_statement.m_statement, column) == SQLITE_NULL)
+    if (isNull(column))
         return std::nullopt;
     return text(column);
 }

@@ -4,6 +4,9 @@
 #include "sqlite_schema_migrations.h"
 #include "sqlite_error.h"
 
+#include <memory>
+#include <vector>
+
 namespace plenora::server {
 
 namespace {
@@ -20,8 +23,15 @@ SqliteStore::SqliteStore(const std::string& path, const ServerClock& clock, int 
     : SqlStore(clock, ownerOnly(path), poolSize)
 {
     {
-        auto db = m_pool.acquire();
-        SqliteSchemaMigrations::apply(*db);
+        using Lease = SqliteConnectionPool::Lease;
+        std::vector<std::unique_ptr<Lease>> connections;
+        connections.push_back(std::unique_ptr<Lease>(new Lease(m_pool.acquire())));
+        SqliteSchemaMigrations::apply(**connections.front());
+        // Every connection of the pool, each leased once, gets what lives with it.
+        while (static_cast<int>(connections.size()) < poolSize)
+            connections.push_back(std::unique_ptr<Lease>(new Lease(m_pool.acquire())));
+        for (const auto& db : connections)
+            SqliteSchemaMigrations::prepareConnection(**db);
     }
     m_pool.watchCommits();
 }

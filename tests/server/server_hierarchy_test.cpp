@@ -111,6 +111,44 @@ private slots:
         QVERIFY(projects[0]["created_at"].get<std::string>() > projects[2]["created_at"].get<std::string>());
     }
 
+    // The list is written as it is read, in a path of its own: byte for byte, it is each
+    // project as its own read shows it (without what lies beneath its actions), in the
+    // envelope the JSON library writes, whatever the texts hold.
+    void listIsEveryProjectAsItsOwnReadShowsIt()
+    {
+        TestServer server;
+        const auto tree = makeTree(server);
+        const auto token = server.registerUser("Claire", "claire@example.com");
+        const auto empty = server.createProject(token, {{"name", "Vide \"entre guillemets\"\n\t\u0001"},
+                                                        {"description", "Tâche élevée — 😀 \\ /"},
+                                                        {"estimated_end_date", "2025-09-30"}});
+        const auto filled = server.createProject(token, {{"name", "Rempli"}, {"type", "personnel"}});
+        std::vector<std::int64_t> projects{filled, empty};
+        for (const char* name : {"Première", "Deuxième \"bis\"", "Troisième"}) {
+            const auto action = server.createAction(token, filled, name);
+            const auto subAction = server.createSubAction(token, action, "Sous-action");
+            server.createTask(token, subAction, "Tâche", "2025-06-20");
+            if (std::string(name) == "Première")
+                server.post(path("actions", action, "/complete"), json::object(), token);
+        }
+        server.createProject(tree.token, {{"name", "D'un autre compte"}});
+
+        nlohmann::ordered_json listed = nlohmann::ordered_json::array();
+        for (const auto id : projects) {
+            auto project = nlohmann::ordered_json::parse(server.get(path("projects", id), token).text)["data"]["project"];
+            for (auto& action : project["actions"])
+                action.erase("sub_actions");
+            listed.push_back(std::move(project));
+        }
+        nlohmann::ordered_json envelope = nlohmann::ordered_json::object();
+        envelope["status"] = 200;
+        envelope["message"] = "Projets récupérés.";
+        envelope["data"] = nlohmann::ordered_json{{"projects", std::move(listed)}};
+        const auto list = server.get("/api/projects", token);
+        QCOMPARE(list.status, 200);
+        QCOMPARE(list.text, envelope.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+    }
+
     void updateChangesOnlyTheKeysItIsSent()
     {
         TestServer server;

@@ -8,6 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <string>
+#include <vector>
+
 using plenora::server::JsonWriter;
 using plenora::server::ProjectRecord;
 using plenora::server::Reply;
@@ -52,6 +55,42 @@ private slots:
         std::string written;
         JsonWriter::appendString(written, text);
         QCOMPARE(written, libraryText(text));
+    }
+
+    // Texts of every length, around and beyond the writer's own buffer, in a document long
+    // enough to fill it many times over: the bytes are the library's.
+    void longDocumentsAreWrittenAsTheLibraryWritesThem()
+    {
+        const std::vector<std::string> texts{
+            std::string(10, 'a'),
+            std::string(3000, 'b'),
+            std::string(2500, '"'),
+            std::string(20000, '\x01'),
+            "début " + std::string(100000, 'c') + " fin é",
+            std::string(5000, 'd') + "\xff" + std::string(5000, 'e'),
+            "Tâche élevée — 😀",
+        };
+        nlohmann::ordered_json expected = nlohmann::ordered_json::array();
+        std::string written;
+        {
+            JsonWriter out(written);
+            out.beginArray();
+            for (int round = 0; round < 40; ++round) {
+                for (std::size_t i = 0; i < texts.size(); ++i) {
+                    const std::string& text = texts[(i + round) % texts.size()];
+                    out.beginObject();
+                    out.member("round", round);
+                    out.member("text", text);
+                    out.member("none", nullptr);
+                    out.member("flag", round % 2 == 0);
+                    out.endObject();
+                    expected.push_back(
+                        nlohmann::ordered_json{{"round", round}, {"text", text}, {"none", nullptr}, {"flag", round % 2 == 0}});
+                }
+            }
+            out.endArray();
+        }
+        QCOMPARE(written, expected.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
     }
 
     void anEnvelopeOfTextIsTheEnvelopeOfItsDocument()
