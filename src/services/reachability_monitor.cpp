@@ -9,11 +9,16 @@ ReachabilityMonitor::ReachabilityMonitor(Probe probe, std::unique_ptr<OneShotTim
 {
     m_timer->setParent(this);
     connect(m_timer.get(), &OneShotTimer::timeout, this, &ReachabilityMonitor::probeNow);
-    watchSystemReachability();
 }
 
 void ReachabilityMonitor::watchSystemReachability()
 {
+    // The system's report only matters while offline, and its backend costs libraries and a
+    // thread (GLib's, or a D-Bus connection): it is loaded the first time the server is out
+    // of reach, not at start.
+    if (m_watchingSystem)
+        return;
+    m_watchingSystem = true;
     if (!QNetworkInformation::instance()
         && !QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability))
         return;
@@ -63,5 +68,7 @@ void ReachabilityMonitor::setOnline(bool online)
     if (online == m_online)
         return;
     m_online = online;
+    if (!online)
+        watchSystemReachability();
     emit onlineChanged(online);
 }

@@ -44,5 +44,6 @@ private:
     std::unique_ptr<OneShotTimer> m_timer;
     bool m_online = true;
     bool m_probing = false;
+    bool m_watchingSystem = false;
     std::chrono::milliseconds m_delay = kFirstDelay;
 };

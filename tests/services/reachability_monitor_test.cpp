@@ -3,6 +3,7 @@
 #include "services/reachability_monitor.h"
 #include "support/manual_one_shot_timer.h"
 
+#include <QNetworkInformation>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -12,6 +13,19 @@ class ReachabilityMonitorTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // First, while no monitor has been offline in this process.
+    void theSystemsReachabilityIsWatchedOnlyOnceOffline()
+    {
+        ReachabilityMonitor monitor([](QObject*, std::function<void(bool)> done) { done(false); },
+                                    std::make_unique<ManualOneShotTimer>());
+        monitor.reportAnswered();
+        QVERIFY(!QNetworkInformation::instance());
+        monitor.reportUnreachable();
+        if (QNetworkInformation::availableBackends().isEmpty())
+            QSKIP("no reachability backend on this system");
+        QVERIFY(QNetworkInformation::instance());
+    }
+
     void probesBackOffFromOneSecondToThirtyAndStopOnceAnswered()
     {
         int probes = 0;
