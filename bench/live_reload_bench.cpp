@@ -7,75 +7,46 @@
 // - "other_device_page:1": until the other device's list shows the new name; goal: 1 s.
 // Milliseconds; each figure is repeated, and the median and the spread (standard deviation,
 // minimum, maximum) are printed.
-#include "platform/clock.h"
-#include "screens/dashboard/project_list_model.h"
-#include "screens/dashboard/project_list_view_model.h"
+#include "bench_support.h"
 #include "services/auth_api_service.h"
-#include "services/change_feed.h"
-#include "services/hierarchy_repository.h"
+#include "services/hierarchy_write.h"
 #include "services/http_exchange.h"
-#include "services/project_api_service.h"
-#include "shell/navigator.h"
-#include "shell/toast_service.h"
 #include "support/plenora_server_process.h"
+#include "support/project_list_device.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QGuiApplication>
+#include <QUuid>
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
 
 namespace {
 
+using BenchSupport::waitFor;
+
 const QString kPassword = QStringLiteral("motdepasse-1");
 
-bool waitFor(const std::function<bool()>& done, int timeoutMs = 10'000)
+// One change sent as the outbox sends it, under a key of its own; `targetId` is the item, or
+// for a creation its parent.
+void send(ProjectApiService& api, const HierarchyWrite& change, qint64 targetId, std::function<void(const WriteReply&)> done)
 {
-    QElapsedTimer waited;
-    waited.start();
-    while (!done()) {
-        if (waited.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
-    }
-    return true;
+    const ReplicaEdit& edit = change.edit;
+    const bool creates = edit.kind == ReplicaEdit::Kind::Create;
+    api.sendWrite(HierarchyWrite::method(edit.kind), HierarchyWrite::path(edit.kind, edit.level, targetId), change.body,
+                  QUuid::createUuid().toString(QUuid::WithoutBraces),
+                  creates ? std::optional<HierarchyLevel>(HierarchyLevel(edit.level)) : std::nullopt, nullptr,
+                  std::move(done));
 }
-
-struct Device {
-    Device(const QUrl& server, const QString& token) : api(&http, server), feed(server)
-    {
-        api.setChangeFeed(&feed);
-        api.setApiToken(token);
-        page.setServices({.api = &api, .repository = &repository, .toasts = &toasts, .navigator = &navigator});
-        page.followChanges(&feed);
-    }
-
-    QString firstName() const
-    {
-        const QAbstractItemModel* rows = page.projects();
-        return rows->rowCount() > 0 ? rows->index(0, 0).data(ProjectListModel::NameRole).toString() : QString();
-    }
-
-    HttpExchange http;
-    ProjectApiService api;
-    ChangeFeed feed;
-    ManualClock clock{QDateTime(QDate(2025, 6, 15), QTime(10, 0))};
-    HierarchyRepository repository{&api, clock, QString()};
-    ToastService toasts;
-    Navigator navigator{Routes::Dashboard};
-    ProjectListViewModel page;
-};
 
 // The server, the two devices and the project they share, set up once.
 struct Pair {
     PlenoraServerProcess server;
-    std::unique_ptr<Device> writer;
-    std::unique_ptr<Device> reader;
+    std::unique_ptr<ProjectListDevice> writer;
+    std::unique_ptr<ProjectListDevice> reader;
     qint64 project = 0;
     QString error;
 
@@ -107,16 +78,16 @@ struct Pair {
             error = QStringLiteral("sign-in failed");
             return false;
         }
-        writer = std::make_unique<Device>(server.baseUrl(), *first);
-        reader = std::make_unique<Device>(server.baseUrl(), *second);
-        std::optional<ApiResult<HierarchyItem>> created;
-        writer->api.createProject({.name = QStringLiteral("Nom 0")}, nullptr,
-                                  [&](const ApiResult<HierarchyItem>& result) { created = result; });
-        if (!waitFor([&] { return created.has_value(); }) || !created->ok()) {
+        writer = std::make_unique<ProjectListDevice>(server.baseUrl(), *first);
+        reader = std::make_unique<ProjectListDevice>(server.baseUrl(), *second);
+        std::optional<WriteReply> created;
+        send(writer->api, HierarchyWrite::createProject({.name = QStringLiteral("Nom 0")}), 0,
+             [&](const WriteReply& reply) { created = reply; });
+        if (!waitFor([&] { return created.has_value(); }) || !created->createdId) {
             error = QStringLiteral("the project could not be created");
             return false;
         }
-        project = created->value().id;
+        project = *created->createdId;
         writer->page.start();
         reader->page.start();
         if (!waitFor([&] {
@@ -152,8 +123,8 @@ void renameReachesTheOtherDevice(benchmark::State& state)
         bool replied = false;
         QElapsedTimer timer;
         timer.start();
-        devices.writer->api.updateProject(devices.project, {.name = name}, nullptr,
-                                          [&](const ApiResult<void>&) { replied = true; });
+        send(devices.writer->api, HierarchyWrite::updateProject(devices.project, {.name = name}, {}), devices.project,
+             [&](const WriteReply&) { replied = true; });
         if (!waitFor([&] { return replied; })) {
             state.SkipWithError("no reply");
             return;
@@ -167,16 +138,6 @@ void renameReachesTheOtherDevice(benchmark::State& state)
     }
 }
 
-double minimum(const std::vector<double>& values)
-{
-    return *std::min_element(values.begin(), values.end());
-}
-
-double maximum(const std::vector<double>& values)
-{
-    return *std::max_element(values.begin(), values.end());
-}
-
 } // namespace
 
 BENCHMARK(renameReachesTheOtherDevice)
@@ -184,21 +145,10 @@ BENCHMARK(renameReachesTheOtherDevice)
     ->ArgName("other_device_page")
     ->Arg(0)
     ->Arg(1)
-    ->UseManualTime()
     ->Iterations(10)
-    ->Repetitions(9)
-    ->ComputeStatistics("min", minimum)
-    ->ComputeStatistics("max", maximum)
-    ->ReportAggregatesOnly(true)
-    ->Unit(benchmark::kMillisecond);
+    ->Apply(BenchSupport::reportSpread);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchSupport::runInGuiApplication(argc, argv);
 }

@@ -8,6 +8,7 @@
 // deviation, minimum, maximum) are printed.
 //
 //     PLENORA_SERVER_BINARY=build/server/plenora-server build/bench/outbox_replay_bench
+#include "bench_support.h"
 #include "platform/clock.h"
 #include "services/auth_api_service.h"
 #include "services/hierarchy_repository.h"
@@ -25,7 +26,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -214,36 +214,18 @@ void direct(benchmark::State& state)
     }
 }
 
-double minimum(const std::vector<double>& values)
-{
-    return *std::min_element(values.begin(), values.end());
-}
-
-double maximum(const std::vector<double>& values)
-{
-    return *std::max_element(values.begin(), values.end());
-}
-
 } // namespace
 
 BENCHMARK(direct)
     ->Name("writes_1000/direct")
-    ->UseManualTime()
     ->Iterations(1)
-    ->Repetitions(5)
-    ->ComputeStatistics("min", minimum)
-    ->ComputeStatistics("max", maximum)
-    ->ReportAggregatesOnly(true)
-    ->Unit(benchmark::kMillisecond);
+    ->Apply(BenchSupport::reportSpread)
+    ->Repetitions(5);
 BENCHMARK(fromOutbox)
     ->Name("writes_1000/from_outbox")
-    ->UseManualTime()
     ->Iterations(1)
-    ->Repetitions(5)
-    ->ComputeStatistics("min", minimum)
-    ->ComputeStatistics("max", maximum)
-    ->ReportAggregatesOnly(true)
-    ->Unit(benchmark::kMillisecond);
+    ->Apply(BenchSupport::reportSpread)
+    ->Repetitions(5);
 
 int main(int argc, char** argv)
 {

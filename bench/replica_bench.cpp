@@ -8,6 +8,7 @@
 //   holds the projects ("upsert_existing") and into an empty one ("into_empty"); goal: 50 ms.
 // Milliseconds; each figure is repeated, and the median and the spread (standard deviation,
 // minimum, maximum) are printed.
+#include "bench_support.h"
 #include "data/database/local_sqlite_connection.h"
 #include "data/replica/replica_schema.h"
 #include "data/replica/replica_store.h"
@@ -20,22 +21,21 @@
 #include "shell/navigator.h"
 #include "shell/toast_service.h"
 #include "support/fake_http_server.h"
+#include "support/refusing_url.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QGuiApplication>
 #include <QSignalSpy>
-#include <QTcpServer>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
-#include <algorithm>
-#include <functional>
 #include <memory>
 
 namespace {
+
+using BenchSupport::waitFor;
 
 constexpr int kProjects = 10'000;
 using Json = nlohmann::ordered_json;
@@ -77,27 +77,6 @@ QList<HierarchyItem> projectRecords()
         items.append(item);
     }
     return items;
-}
-
-bool waitFor(const std::function<bool()>& done, int timeoutMs = 30'000)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (!done()) {
-        if (waited.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
-    }
-    return true;
-}
-
-QUrl refusingUrl()
-{
-    QTcpServer listener;
-    listener.listen(QHostAddress::LocalHost);
-    const QUrl url(QStringLiteral("http://127.0.0.1:%1").arg(listener.serverPort()));
-    listener.close();
-    return url;
 }
 
 // The project list page over a fake server that keeps the 10,000 projects' reply ready, with
@@ -181,16 +160,6 @@ void updateReplica(benchmark::State& state)
     }
 }
 
-double minimum(const std::vector<double>& values)
-{
-    return *std::min_element(values.begin(), values.end());
-}
-
-double maximum(const std::vector<double>& values)
-{
-    return *std::max_element(values.begin(), values.end());
-}
-
 } // namespace
 
 BENCHMARK(openProjectList)
@@ -198,33 +167,17 @@ BENCHMARK(openProjectList)
     ->ArgName("from_replica")
     ->Arg(0)
     ->Arg(1)
-    ->UseManualTime()
     ->Iterations(5)
-    ->Repetitions(9)
-    ->ComputeStatistics("min", minimum)
-    ->ComputeStatistics("max", maximum)
-    ->ReportAggregatesOnly(true)
-    ->Unit(benchmark::kMillisecond);
+    ->Apply(BenchSupport::reportSpread);
 BENCHMARK(updateReplica)
     ->Name("projects_10000/replica_update")
     ->ArgName("into_empty")
     ->Arg(0)
     ->Arg(1)
-    ->UseManualTime()
     ->Iterations(3)
-    ->Repetitions(9)
-    ->ComputeStatistics("min", minimum)
-    ->ComputeStatistics("max", maximum)
-    ->ReportAggregatesOnly(true)
-    ->Unit(benchmark::kMillisecond);
+    ->Apply(BenchSupport::reportSpread);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchSupport::runInGuiApplication(argc, argv);
 }

@@ -3,17 +3,21 @@
 // then the session the login page would open with the given token, the home page and the
 // project list. Prints one line of figures:
 //   login=MiB home=MiB list=MiB peak=MiB home_longest_ms=ms list_longest_ms=ms
-//   reload_longest_ms=ms threads=N
+//   reload_longest_ms=ms threads=N replica_file=MiB
 // where each page's memory is read SETTLE ms after its data is shown, peak is the highest
 // resident memory from the opening of the home page to the end (the sign-in before it hashes
 // the password with a large transient buffer of its own), and *_longest_ms the longest time
 // the UI thread was kept from its event loop while that page was built and loaded (no frame
 // can be drawn meanwhile); reload_longest_ms is that time while the project list, already
 // built, loads its projects again (F5): the reply alone fetched, read and shown.
+// With --without-replica the session is opened without the account's address, which is what
+// names the account's replica: the pages' replies are then kept in none (the client as it
+// was before it kept one), the yardstick of the replica's memory.
 //
 //   signed_in_memory_probe --server URL --token TOKEN --projects N --config-dir D --data-dir D
-//                          [--settle MS]
+//                          [--settle MS] [--without-replica]
 #include "app/app_context.h"
+#include "services/hierarchy_repository.h"
 #include "app/app_startup.h"
 #include "shell/navigator.h"
 #include "app/platform_setup.h"
@@ -25,6 +29,7 @@
 
 #include <QCommandLineParser>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -80,7 +85,9 @@ int main(int argc, char* argv[])
     QCommandLineParser parser;
     for (const char* name : {"server", "token", "projects", "config-dir", "data-dir", "settle"})
         parser.addOption(QCommandLineOption(QString::fromLatin1(name), QString(), QStringLiteral("value")));
+    parser.addOption(QCommandLineOption(QStringLiteral("without-replica")));
     parser.process(app);
+    const bool withReplica = !parser.isSet(QStringLiteral("without-replica"));
     const int projects = parser.value(QStringLiteral("projects")).toInt();
     const int settle = parser.isSet(QStringLiteral("settle")) ? parser.value(QStringLiteral("settle")).toInt() : 3000;
 
@@ -108,8 +115,8 @@ int main(int argc, char* argv[])
     // What the login page does once the server has accepted the password.
     bool registered = false;
     context.accessCodeProvider()->registerUser(parser.value(QStringLiteral("token")), QStringLiteral("banc-d-essai"),
-                                               QStringLiteral("banc@example.org"), QStringLiteral("Banc d'essai"),
-                                               &app, [&](bool ok) { registered = ok; });
+                                               withReplica ? QStringLiteral("banc@example.org") : QString(),
+                                               QStringLiteral("Banc d'essai"), &app, [&](bool ok) { registered = ok; });
     if (!FrameProbe::waitFor([&] { return registered; }))
         fail("no session");
 
@@ -148,8 +155,15 @@ int main(int argc, char* argv[])
     if (!reloading && projects > 0)
         fail("the list did not reload");
 
+    // The replica's file and its write-ahead log, to show it holds the pages' data.
+    const QString replica = context.hierarchyRepository()->replicaPath();
+    if (withReplica == replica.isEmpty())
+        fail(withReplica ? "no replica was opened" : "a replica was opened");
+    const double replicaMiB =
+        replica.isEmpty() ? 0 : double(QFileInfo(replica).size() + QFileInfo(replica + QStringLiteral("-wal")).size()) / (1 << 20);
+
     std::printf("login=%.1f home=%.1f list=%.1f peak=%.1f home_longest_ms=%.1f list_longest_ms=%.1f "
-                "reload_longest_ms=%.1f threads=%.0f\n",
-                login, home, list, peak, homeLongest, listLongest, reloadLongest, status("Threads:"));
+                "reload_longest_ms=%.1f threads=%.0f replica_file=%.1f\n",
+                login, home, list, peak, homeLongest, listLongest, reloadLongest, status("Threads:"), replicaMiB);
     return 0;
 }

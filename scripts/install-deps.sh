@@ -30,6 +30,8 @@ packages=(
   qt6-translations-l10n
   # Qt Quick's item accessibility, which the masked text inputs extend
   qt6-declarative-private-dev
+  # Qt's SVG renderer, for the test that compares the app's icons with it (the app does not link it)
+  qt6-svg-dev
 )
 
 missing=()

@@ -8,36 +8,11 @@
 
 namespace plenora::server {
 
-namespace {
-
-// The joinable write transaction of this thread, whatever its pool.
-thread_local void* currentJoined = nullptr;
-
-} // namespace
-
 PgConnectionPool::PgConnectionPool(ChangeFeed& changes, const std::string& uri, int size)
     : m_listener(changes, uri, userDataRevision, changeChannel)
 {
     for (int i = 0; i < size; ++i)
         m_idle.push_back(std::make_unique<Session>(uri));
-}
-
-PgConnectionPool::Joined* PgConnectionPool::joinedTransaction()
-{
-    auto* joined = static_cast<Joined*>(currentJoined);
-    return joined && joined->pool == this ? joined : nullptr;
-}
-
-PgConnectionPool::JoinScope::JoinScope(Joined* joined) : m_joined(joined), m_previous(static_cast<Joined*>(currentJoined))
-{
-    if (m_joined)
-        currentJoined = m_joined;
-}
-
-PgConnectionPool::JoinScope::~JoinScope()
-{
-    if (m_joined)
-        currentJoined = m_previous;
 }
 
 PgConnectionPool::Lease PgConnectionPool::acquire()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "change_feed.h"
+#include "joined_transaction.h"
 #include "deferred_token_check.h"
 #include "pg_change_listener.h"
 #include "pg_connection.h"
@@ -149,18 +150,7 @@ private:
         PgConnection* connection;
         int revisionSlot;
     };
-    // Makes `joined` the thread's transaction for as long as it lives (none: no change).
-    class JoinScope {
-    public:
-        explicit JoinScope(Joined* joined);
-        ~JoinScope();
-        JoinScope(const JoinScope&) = delete;
-        JoinScope& operator=(const JoinScope&) = delete;
-
-    private:
-        Joined* m_joined;
-        Joined* m_previous;
-    };
+    using JoinScope = JoinedTransaction<Joined>::Scope;
     // A joining call's statements leave the commit to the transaction it joined.
     class HeldCommit {
     public:
@@ -175,7 +165,7 @@ private:
     };
 
     // The transaction this thread runs on this pool, if one is open for joining.
-    Joined* joinedTransaction();
+    Joined* joinedTransaction() { return JoinedTransaction<Joined>::on(this); }
 
     template <typename Work>
     auto retried(std::optional<UserTurn> userTurn, Work& work, bool joinable)

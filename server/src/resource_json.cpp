@@ -2,6 +2,8 @@
 
 #include "progress_rules.h"
 
+#include <type_traits>
+
 namespace plenora::server::resource_json {
 
 namespace {
@@ -23,6 +25,29 @@ Json label(const ItemLabel& item)
     json["name"] = item.name;
     json["color"] = item.color;
     return json;
+}
+
+// The end of a project, action or sub-action: its task counts, its times, then its children
+// under `key` while levels are left (tasks, which have none, take no levels).
+template <typename Record, typename Children>
+void writeCountsAndChildren(JsonWriter& out, const Record& record, const char* key, const Children& children,
+                            int levels)
+{
+    out.member("tasks_count", record.taskCount);
+    out.member("completed_tasks_count", record.doneTaskCount);
+    out.member("created_at", record.createdAt);
+    out.member("updated_at", record.updatedAt);
+    if (levels > 0) {
+        out.key(key);
+        out.beginArray();
+        for (const auto& child : children) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(child)>, TaskRecord>)
+                write(out, child);
+            else
+                write(out, child, levels - 1);
+        }
+        out.endArray();
+    }
 }
 
 } // namespace
@@ -50,17 +75,7 @@ void write(JsonWriter& out, const ProjectRecord& project, int levels)
     out.member("actions_count", project.actionCount);
     out.member("completed_actions_count", project.doneActionCount);
     out.member("completed_sub_actions_count", project.doneSubActionCount);
-    out.member("tasks_count", project.taskCount);
-    out.member("completed_tasks_count", project.doneTaskCount);
-    out.member("created_at", project.createdAt);
-    out.member("updated_at", project.updatedAt);
-    if (levels > 0) {
-        out.key("actions");
-        out.beginArray();
-        for (const auto& item : project.actions)
-            write(out, item, levels - 1);
-        out.endArray();
-    }
+    writeCountsAndChildren(out, project, "actions", project.actions, levels);
     out.endObject();
 }
 
@@ -76,17 +91,7 @@ void write(JsonWriter& out, const ActionRecord& action, int levels)
     out.member("progress", progress_rules::percent(action.doneTaskCount, action.taskCount));
     out.member("sub_actions_count", action.subActionCount);
     out.member("completed_sub_actions_count", action.doneSubActionCount);
-    out.member("tasks_count", action.taskCount);
-    out.member("completed_tasks_count", action.doneTaskCount);
-    out.member("created_at", action.createdAt);
-    out.member("updated_at", action.updatedAt);
-    if (levels > 0) {
-        out.key("sub_actions");
-        out.beginArray();
-        for (const auto& item : action.subActions)
-            write(out, item, levels - 1);
-        out.endArray();
-    }
+    writeCountsAndChildren(out, action, "sub_actions", action.subActions, levels);
     out.endObject();
 }
 
@@ -100,17 +105,7 @@ void write(JsonWriter& out, const SubActionRecord& subAction, int levels)
     out.member("color", subAction.color);
     out.member("status", progress_rules::subActionStatus(subAction));
     out.member("progress", progress_rules::percent(subAction.doneTaskCount, subAction.taskCount));
-    out.member("tasks_count", subAction.taskCount);
-    out.member("completed_tasks_count", subAction.doneTaskCount);
-    out.member("created_at", subAction.createdAt);
-    out.member("updated_at", subAction.updatedAt);
-    if (levels > 0) {
-        out.key("tasks");
-        out.beginArray();
-        for (const auto& item : subAction.tasks)
-            write(out, item);
-        out.endArray();
-    }
+    writeCountsAndChildren(out, subAction, "tasks", subAction.tasks, levels);
     out.endObject();
 }
 

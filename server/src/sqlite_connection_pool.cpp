@@ -4,13 +4,6 @@
 
 namespace plenora::server {
 
-namespace {
-
-// The joinable write transaction of this thread, whatever its pool.
-thread_local void* currentJoined = nullptr;
-
-} // namespace
-
 SqliteConnectionPool::SqliteConnectionPool(ChangeFeed& changes, const std::string& path, int size)
     : m_changes(changes)
 {
@@ -50,25 +43,6 @@ SqliteConnectionPool::Lease::~Lease()
         m_pool.m_idle.push_back(std::move(m_connection));
     }
     m_pool.m_released.notify_one();
-}
-
-SqliteConnectionPool::Joined* SqliteConnectionPool::joinedTransaction()
-{
-    auto* joined = static_cast<Joined*>(currentJoined);
-    return joined && joined->pool == this ? joined : nullptr;
-}
-
-SqliteConnectionPool::JoinScope::JoinScope(Joined* joined)
-    : m_joined(joined), m_previous(static_cast<Joined*>(currentJoined))
-{
-    if (m_joined)
-        currentJoined = m_joined;
-}
-
-SqliteConnectionPool::JoinScope::~JoinScope()
-{
-    if (m_joined)
-        currentJoined = m_previous;
 }
 
 void SqliteConnectionPool::Joined::noteUser(std::int64_t userId)

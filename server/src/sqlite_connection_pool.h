@@ -1,6 +1,7 @@
 #pragma once
 
 #include "change_feed.h"
+#include "joined_transaction.h"
 #include "sqlite_connection.h"
 
 #include <condition_variable>
@@ -116,21 +117,10 @@ private:
         // The revisions that moved since noted, read before the commit.
         Revisions movedRevisions();
     };
-    // Makes `joined` the thread's transaction for as long as it lives (none: no change).
-    class JoinScope {
-    public:
-        explicit JoinScope(Joined* joined);
-        ~JoinScope();
-        JoinScope(const JoinScope&) = delete;
-        JoinScope& operator=(const JoinScope&) = delete;
-
-    private:
-        Joined* m_joined;
-        Joined* m_previous;
-    };
+    using JoinScope = JoinedTransaction<Joined>::Scope;
 
     // The transaction this thread runs on this pool, if one is open for joining.
-    Joined* joinedTransaction();
+    Joined* joinedTransaction() { return JoinedTransaction<Joined>::on(this); }
     static std::int64_t revisionOf(SqliteConnection& db, std::int64_t userId);
 
     template <typename Work>

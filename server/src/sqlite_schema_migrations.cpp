@@ -245,73 +245,24 @@ constexpr const char* migration5 = "";
 // The tables of the hierarchy, rebuilt by migration 6, parents before their children.
 constexpr const char* hierarchyTables[] = {"projects", "actions", "sub_actions", "tasks"};
 
-// The same tables as migration 1 made them, their ids now AUTOINCREMENT: SQLite otherwise
-// gives the id of the newest item, once deleted, to the next one created, and a client
-// still showing the deleted item would then edit or delete the new one.
-constexpr const char* autoincrementTables = R"sql(
-CREATE TABLE projects_rebuilt (
-    id INTEGER PRIMARY KEY AUTOINCREMENT,
-    user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
-    name TEXT NOT NULL,
-    description TEXT,
-    type TEXT NOT NULL,
-    color TEXT NOT NULL,
-    estimated_end_date TEXT,
-    action_count INTEGER NOT NULL DEFAULT 0,
-    done_action_count INTEGER NOT NULL DEFAULT 0,
-    done_sub_action_count INTEGER NOT NULL DEFAULT 0,
-    task_count INTEGER NOT NULL DEFAULT 0,
-    done_task_count INTEGER NOT NULL DEFAULT 0,
-    created_at TEXT NOT NULL,
-    updated_at TEXT NOT NULL
-);
-
-CREATE TABLE actions_rebuilt (
-    id INTEGER PRIMARY KEY AUTOINCREMENT,
-    project_id INTEGER NOT NULL REFERENCES projects(id) ON DELETE CASCADE,
-    user_id INTEGER NOT NULL,
-    name TEXT NOT NULL,
-    description TEXT,
-    color TEXT NOT NULL,
-    completed INTEGER NOT NULL DEFAULT 0 CHECK (completed IN (0, 1)),
-    sub_action_count INTEGER NOT NULL DEFAULT 0,
-    done_sub_action_count INTEGER NOT NULL DEFAULT 0,
-    task_count INTEGER NOT NULL DEFAULT 0,
-    done_task_count INTEGER NOT NULL DEFAULT 0,
-    created_at TEXT NOT NULL,
-    updated_at TEXT NOT NULL
-);
-
-CREATE TABLE sub_actions_rebuilt (
-    id INTEGER PRIMARY KEY AUTOINCREMENT,
-    action_id INTEGER NOT NULL REFERENCES actions(id) ON DELETE CASCADE,
-    project_id INTEGER NOT NULL,
-    user_id INTEGER NOT NULL,
-    name TEXT NOT NULL,
-    description TEXT,
-    color TEXT NOT NULL,
-    completed INTEGER NOT NULL DEFAULT 0 CHECK (completed IN (0, 1)),
-    task_count INTEGER NOT NULL DEFAULT 0,
-    done_task_count INTEGER NOT NULL DEFAULT 0,
-    created_at TEXT NOT NULL,
-    updated_at TEXT NOT NULL
-);
-
-CREATE TABLE tasks_rebuilt (
-    id INTEGER PRIMARY KEY AUTOINCREMENT,
-    sub_action_id INTEGER NOT NULL REFERENCES sub_actions(id) ON DELETE CASCADE,
-    action_id INTEGER NOT NULL,
-    project_id INTEGER NOT NULL,
-    user_id INTEGER NOT NULL,
-    name TEXT NOT NULL,
-    description TEXT,
-    color TEXT NOT NULL,
-    due_date TEXT,
-    completed INTEGER NOT NULL DEFAULT 0 CHECK (completed IN (0, 1)),
-    created_at TEXT NOT NULL,
-    updated_at TEXT NOT NULL
-);
-)sql";
+// The table `table` as it stands, made again as `<table>_rebuilt` with an AUTOINCREMENT id:
+// SQLite otherwise gives the id of the newest item, once deleted, to the next one created,
+// and a client still showing the deleted item would then edit or delete the new one. The
+// text is the table's own CREATE TABLE, as the file keeps it, with those two changes.
+std::string autoincrementTable(SqliteConnection& connection, const std::string& table)
+{
+    auto query = connection.statement("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?1");
+    query.bind(1, table);
+    std::string sql = query.step() ? query.text(0) : std::string();
+    const std::string head = "CREATE TABLE " + table + " (";
+    const std::string idColumn = "id INTEGER PRIMARY KEY,";
+    const std::size_t id = sql.find(idColumn);
+    if (sql.rfind(head, 0) != 0 || id == std::string::npos)
+        throw SqliteError(0, "la table " + table + " n'a pas la forme attendue pour sa reconstruction");
+    sql.replace(id, idColumn.size(), "id INTEGER PRIMARY KEY AUTOINCREMENT,");
+    sql.replace(0, head.size(), "CREATE TABLE " + table + "_rebuilt (");
+    return sql;
+}
 
 // Rebuilds the tables of the hierarchy with AUTOINCREMENT ids, rows and ids kept (the copy
 // sets each table's sequence to its highest id). Dropping a table drops its indexes and
@@ -327,9 +278,10 @@ void rebuildWithAutoincrement(SqliteConnection& connection)
         while (query.step())
             indexesAndTriggers.push_back(query.text(0));
     }
-    connection.execute(autoincrementTables);
-    for (const std::string table : hierarchyTables)
+    for (const std::string table : hierarchyTables) {
+        connection.execute(autoincrementTable(connection, table));
         connection.execute("INSERT INTO " + table + "_rebuilt SELECT * FROM " + table);
+    }
     // Children first: their triggers name their parents.
     for (auto table = std::rbegin(hierarchyTables); table != std::rend(hierarchyTables); ++table)
         connection.execute("DROP TABLE " + std::string(*table));

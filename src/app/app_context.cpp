@@ -148,7 +148,8 @@ ChangeFeed* AppContext::changeFeed()
 HierarchyRepository* AppContext::hierarchyRepository()
 {
     if (!m_hierarchyRepository) {
-        m_hierarchyRepository = new HierarchyRepository(projectApiService(), clock(), m_adapters.dataDir, this);
+        m_hierarchyRepository = new HierarchyRepository(projectApiService(), clock(), m_adapters.dataDir, this, nullptr,
+                                                        m_adapters.network.get());
         m_hierarchyRepository->followChangeFeed(changeFeed());
     }
     return m_hierarchyRepository;

@@ -5,6 +5,7 @@
 #include "platform/credential_store.h"
 #include "platform/documents_directory.h"
 #include "platform/file_chooser.h"
+#include "platform/network_reachability.h"
 #include "platform/preference_store.h"
 
 #include <QString>
@@ -31,4 +32,8 @@ struct PlatformAdapters {
     std::shared_ptr<DocumentsDirectory> documents;
     std::shared_ptr<FileChooser> fileChooser;
     std::shared_ptr<Clipboard> clipboard;
+    // The system's network reachability (SystemNetworkReachability in the application): the
+    // probes for a server out of reach go at once when it reports the network there. None
+    // in tests unless one hands in its own.
+    std::shared_ptr<NetworkReachability> network;
 };

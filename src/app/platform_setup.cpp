@@ -5,6 +5,7 @@
 #include "platform/qml_file_chooser.h"
 #include "platform/standard_documents_directory.h"
 #include "platform/system_clipboard.h"
+#include "platform/system_network_reachability.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -49,5 +50,6 @@ PlatformAdapters makePlatformAdapters(const StartupOptions& options)
     adapters.documents = std::make_shared<StandardDocumentsDirectory>();
     adapters.fileChooser = std::make_shared<QmlFileChooser>();
     adapters.clipboard = std::make_shared<SystemClipboard>();
+    adapters.network = std::make_shared<SystemNetworkReachability>();
     return adapters;
 }

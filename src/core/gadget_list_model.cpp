@@ -50,3 +50,13 @@ void GadgetListModel::setRowValues(QList<QVariant> rows)
         emit countChanged();
     }
 }
+
+void GadgetListModel::resetRowValues(QList<QVariant> rows)
+{
+    const bool countChanges = rows.size() != m_rows.size();
+    beginResetModel();
+    m_rows = std::move(rows);
+    endResetModel();
+    if (countChanges)
+        emit countChanged();
+}

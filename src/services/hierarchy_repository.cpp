@@ -24,6 +24,8 @@ namespace {
 
 constexpr int kBusyTimeoutMs = 2000;
 const QString kUpcomingKey = QStringLiteral("upcoming");
+// The upcoming tasks are the open ones due from today to 30 days on, as the server lists them.
+constexpr int kUpcomingDays = 30;
 
 QString calendarKey(const QDate& start, const QDate& end)
 {
@@ -51,14 +53,15 @@ std::function<Result<std::optional<std::pair<T, qint64>>>(LocalSqliteConnection&
 } // namespace
 
 HierarchyRepository::HierarchyRepository(ProjectApiService* api, const Clock& clock, QString dataDirectory,
-                                         QObject* parent, std::unique_ptr<OneShotTimer> probeTimer)
+                                         QObject* parent, std::unique_ptr<OneShotTimer> probeTimer,
+                                         NetworkReachability* network)
     : QObject(parent), m_api(api), m_clock(clock), m_dataDirectory(std::move(dataDirectory))
 {
     if (!probeTimer)
         probeTimer = std::make_unique<SystemOneShotTimer>();
     m_reachability = std::make_unique<ReachabilityMonitor>(
         [api](QObject* context, std::function<void(bool)> done) { api->checkHealth(context, std::move(done)); },
-        std::move(probeTimer));
+        std::move(probeTimer), network);
     connect(m_reachability.get(), &ReachabilityMonitor::onlineChanged, this, [this](bool online) {
         emit onlineChanged();
         if (online)
@@ -244,7 +247,9 @@ void HierarchyRepository::getUpcomingTasks(QObject* context, Completion<QList<Ca
             });
         },
         converted<T, QList<ReplicaDatedTask>>(
-            [](LocalSqliteConnection& connection) { return ReplicaStore::loadDatedTasks(connection, kUpcomingKey); },
+            [today = m_clock.today()](LocalSqliteConnection& connection) {
+                return ReplicaStore::loadDatedTasks(connection, kUpcomingKey, {today, today.addDays(kUpcomingDays), true});
+            },
             [](const QList<ReplicaDatedTask>& rows) { return fromReplica(rows); }));
 }
 
@@ -263,7 +268,9 @@ void HierarchyRepository::getCalendar(const QDate& startDate, const QDate& endDa
             });
         },
         converted<TasksByDay, QList<ReplicaDatedTask>>(
-            [key](LocalSqliteConnection& connection) { return ReplicaStore::loadDatedTasks(connection, key); },
+            [key, range = DatedRange{startDate, endDate}](LocalSqliteConnection& connection) {
+                return ReplicaStore::loadDatedTasks(connection, key, range);
+            },
             [](const QList<ReplicaDatedTask>& rows) { return groupByDueDay(fromReplica(rows)); }));
 }
 

@@ -24,6 +24,7 @@ class ChangeFeed;
 class Clock;
 class DatabaseConnection;
 class LocalSqliteConnection;
+class NetworkReachability;
 class ProjectApiService;
 class ReachabilityMonitor;
 
@@ -41,9 +42,10 @@ public:
     using Completion = ApiCompletion<T>;
 
     // `probeTimer` paces the health probes while the server is out of reach; a real timer
-    // when none is given.
+    // when none is given. `network`, when given, has a probe sent at once when the system
+    // reports the network there.
     HierarchyRepository(ProjectApiService* api, const Clock& clock, QString dataDirectory, QObject* parent = nullptr,
-                        std::unique_ptr<OneShotTimer> probeTimer = nullptr);
+                        std::unique_ptr<OneShotTimer> probeTimer = nullptr, NetworkReachability* network = nullptr);
     ~HierarchyRepository() override;
 
     // The replica of this account is read and written from now on; an empty address

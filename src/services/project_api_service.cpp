@@ -3,7 +3,6 @@
 #include "core/guarded_callback.h"
 #include "services/change_feed.h"
 #include "services/http_exchange.h"
-#include "services/json_members.h"
 #include "services/project_api_replies.h"
 #include "services/server_address.h"
 
@@ -11,67 +10,18 @@
 
 namespace {
 
-using Body = Json;
-
 const QString kGet = QStringLiteral("GET");
 const QString kPost = QStringLiteral("POST");
 const QString kPut = QStringLiteral("PUT");
-const QString kDelete = QStringLiteral("DELETE");
-const QByteArray kEmptyObject = QByteArrayLiteral("{}");
 
-void put(Body& body, const char* key, const QString& value)
+QString idPath(const char* collection, qint64 id)
 {
-    body[key] = value.toStdString();
-}
-
-void putIfGiven(Body& body, const char* key, const std::optional<QString>& value)
-{
-    if (value)
-        put(body, key, *value);
-}
-
-void putIfGiven(Body& body, const char* key, const std::optional<QDate>& date)
-{
-    if (date)
-        put(body, key, date->toString(QStringLiteral("yyyy-MM-dd")));
-}
-
-QString idPath(const char* collection, qint64 id, const char* tail = "")
-{
-    return QStringLiteral("/%1/%2%3").arg(QLatin1String(collection)).arg(id).arg(QLatin1String(tail));
-}
-
-Body newItemBody(const NewItem& item)
-{
-    Body body = Body::object();
-    put(body, "name", item.name);
-    putIfGiven(body, "description", item.description);
-    putIfGiven(body, "color", item.color);
-    return body;
-}
-
-Body itemChangesBody(const ItemChanges& changes)
-{
-    Body body = Body::object();
-    putIfGiven(body, "name", changes.name);
-    putIfGiven(body, "description", changes.description);
-    putIfGiven(body, "color", changes.color);
-    return body;
+    return QStringLiteral("/%1/%2").arg(QLatin1String(collection)).arg(id);
 }
 
 ProjectApiService::ReplyReader<std::optional<HierarchyItem>> itemReader(HierarchyLevel level)
 {
     return [level](const Result<HttpResponse>& exchanged) { return readHierarchyItemReply(exchanged, level); };
-}
-
-ProjectApiService::ReplyReader<HierarchyItem> createdReader(HierarchyLevel level)
-{
-    return [level](const Result<HttpResponse>& exchanged) { return readCreatedItemReply(exchanged, level); };
-}
-
-QByteArray jsonText(const Body& body)
-{
-    return QByteArray::fromStdString(body.dump(-1, ' ', false, Body::error_handler_t::replace));
 }
 
 } // namespace
@@ -187,144 +137,16 @@ void ProjectApiService::getProject(qint64 id, QObject* context, Completion<std::
                                            itemReader(HierarchyLevel::Project), context, std::move(done));
 }
 
-void ProjectApiService::createProject(const NewProject& project, QObject* context, Completion<HierarchyItem> done)
-{
-    Body body = Body::object();
-    put(body, "name", project.name);
-    putIfGiven(body, "type", project.type);
-    putIfGiven(body, "description", project.description);
-    putIfGiven(body, "color", project.color);
-    putIfGiven(body, "estimated_end_date", project.estimatedEndDate);
-    _request<HierarchyItem>(kPost, QStringLiteral("/projects"), jsonText(body), {}, createdReader(HierarchyLevel::Project),
-                            context, std::move(done));
-}
-
-void ProjectApiService::updateProject(qint64 id, const ProjectChanges& changes, QObject* context, Completion<void> done)
-{
-    Body body = Body::object();
-    putIfGiven(body, "name", changes.name);
-    putIfGiven(body, "type", changes.type);
-    putIfGiven(body, "description", changes.description);
-    putIfGiven(body, "color", changes.color);
-    putIfGiven(body, "estimated_end_date", changes.estimatedEndDate);
-    _request<void>(kPut, idPath("projects", id), jsonText(body), {}, readAcknowledgement, context, std::move(done));
-}
-
-void ProjectApiService::deleteProject(qint64 id, QObject* context, Completion<void> done)
-{
-    _request<void>(kDelete, idPath("projects", id), std::nullopt, {}, readAcknowledgement, context, std::move(done));
-}
-
 void ProjectApiService::getAction(qint64 id, QObject* context, Completion<std::optional<HierarchyItem>> done)
 {
     _request<std::optional<HierarchyItem>>(kGet, idPath("actions", id), std::nullopt, {},
                                            itemReader(HierarchyLevel::Action), context, std::move(done));
 }
 
-void ProjectApiService::createAction(qint64 projectId, const NewItem& action, QObject* context,
-                                     Completion<HierarchyItem> done)
-{
-    _request<HierarchyItem>(kPost, idPath("projects", projectId, "/actions"), jsonText(newItemBody(action)), {},
-                            createdReader(HierarchyLevel::Action), context, std::move(done));
-}
-
-void ProjectApiService::updateAction(qint64 id, const ItemChanges& changes, QObject* context, Completion<void> done)
-{
-    _request<void>(kPut, idPath("actions", id), jsonText(itemChangesBody(changes)), {}, readAcknowledgement, context,
-                   std::move(done));
-}
-
-void ProjectApiService::deleteAction(qint64 id, QObject* context, Completion<void> done)
-{
-    _request<void>(kDelete, idPath("actions", id), std::nullopt, {}, readAcknowledgement, context, std::move(done));
-}
-
-void ProjectApiService::completeAction(qint64 id, QObject* context, Completion<void> done)
-{
-    _request<void>(kPost, idPath("actions", id, "/complete"), kEmptyObject, {}, readAcknowledgement, context,
-                   std::move(done));
-}
-
-void ProjectApiService::uncompleteAction(qint64 id, QObject* context, Completion<void> done)
-{
-    _request<void>(kPost, idPath("actions", id, "/uncomplete"), kEmptyObject, {}, readAcknowledgement, context,
-                   std::move(done));
-}
-
 void ProjectApiService::getSubAction(qint64 id, QObject* context, Completion<std::optional<HierarchyItem>> done)
 {
     _request<std::optional<HierarchyItem>>(kGet, idPath("sub-actions", id), std::nullopt, {},
                                            itemReader(HierarchyLevel::SubAction), context, std::move(done));
-}
-
-void ProjectApiService::createSubAction(qint64 actionId, const NewItem& subAction, QObject* context,
-                                        Completion<HierarchyItem> done)
-{
-    _request<HierarchyItem>(kPost, idPath("actions", actionId, "/sub-actions"), jsonText(newItemBody(subAction)), {},
-                            createdReader(HierarchyLevel::SubAction), context, std::move(done));
-}
-
-void ProjectApiService::updateSubAction(qint64 id, const ItemChanges& changes, QObject* context, Completion<void> done)
-{
-    _request<void>(kPut, idPath("sub-actions", id), jsonText(itemChangesBody(changes)), {}, readAcknowledgement,
-                   context, std::move(done));
-}
-
-void ProjectApiService::deleteSubAction(qint64 id, QObject* context, Completion<void> done)
-{
-    _request<void>(kDelete, idPath("sub-actions", id), std::nullopt, {}, readAcknowledgement, context,
-                   std::move(done));
-}
-
-void ProjectApiService::completeSubAction(qint64 id, QObject* context, Completion<void> done)
-{
-    _request<void>(kPost, idPath("sub-actions", id, "/complete"), kEmptyObject, {}, readAcknowledgement, context,
-                   std::move(done));
-}
-
-void ProjectApiService::uncompleteSubAction(qint64 id, QObject* context, Completion<void> done)
-{
-    _request<void>(kPost, idPath("sub-actions", id, "/uncomplete"), kEmptyObject, {}, readAcknowledgement, context,
-                   std::move(done));
-}
-
-void ProjectApiService::createTask(qint64 subActionId, const NewTask& task, QObject* context,
-                                   Completion<HierarchyItem> done)
-{
-    Body body = Body::object();
-    put(body, "name", task.name);
-    putIfGiven(body, "description", task.description);
-    putIfGiven(body, "due_date", task.dueDate);
-    putIfGiven(body, "color", task.color);
-    _request<HierarchyItem>(kPost, idPath("sub-actions", subActionId, "/tasks"), jsonText(body), {},
-                            createdReader(HierarchyLevel::Task), context, std::move(done));
-}
-
-void ProjectApiService::updateTask(qint64 id, const TaskChanges& changes, QObject* context, Completion<void> done)
-{
-    Body body = Body::object();
-    putIfGiven(body, "name", changes.name);
-    putIfGiven(body, "description", changes.description);
-    putIfGiven(body, "due_date", changes.dueDate);
-    putIfGiven(body, "color", changes.color);
-    _request<void>(kPut, idPath("tasks", id), jsonText(body), {}, readAcknowledgement, context, std::move(done));
-}
-
-void ProjectApiService::deleteTask(qint64 id, QObject* context, Completion<void> done)
-{
-    _request<void>(kDelete, idPath("tasks", id), std::nullopt, {}, readAcknowledgement, context, std::move(done));
-}
-
-void ProjectApiService::completeTask(qint64 id, QObject* context, Completion<void> done)
-{
-    _request<void>(kPost, idPath("tasks", id, "/complete"), kEmptyObject, {}, readAcknowledgement, context,
-                   std::move(done));
-}
-
-void ProjectApiService::uncompleteTask(qint64 id, QObject* context, Completion<void> done)
-{
-    _request<void>(kPost, idPath("tasks", id, "/uncomplete"), kEmptyObject, {}, readAcknowledgement, context,
-                   std::move(done));
 }
 
 void ProjectApiService::getDashboardStats(QObject* context, Completion<std::optional<DashboardFigures>> done)
@@ -369,9 +191,9 @@ void ProjectApiService::sendWrite(const QString& method, const QString& path, co
         if (status >= 200 && status <= 299) {
             WriteReply reply{Outcome::Applied, {}, {}};
             if (createdLevel) {
-                const ApiResult<std::optional<HierarchyItem>> created = readHierarchyItemReply(exchanged, *createdLevel);
-                if (created && created.value() && created.value()->id > 0)
-                    reply.createdId = created.value()->id;
+                const ApiResult<HierarchyItem> created = readCreatedItemReply(exchanged, *createdLevel);
+                if (created)
+                    reply.createdId = created.value().id;
             }
             return reply;
         }

@@ -44,9 +44,9 @@ struct WriteReply {
     std::optional<qint64> createdId;
 };
 
-// What the create and update calls send. A member left empty is not sent; on an update an
-// empty text is sent as such, so that a description the user emptied is cleared on the server.
-// Members are declared in the order they go into the request body. Colours are "#RRGGBB".
+// What a creation or an edit sends (HierarchyWrite makes the request body of it). A member
+// left empty is not sent; on an edit an empty text is sent as such, so that a description the
+// user emptied is cleared on the server. Colours are "#RRGGBB".
 struct NewProject {
     QString name;
     std::optional<QString> type;
@@ -123,38 +123,20 @@ public:
     // without it.
     void holdRequestsForToken() { m_holdingForToken = true; }
 
+    // Reads. Every change of the hierarchy goes through sendWrite, under an idempotency key.
+
     // Projects: every project with its actions counted; the first `count` of them (the same
     // request, read no further); one project with its actions, each with its sub-actions
     // counted.
     void getProjects(QObject* context, Completion<QList<HierarchyItem>> done);
     void getLeadingProjects(int count, QObject* context, Completion<QList<HierarchyItem>> done);
     void getProject(qint64 id, QObject* context, Completion<std::optional<HierarchyItem>> done);
-    void createProject(const NewProject& project, QObject* context, Completion<HierarchyItem> done);
-    void updateProject(qint64 id, const ProjectChanges& changes, QObject* context, Completion<void> done);
-    void deleteProject(qint64 id, QObject* context, Completion<void> done);
 
     // Actions: one action with its sub-actions, each with its tasks counted.
     void getAction(qint64 id, QObject* context, Completion<std::optional<HierarchyItem>> done);
-    void createAction(qint64 projectId, const NewItem& action, QObject* context, Completion<HierarchyItem> done);
-    void updateAction(qint64 id, const ItemChanges& changes, QObject* context, Completion<void> done);
-    void deleteAction(qint64 id, QObject* context, Completion<void> done);
-    void completeAction(qint64 id, QObject* context, Completion<void> done);
-    void uncompleteAction(qint64 id, QObject* context, Completion<void> done);
 
     // Sub-actions: one sub-action with its tasks.
     void getSubAction(qint64 id, QObject* context, Completion<std::optional<HierarchyItem>> done);
-    void createSubAction(qint64 actionId, const NewItem& subAction, QObject* context, Completion<HierarchyItem> done);
-    void updateSubAction(qint64 id, const ItemChanges& changes, QObject* context, Completion<void> done);
-    void deleteSubAction(qint64 id, QObject* context, Completion<void> done);
-    void completeSubAction(qint64 id, QObject* context, Completion<void> done);
-    void uncompleteSubAction(qint64 id, QObject* context, Completion<void> done);
-
-    // Tasks. Every create call completes with the item the server created.
-    void createTask(qint64 subActionId, const NewTask& task, QObject* context, Completion<HierarchyItem> done);
-    void updateTask(qint64 id, const TaskChanges& changes, QObject* context, Completion<void> done);
-    void deleteTask(qint64 id, QObject* context, Completion<void> done);
-    void completeTask(qint64 id, QObject* context, Completion<void> done);
-    void uncompleteTask(qint64 id, QObject* context, Completion<void> done);
 
     // Dashboard: the statistics (nothing when the server sent none); the upcoming tasks; the
     // tasks due from `startDate` to `endDate`, by day.
@@ -164,7 +146,8 @@ public:
 
     // One write of the hierarchy under `idempotencyKey`: the server applies a key once and
     // answers a repeat with the reply it stored. A creation's reply gives the new item of
-    // `createdLevel`, whose id the reply carries.
+    // `createdLevel`, whose id the reply carries (an accepted creation whose reply lacks it is
+    // still applied, without an id).
     void sendWrite(const QString& method, const QString& path, const QByteArray& body, const QString& idempotencyKey,
                    std::optional<HierarchyLevel> createdLevel, QObject* context, std::function<void(WriteReply)> done);
     // GET /health: whether the server answers at all (with a success).

@@ -1,32 +1,29 @@
 #include "services/reachability_monitor.h"
 
-#include <QNetworkInformation>
+#include "platform/network_reachability.h"
 
 #include <algorithm>
 
-ReachabilityMonitor::ReachabilityMonitor(Probe probe, std::unique_ptr<OneShotTimer> timer, QObject* parent)
-    : QObject(parent), m_probe(std::move(probe)), m_timer(std::move(timer))
+ReachabilityMonitor::ReachabilityMonitor(Probe probe, std::unique_ptr<OneShotTimer> timer, NetworkReachability* network,
+                                         QObject* parent)
+    : QObject(parent), m_probe(std::move(probe)), m_timer(std::move(timer)), m_network(network)
 {
     m_timer->setParent(this);
     connect(m_timer.get(), &OneShotTimer::timeout, this, &ReachabilityMonitor::probeNow);
 }
 
-void ReachabilityMonitor::watchSystemReachability()
+void ReachabilityMonitor::watchNetwork()
 {
-    // The system's report only matters while offline, and its backend costs libraries and a
-    // thread (GLib's, or a D-Bus connection): it is loaded the first time the server is out
-    // of reach, not at start.
-    if (m_watchingSystem)
+    // The system's word only matters while offline, and asking for it loads Qt's backend
+    // (GLib's or NetworkManager's, with their libraries and threads): not before the server
+    // is first out of reach.
+    if (!m_network || m_watchingNetwork)
         return;
-    m_watchingSystem = true;
-    if (!QNetworkInformation::instance()
-        && !QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability))
-        return;
-    connect(QNetworkInformation::instance(), &QNetworkInformation::reachabilityChanged, this,
-            [this](QNetworkInformation::Reachability reachability) {
-                if (!m_online && reachability != QNetworkInformation::Reachability::Disconnected)
-                    probeNow();
-            });
+    m_watchingNetwork = true;
+    connect(m_network, &NetworkReachability::changed, this, [this](bool reachable) {
+        if (!m_online && reachable)
+            probeNow();
+    });
 }
 
 void ReachabilityMonitor::reportUnreachable()
@@ -69,6 +66,6 @@ void ReachabilityMonitor::setOnline(bool online)
         return;
     m_online = online;
     if (!online)
-        watchSystemReachability();
+        watchNetwork();
     emit onlineChanged(online);
 }

@@ -3,6 +3,7 @@
 #include "core/one_shot_timer.h"
 
 #include <QObject>
+#include <QPointer>
 
 #include <chrono>
 #include <functional>
@@ -10,7 +11,10 @@
 
 // Tells when the server is back after a request found it out of reach: it asks the server's
 // health route 1 s later, then after twice as long each time up to 30 s, and at once when
-// the system reports the network back (where Qt has a reachability backend).
+// `network` (the system's reachability, where Qt has a backend for it) reports the network
+// there; `network` is first listened to when the server is first out of reach.
+class NetworkReachability;
+
 class ReachabilityMonitor : public QObject {
     Q_OBJECT
 
@@ -21,7 +25,9 @@ public:
     static constexpr std::chrono::milliseconds kFirstDelay{1000};
     static constexpr std::chrono::milliseconds kLongestDelay{30'000};
 
-    ReachabilityMonitor(Probe probe, std::unique_ptr<OneShotTimer> timer, QObject* parent = nullptr);
+    // Without `network`, only the probes' pace and the reports tell.
+    ReachabilityMonitor(Probe probe, std::unique_ptr<OneShotTimer> timer, NetworkReachability* network = nullptr,
+                        QObject* parent = nullptr);
 
     bool online() const { return m_online; }
     // The delay before the next probe, while offline.
@@ -38,12 +44,13 @@ signals:
 
 private:
     void setOnline(bool online);
-    void watchSystemReachability();
+    void watchNetwork();
 
     Probe m_probe;
     std::unique_ptr<OneShotTimer> m_timer;
+    QPointer<NetworkReachability> m_network;
+    bool m_watchingNetwork = false;
     bool m_online = true;
     bool m_probing = false;
-    bool m_watchingSystem = false;
     std::chrono::milliseconds m_delay = kFirstDelay;
 };

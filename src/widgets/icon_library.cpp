@@ -165,3 +165,8 @@ QString IconLibrary::path(const QString& name)
     return iconPaths().value(name);
 }
 
+
+QStringList IconLibrary::names()
+{
+    return iconPaths().keys();
+}

@@ -2,13 +2,16 @@
 #include "data/database/database_connection.h"
 #include "providers/access_code_notifier.h"
 #include "data/database/database_provider.h"
+#include "providers/server_address_notifier.h"
 #include "providers/settings_provider.h"
+#include "screens/auth/login_field_errors.h"
 #include "screens/projects/item_detail_view_model.h"
 #include "services/hierarchy_repository.h"
 #include "services/project_api_service.h"
 #include "shell/toast_service.h"
 #include "support/fake_http_server.h"
 #include "support/quick_window_fixture.h"
+#include "support/refusing_url.h"
 #include "support/sample_hierarchy.h"
 #include "support/sqlite_file.h"
 #include "support/type_text.h"
@@ -20,7 +23,6 @@
 #include <QGuiApplication>
 #include <QQuickWindow>
 #include <QSignalSpy>
-#include <QTcpServer>
 #include <QThread>
 #include <QTest>
 #include <QtQuickTest/quicktest.h>
@@ -201,16 +203,6 @@ std::function<void(QuickWindowFixture&)> detailPage(std::function<void(QuickWind
     };
 }
 
-// An address where nothing listens: every connection is refused.
-QUrl refusingUrl()
-{
-    QTcpServer listener;
-    listener.listen(QHostAddress::LocalHost);
-    const QUrl url(QStringLiteral("http://127.0.0.1:%1").arg(listener.serverPort()));
-    listener.close();
-    return url;
-}
-
 // A session whose account keeps a replica, on 2 January 2027 at 11:02.
 void offlineSession(RegistryFixture& stored)
 {
@@ -303,6 +295,41 @@ QList<Scene> projectPageScenes()
     });
     pendingList.stored = offlineSession;
     all << pendingList;
+    // Once the server answers again it refuses one change (the action was deleted on another
+    // device): the list shows it under "Modifications non appliquées" with the server's
+    // message, below the change still waiting, the server gone again.
+    Scene refusedList = list("pending_changes_refused", [](QuickWindowFixture& ui) {
+        goOffline(ui, "projectListModel", [](HierarchyRepository* replica) { replica->getProjects(nullptr, {}); });
+        HierarchyRepository* replica = ui.registry.context.hierarchyRepository();
+        // Both kept offline before the server is back (a change sent while the repository
+        // still took the server for there completes once that sending found it gone): a
+        // change the server refuses while its page waits goes to a toast, not to the list.
+        const auto kept = std::make_shared<int>(0);
+        const auto keptOffline = [kept](const ApiResult<WriteOutcome>& done) { *kept += done && done.value().savedOffline; };
+        replica->write(HierarchyWrite::updateItem(HierarchyLevel::Action, kActionId, ItemChanges{QStringLiteral("Maquettes mobiles")},
+                                                  QStringLiteral("Maquettes")),
+                       nullptr, keptOffline);
+        replica->write(HierarchyWrite::updateProject(kProjectId, ProjectChanges{QStringLiteral("Refonte du site")}, {}), nullptr,
+                       keptOffline);
+        QTRY_COMPARE(*kept, 2);
+        QCOMPARE(replica->pendingCount(), 2);
+        ui.registry.context.projectApiService()->setServerBaseUrl(ui.registry.context.serverAddressProvider()->address());
+        replica->retryNow();
+        QTRY_VERIFY(replica->pendingCount() == 1 && !replica->online());
+        QTRY_COMPARE(named(ui, QStringLiteral("pendingChangesModel"))->property("refusedCount").toInt(), 1);
+        ui.click(ui.find("pendingChangesChip"));
+        QTRY_VERIFY(ui.find("pendingChangesList"));
+    });
+    refusedList.stored = offlineSession;
+    refusedList.served = [](FakeHttpServer& server) {
+        const QByteArray unavailable = R"({"status":503,"message":"Service indisponible."})";
+        server.on("GET", "/api/health", Reply::json(200, R"({"status":200})"));
+        server.always("GET", "/api/health", Reply::json(503, unavailable));
+        server.always("PUT", QStringLiteral("/api/actions/%1").arg(kActionId),
+                      Reply::json(404, R"({"status":404,"message":"Action introuvable."})"));
+        server.always("PUT", QStringLiteral("/api/projects/%1").arg(kProjectId), Reply::json(503, unavailable));
+    };
+    all << refusedList;
     Scene loading{"projects_loading", "DashboardScreen {}", selectPage(1)};
     loading.served = [](FakeHttpServer& server) { server.always("GET", "/api/projects", Reply::neverAnswer()); };
     all << loading;
@@ -642,7 +669,7 @@ QList<Scene> scenes()
                       form->setProperty("password", "secret12");
                       form->setProperty("confirmation", "secret12");
                       QMetaObject::invokeMethod(form, "submit");
-                      QTRY_VERIFY(!form->property("fieldErrors").toMap().isEmpty());
+                      QTRY_VERIFY(!form->property("fieldErrors").value<LoginFieldErrors>().email.isEmpty());
                   }};
     refused.served = [](FakeHttpServer& server) {
         server.always("POST", "/api/auth/register",

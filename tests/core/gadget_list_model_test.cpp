@@ -93,6 +93,29 @@ private slots:
         for (int index = 0; index < after.size(); ++index)
             QCOMPARE(model.row<Row>(index), after.at(index));
     }
+
+    // Rows of another list: one reset, whatever the rows share with the ones before; the
+    // count is signalled only when it changes.
+    void resettingTheRowsIsOneReset()
+    {
+        GadgetListModel model(Row::staticMetaObject);
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.setRows(rows({"a", "b"}));
+        QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+        QSignalSpy inserts(&model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        QSignalSpy counts(&model, &GadgetListModel::countChanged);
+
+        model.resetRows(rows({"a", "x"}));
+        QCOMPARE(resets.size(), 1);
+        QCOMPARE(counts.size(), 0);
+        model.resetRows(rows({"c", "d", "e"}));
+        QCOMPARE(resets.size(), 2);
+        QCOMPARE(counts.size(), 1);
+        QVERIFY(changes.isEmpty() && inserts.isEmpty());
+        QCOMPARE(model.count(), 3);
+        QCOMPARE(model.row<Row>(2).name, QStringLiteral("e"));
+    }
 };
 
 QTEST_GUILESS_MAIN(GadgetListModelTest)

@@ -1,8 +1,12 @@
 #include "core/french_dates.h"
 #include "core/month_calendar_model.h"
 #include "screens/dashboard/dashboard_calendar_model.h"
+#include "support/quick_window_fixture.h"
 
 #include <QTest>
+#include <QtQml/QQmlExtensionPlugin>
+
+Q_IMPORT_QML_PLUGIN(PlenoraPlugin)
 
 namespace {
 
@@ -36,8 +40,8 @@ private slots:
 
         QCOMPARE(calendar.monthTitle(), QStringLiteral("Janvier 2025"));
         QCOMPARE(calendar.selectedTitle(), QStringLiteral("15 janvier"));
-        QCOMPARE(calendar.selectedTasks().size(), 2);
-        QCOMPARE(calendar.selectedTasks().at(1).toMap().value("completed").toBool(), true);
+        QCOMPARE(calendar.selectedTasks()->count(), 2);
+        QCOMPARE(calendar.selectedTasks()->row<CalendarDayTaskRow>(1).completed, true);
         MonthCalendarModel* days = calendar.days();
         QCOMPARE(days->index(days->indexOf(today)).data(MonthCalendarModel::TaskCountRole).toInt(), 2);
 
@@ -46,7 +50,7 @@ private slots:
         QVERIFY(february2 > 0);
         QVERIFY(!days->index(february2).data(MonthCalendarModel::InMonthRole).toBool());
         calendar.choose(february2);
-        QCOMPARE(calendar.selectedTasks().size(), 1);
+        QCOMPARE(calendar.selectedTasks()->count(), 1);
         QCOMPARE(calendar.monthTitle(), QStringLiteral("Janvier 2025"));
 
         // Back from January: December of the year before, the selection kept.
@@ -58,13 +62,57 @@ private slots:
         calendar.goToToday();
         calendar.moveDays(1);
         QCOMPARE(calendar.selectedDate(), QDate(2025, 1, 16));
-        QVERIFY(calendar.selectedTasks().isEmpty());
+        QCOMPARE(calendar.selectedTasks()->count(), 0);
         // Arrows leaving the month take the month along.
         calendar.moveDays(17);
         QCOMPARE(calendar.monthTitle(), QStringLiteral("Février 2025"));
-        QCOMPARE(calendar.selectedTasks().size(), 1);
+        QCOMPARE(calendar.selectedTasks()->count(), 1);
+    }
+
+    // The keyboard's place in the day's tasks: kept when the same day gets other tasks, back
+    // to the first task on another day, as after a restart of the calendar.
+    void theDaysTaskListKeepsItsPlaceOnlyForTheSameDay()
+    {
+        const QDate today(2025, 1, 15);
+        const QList<CalendarTask> three{task(1, "Maquettes", "pending", today), task(2, "Relecture", "pending", today),
+                                        task(3, "Livraison", "pending", today),
+                                        task(4, "Archives", "pending", today.addDays(1)),
+                                        task(5, "Bilan", "pending", today.addDays(1))};
+        DashboardCalendarModel calendar;
+        calendar.restart(three, today);
+        QuickWindowFixture ui({900, 500});
+        QVERIFY(ui.show("DashboardCalendar {}", {{"calendar", QVariant::fromValue(&calendar)}}));
+        ui.window.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&ui.window));
+        QQuickItem* list = ui.find(QStringLiteral("miniDayTasks"));
+        QVERIFY(list);
+        QTRY_COMPARE(list->property("count").toInt(), 3);
+        list->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(&ui.window, Qt::Key_Down);
+        QTest::keyClick(&ui.window, Qt::Key_Down);
+        QCOMPARE(list->property("currentIndex").toInt(), 2);
+
+        // One task of the day completed elsewhere, one added: the place stays.
+        QList<CalendarTask> changed = three;
+        changed[0].status = QStringLiteral("completed");
+        changed.append(task(6, "Recette", "pending", today));
+        calendar.updateTasks(changed);
+        QCOMPARE(list->property("count").toInt(), 4);
+        QCOMPARE(list->property("currentIndex").toInt(), 2);
+        QCOMPARE(calendar.selectedTasks()->row<CalendarDayTaskRow>(0).accessibleName,
+                 QStringLiteral("Maquettes, terminée"));
+
+        // The next day: its list from the top.
+        calendar.moveDays(1);
+        QCOMPARE(list->property("count").toInt(), 2);
+        QCOMPARE(list->property("currentIndex").toInt(), 0);
+        QTest::keyClick(&ui.window, Qt::Key_Down);
+        QCOMPARE(list->property("currentIndex").toInt(), 1);
+        calendar.restart(changed, today);
+        QCOMPARE(list->property("count").toInt(), 4);
+        QCOMPARE(list->property("currentIndex").toInt(), 0);
     }
 };
 
-QTEST_GUILESS_MAIN(DashboardCalendarModelTest)
+QTEST_MAIN(DashboardCalendarModelTest)
 #include "dashboard_calendar_model_test.moc"

@@ -130,7 +130,7 @@ private slots:
         QCOMPARE(projects->row<DashboardProjectRow>(1).progress, 100);
         // Today's two tasks (a plain date and a date-time) are listed; the undated one nowhere.
         QCOMPARE(home.model->calendar()->selectedDate(), QDate(2025, 6, 15));
-        QCOMPARE(home.model->calendar()->selectedTasks().size(), 2);
+        QCOMPARE(home.model->calendar()->selectedTasks()->count(), 2);
         FAKE_HTTP_VERIFY(home.server);
     }
 
@@ -169,7 +169,7 @@ private slots:
         QVERIFY(home.loads());
         QCOMPARE(home.model->error(), QString());
         QCOMPARE(home.cardTexts(), cards);
-        QCOMPARE(home.model->calendar()->selectedTasks().size(), todaysTasks);
+        QCOMPARE(home.model->calendar()->selectedTasks()->count(), todaysTasks);
         QCOMPARE(home.projectNames(), names);
         QCOMPARE(home.toasts.message(), QString());
     }
@@ -183,7 +183,7 @@ private slots:
         home.serve(QByteArray(), QByteArray(), QByteArray(R"({"data":{"projects":[]}})"));
         QVERIFY(home.loads(false));
         QCOMPARE(home.cardTexts().first(), QStringLiteral("7 2 terminés"));
-        QCOMPARE(home.model->calendar()->selectedTasks().size(), 2);
+        QCOMPARE(home.model->calendar()->selectedTasks()->count(), 2);
         QCOMPARE(home.projectNames(), QStringList());
     }
 

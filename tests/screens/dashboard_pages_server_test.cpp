@@ -8,6 +8,7 @@
 #include "services/auth_api_service.h"
 #include "services/http_exchange.h"
 #include "services/project_api_service.h"
+#include "support/direct_write.h"
 #include "support/plenora_server_process.h"
 #include "support/quick_window_fixture.h"
 #include "shell/toast_service.h"
@@ -40,16 +41,6 @@ class DashboardPagesServerTest : public QObject {
     PlenoraServerProcess m_server;
     std::unique_ptr<QuickWindowFixture> m_ui;
     QDate m_today = QDate::currentDate();
-
-    template <typename T, typename Call>
-    ApiResult<T> await(Call call)
-    {
-        std::optional<ApiResult<T>> reply;
-        call([&](const ApiResult<T>& result) { reply = result; });
-        if (!QTest::qWaitFor([&] { return reply.has_value(); }, 10000))
-            return Error{QStringLiteral("no answer")};
-        return *reply;
-    }
 
     DashboardContentViewModel* home() const { return m_ui->root->findChild<DashboardContentViewModel*>(); }
     ProjectCalendarViewModel* calendar() const { return m_ui->root->findChild<ProjectCalendarViewModel*>(); }
@@ -85,26 +76,22 @@ private slots:
         // A project down to three tasks: due yesterday, today and in a week.
         ProjectApiService api(&http, m_server.baseUrl());
         api.setApiToken(*registered->value().token);
-        // Each creation completes with the created item, its id with it.
-        const auto createdId = [](const ApiResult<HierarchyItem>& created) { return created ? created.value().id : 0; };
-        const qint64 project = createdId(await<HierarchyItem>([&](auto done) {
-            api.createProject(NewProject{QStringLiteral("Déménagement"), {}, {}, QStringLiteral("#8B5CF6"), {}}, nullptr, done);
-        }));
+        // Each creation's reply gives the created item's id.
+        const auto createdId = [](const WriteReply& created) { return created.createdId.value_or(0); };
+        const qint64 project = createdId(sendDirectWrite(
+            api, HierarchyWrite::createProject(NewProject{QStringLiteral("Déménagement"), {}, {}, QStringLiteral("#8B5CF6"), {}})));
         QVERIFY(project);
-        const qint64 action = createdId(await<HierarchyItem>(
-            [&](auto done) { api.createAction(project, NewItem{QStringLiteral("Cartons")}, nullptr, done); }));
+        const qint64 action =
+            createdId(sendDirectWrite(api, HierarchyWrite::createItem(HierarchyLevel::Action, project, NewItem{QStringLiteral("Cartons")})));
         QVERIFY(action);
-        const qint64 subAction = createdId(await<HierarchyItem>(
-            [&](auto done) { api.createSubAction(action, NewItem{QStringLiteral("Cuisine")}, nullptr, done); }));
+        const qint64 subAction = createdId(
+            sendDirectWrite(api, HierarchyWrite::createItem(HierarchyLevel::SubAction, action, NewItem{QStringLiteral("Cuisine")})));
         QVERIFY(subAction);
         const std::pair<const char*, int> tasks[] = {{"Vaisselle", -1}, {"Épices", 0}, {"Four", 7}};
         for (const auto& [name, days] : tasks) {
-            const ApiResult<HierarchyItem> created = await<HierarchyItem>([&](auto done) {
-                api.createTask(subAction, NewTask{QString::fromUtf8(name), {}, m_today.addDays(days), {}}, nullptr, done);
-            });
-            QVERIFY2(created.ok(), qPrintable(created.ok() ? QString() : created.error()));
-            QCOMPARE(created.value().name, std::optional<QString>(QString::fromUtf8(name)));
-            QVERIFY(created.value().dueDate.value_or(QString()).startsWith(m_today.addDays(days).toString(Qt::ISODate)));
+            const WriteReply created = sendDirectWrite(
+                api, HierarchyWrite::createTask(subAction, NewTask{QString::fromUtf8(name), {}, m_today.addDays(days), {}}));
+            QVERIFY2(created.createdId, qPrintable(created.message));
         }
 
         m_ui = std::make_unique<QuickWindowFixture>(QSize(1280, 900), QString(), m_server.baseUrl());
@@ -132,10 +119,10 @@ private slots:
     {
         DashboardCalendarModel* mini = home()->calendar();
         QCOMPARE(mini->selectedDate(), m_today);
-        QCOMPARE(mini->selectedTasks().size(), 1);
-        QCOMPARE(mini->selectedTasks().first().toMap().value("name").toString(), QStringLiteral("Épices"));
+        QCOMPARE(mini->selectedTasks()->count(), 1);
+        QCOMPARE(mini->selectedTasks()->row<CalendarDayTaskRow>(0).name, QStringLiteral("Épices"));
         mini->moveDays(7);
-        QCOMPARE(mini->selectedTasks().size(), 1);
+        QCOMPARE(mini->selectedTasks()->count(), 1);
         QCOMPARE(cellOf(mini->days(), m_today.addDays(7)).data(MonthCalendarModel::TaskCountRole).toInt(), 1);
         mini->goToToday();
     }

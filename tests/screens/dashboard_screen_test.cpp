@@ -23,6 +23,18 @@ class DashboardScreenTest : public QObject {
         return ui.find("navBarBreadcrumbs")->property("model").toStringList();
     }
 
+    // The dashboard in an active window, the keyboard on the rail's first entry.
+    static bool showWithTheKeyboardOnTheRail(QuickWindowFixture& ui)
+    {
+        if (!ui.show("DashboardScreen {}"))
+            return false;
+        ui.window.requestActivate();
+        if (!QTest::qWaitForWindowActive(&ui.window))
+            return false;
+        ui.find("railEntry1")->forceActiveFocus(Qt::TabFocusReason);
+        return true;
+    }
+
 private slots:
     void railEntriesSwitchPagesAndTheTopBarFollows()
     {
@@ -54,11 +66,7 @@ private slots:
     void aNewPageTakesTheKeyboard()
     {
         QuickWindowFixture ui;
-        QVERIFY(ui.show("DashboardScreen {}"));
-        ui.window.requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(&ui.window));
-        QQuickItem* entry = ui.find("railEntry1");
-        entry->forceActiveFocus(Qt::TabFocusReason);
+        QVERIFY(showWithTheKeyboardOnTheRail(ui));
         QTest::keyClick(&ui.window, Qt::Key_Return);
         QTRY_VERIFY(ui.find("projectListScreen"));
         QTRY_VERIFY(ui.find("projectListScreen")->isAncestorOf(ui.window.activeFocusItem()));
@@ -168,11 +176,7 @@ private slots:
     void keyboardReachesAndActivatesTheControls()
     {
         QuickWindowFixture ui;
-        QVERIFY(ui.show("DashboardScreen {}"));
-        ui.window.requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(&ui.window));
-        QQuickItem* entry = ui.find("railEntry1");
-        entry->forceActiveFocus(Qt::TabFocusReason);
+        QVERIFY(showWithTheKeyboardOnTheRail(ui));
         QTest::keyClick(&ui.window, Qt::Key_Tab);
         QVERIFY(ui.find("railEntry2")->hasActiveFocus());
         QTest::keyClick(&ui.window, Qt::Key_Return);

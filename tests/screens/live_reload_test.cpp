@@ -195,7 +195,7 @@ private slots:
         calendar->showNextMonth();
         calendar->moveDays(17);
         QCOMPARE(calendar->selectedDate(), QDate(2025, 7, 2));
-        QCOMPARE(calendar->selectedTasks().size(), 1);
+        QCOMPARE(calendar->selectedTasks()->count(), 1);
         QList<bool> loading;
         connect(&page, &PageViewModel::pageStateChanged, this, [&] { loading.append(page.loading()); });
 
@@ -203,7 +203,7 @@ private slots:
         QTRY_COMPARE(page.statCards()->row<StatCardRow>(0).value.toInt(), 2);
         QCOMPARE(calendar->days()->month(), QDate(2025, 7, 1));
         QCOMPARE(calendar->selectedDate(), QDate(2025, 7, 2));
-        QCOMPARE(calendar->selectedTasks().size(), 2);
+        QCOMPARE(calendar->selectedTasks()->count(), 2);
         QVERIFY(!loading.contains(true));
         FAKE_HTTP_VERIFY(device.server);
     }

@@ -120,7 +120,10 @@ private slots:
         QVERIFY(page.server.waitForAnswers(1));
         QCOMPARE(page.server.requests().size(), 1);
         QCOMPARE(page.viewModel.password(), password);
-        QCOMPARE(page.viewModel.fieldErrors(), (QVariantMap{{field, message}}));
+        LoginFieldErrors expected;
+        QVERIFY(LoginFieldErrors::staticMetaObject.property(LoginFieldErrors::staticMetaObject.indexOfProperty(qPrintable(field)))
+                    .writeOnGadget(&expected, message));
+        QCOMPARE(page.viewModel.fieldErrors(), expected);
     }
 
     // The server's 422 names the fields at fault: each message goes under its field, and
@@ -141,17 +144,17 @@ private slots:
         page.submitAndSettle();
 
         QCOMPARE(page.toasts.message(), QStringLiteral("Les données envoyées ne sont pas valides."));
-        const QVariantMap expected{{"email", "Cette adresse e-mail est déjà utilisée."},
-                                   {"username", "Ce champ est obligatoire."},
-                                   {"password", "Le mot de passe doit contenir au moins 8 caractères."},
-                                   {"confirmation", "La confirmation ne correspond pas au mot de passe."}};
+        const LoginFieldErrors expected{.email = "Cette adresse e-mail est déjà utilisée.",
+                                        .username = "Ce champ est obligatoire.",
+                                        .password = "Le mot de passe doit contenir au moins 8 caractères.",
+                                        .confirmation = "La confirmation ne correspond pas au mot de passe."};
         QCOMPARE(page.viewModel.fieldErrors(), expected);
 
         QSignalSpy changed(&page.viewModel, &LoginViewModel::fieldErrorsChanged);
         page.viewModel.setEmail(QStringLiteral("ana2@example.org"));
         QCOMPARE(changed.count(), 1);
-        QVariantMap rest = expected;
-        rest.remove(QStringLiteral("email"));
+        LoginFieldErrors rest = expected;
+        rest.email.clear();
         QCOMPARE(page.viewModel.fieldErrors(), rest);
 
         // A new attempt starts without the previous messages.
@@ -159,7 +162,7 @@ private slots:
         page.toasts.dismiss();
         page.submitAndSettle();
         QCOMPARE(page.toasts.message(), QStringLiteral("Inscription réussie !"));
-        QVERIFY(page.viewModel.fieldErrors().isEmpty());
+        QCOMPARE(page.viewModel.fieldErrors(), LoginFieldErrors());
     }
 
     void loginStoresTheSessionAndOpensTheShell_data()

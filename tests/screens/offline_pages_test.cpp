@@ -10,9 +10,9 @@
 #include "shell/navigator.h"
 #include "shell/toast_service.h"
 #include "support/fake_http_server.h"
+#include "support/refusing_url.h"
 
 #include <QSignalSpy>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -23,16 +23,6 @@ using Reply = FakeHttpServer::Reply;
 using Level = ItemDetailViewModel::Level;
 
 namespace {
-
-// An address where nothing listens: every connection is refused.
-QUrl refusingUrl()
-{
-    QTcpServer listener;
-    listener.listen(QHostAddress::LocalHost);
-    const QUrl url(QStringLiteral("http://127.0.0.1:%1").arg(listener.serverPort()));
-    listener.close();
-    return url;
-}
 
 // One kind of page: the replies it loads, how to build it and how much content it shows.
 struct PageKind {

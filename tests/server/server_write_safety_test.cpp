@@ -11,6 +11,8 @@
 #include <QTest>
 
 #include <condition_variable>
+#include <functional>
+#include <optional>
 #include <thread>
 #include <mutex>
 #include <vector>
@@ -80,6 +82,24 @@ private:
     std::condition_variable m_arrived;
     std::vector<std::pair<std::int64_t, std::int64_t>> m_published;
 };
+
+// Alice in `store` with an access token, and her data's revision as a request with that token
+// reads it.
+struct SignedInUser {
+    std::int64_t id = 0;
+    std::function<std::int64_t()> revision;
+};
+
+std::optional<SignedInUser> signedInAlice(Store& store)
+{
+    const auto user = store.accounts().createUser(NewUser{"Alice", "alice@example.com", "hash"});
+    if (!user)
+        return std::nullopt;
+    const std::string tokenHash = AccessToken::digest("jeton");
+    store.accounts().addAccessToken(user->id, tokenHash);
+    return SignedInUser{user->id,
+                        [&store, tokenHash] { return store.accounts().userByAccessToken(tokenHash, "")->dataRevision; }};
+}
 
 FixedServerClock storeClock()
 {
@@ -331,20 +351,17 @@ private slots:
         Store& listened = otherInstance ? *otherInstance : *writer;
         FeedRecorder feed(listened.changes());
 
-        const auto user = writer->accounts().createUser(NewUser{"Alice", "alice@example.com", "hash"});
+        const auto user = signedInAlice(*writer);
         QVERIFY(user);
-        const std::string tokenHash = AccessToken::digest("jeton");
-        writer->accounts().addAccessToken(user->id, tokenHash);
-        const auto revision = [&] { return writer->accounts().userByAccessToken(tokenHash, "")->dataRevision; };
 
         ProjectFields fields;
         fields.name = "Publié";
         const auto project = writer->projects().create(user->id, fields);
-        QVERIFY(feed.waitFor(user->id, revision()));
+        QVERIFY(feed.waitFor(user->id, user->revision()));
         ItemFields action;
         action.name = "Action";
         QVERIFY(writer->actions().create(user->id, project.id, action));
-        QVERIFY(feed.waitFor(user->id, revision()));
+        QVERIFY(feed.waitFor(user->id, user->revision()));
         // A write joined to an idempotency key is published once its transaction commits.
         const IdempotentRequest request{user->id, "k", "DELETE /api/projects/1", std::string(32, 'h')};
         writer->idempotency().runOnce(request, [&] {
@@ -352,7 +369,7 @@ private slots:
                 throw std::runtime_error("the project is not there");
             return StoredReply{200, "{}"};
         });
-        QVERIFY(feed.waitFor(user->id, revision()));
+        QVERIFY(feed.waitFor(user->id, user->revision()));
         // Each change once, in order.
         std::int64_t previous = 0;
         for (const auto& [userId, published] : feed.published()) {
@@ -360,7 +377,7 @@ private slots:
             QVERIFY(published > previous);
             previous = published;
         }
-        QCOMPARE(previous, revision());
+        QCOMPARE(previous, user->revision());
     }
 
     void theFeedOfAnotherInstanceComesBackAfterADatabaseOutage()
@@ -373,15 +390,12 @@ private slots:
         const auto writer = StoreLocation(location).open(clock, 2);
         const auto otherInstance = StoreLocation(location).open(clock, 2);
         FeedRecorder feed(otherInstance->changes());
-        const auto user = writer->accounts().createUser(NewUser{"Alice", "alice@example.com", "hash"});
+        const auto user = signedInAlice(*writer);
         QVERIFY(user);
-        const std::string tokenHash = AccessToken::digest("jeton");
-        writer->accounts().addAccessToken(user->id, tokenHash);
-        const auto revision = [&] { return writer->accounts().userByAccessToken(tokenHash, "")->dataRevision; };
         ProjectFields fields;
         fields.name = "Avant la panne";
         writer->projects().create(user->id, fields);
-        QVERIFY(feed.waitFor(user->id, revision()));
+        QVERIFY(feed.waitFor(user->id, user->revision()));
 
         TestDatabase::cluster().stop();
         TestDatabase::cluster().start();
@@ -398,7 +412,7 @@ private slots:
             }
         }
         QVERIFY(written);
-        QVERIFY(feed.waitFor(user->id, revision()));
+        QVERIFY(feed.waitFor(user->id, user->revision()));
     }
 };
 

@@ -1,5 +1,6 @@
 #include "services/auth_api_service.h"
 #include "services/http_exchange.h"
+#include "support/error_message.h"
 #include "support/fake_http_server.h"
 
 #include <QTcpServer>
@@ -153,11 +154,7 @@ private slots:
 
         QCOMPARE(result->ok(), success);
         if (!success) {
-            if (message == kPrefix)
-                QVERIFY2(result->error().startsWith(kPrefix) && result->error().size() > kPrefix.size(),
-                         qPrintable(result->error()));
-            else
-                QCOMPARE(result->error(), message);
+            QVERIFY2(isExpectedError(result->error(), message, kPrefix), qPrintable(result->error()));
             FAKE_HTTP_VERIFY(server);
             return;
         }

@@ -4,14 +4,18 @@
 // was lost after the server had applied the change.
 
 #include "platform/clock.h"
+#include "platform/network_reachability.h"
 #include "services/auth_api_service.h"
 #include "services/change_feed.h"
 #include "services/hierarchy_repository.h"
 #include "services/http_exchange.h"
 #include "services/project_api_service.h"
+#include "support/await_api_result.h"
+#include "support/direct_write.h"
 #include "support/manual_one_shot_timer.h"
 #include "support/plenora_server_process.h"
 #include "support/recording_relay.h"
+#include "support/refusing_url.h"
 
 #include <QMap>
 #include <QSet>
@@ -23,18 +27,6 @@
 namespace {
 
 const QString kPassword = QStringLiteral("motdepasse-1");
-// Nothing listens there: every request is refused at once.
-const QUrl kNowhere(QStringLiteral("http://127.0.0.1:1"));
-
-template <typename T, typename Start>
-ApiResult<T> await(Start start)
-{
-    std::optional<ApiResult<T>> received;
-    start([&](const ApiResult<T>& result) { received = result; });
-    if (!QTest::qWaitFor([&] { return received.has_value(); }, 10000))
-        return Error{QStringLiteral("no answer within 10 s")};
-    return *received;
-}
 
 // What a page shows of an item, by the names from the project down ("Maison/Cuisine/Peinture").
 struct Shown {
@@ -56,11 +48,12 @@ struct Client {
     // Every time the outbox has been sent whole, from the start.
     std::unique_ptr<QSignalSpy> synchronized;
 
-    Client(ProjectApiService* api, const Clock& clock, const QString& dataDir, const QString& email)
+    Client(ProjectApiService* api, const Clock& clock, const QString& dataDir, const QString& email,
+           NetworkReachability* network = nullptr)
     {
         auto timer = std::make_unique<ManualOneShotTimer>();
         probeTimer = timer.get();
-        repository = std::make_unique<HierarchyRepository>(api, clock, dataDir, nullptr, std::move(timer));
+        repository = std::make_unique<HierarchyRepository>(api, clock, dataDir, nullptr, std::move(timer), network);
         synchronized = std::make_unique<QSignalSpy>(repository.get(), &HierarchyRepository::synchronized);
         repository->openAccount(email);
     }
@@ -76,10 +69,11 @@ class OutboxSyncTest : public QObject {
     SystemClock m_clock;
     int m_users = 0;
 
-    // A new account; its token is set on `api`.
-    QString signUp(ProjectApiService& api)
+    // A new account on `server` (this test's server when none is given); its token is set
+    // on `api`.
+    QString signUp(ProjectApiService& api, const QUrl& server = {})
     {
-        AuthApiService auth(&m_http, m_server.baseUrl());
+        AuthApiService auth(&m_http, server.isEmpty() ? m_server.baseUrl() : server);
         const QString email = QStringLiteral("user%1@example.org").arg(++m_users);
         std::optional<Result<SignIn>> signedIn;
         auth.registerAccount(email, QStringLiteral("Ana"), kPassword, kPassword, nullptr,
@@ -94,7 +88,7 @@ class OutboxSyncTest : public QObject {
 
     WriteOutcome write(HierarchyRepository& repository, const HierarchyWrite& change)
     {
-        const ApiResult<WriteOutcome> done = await<WriteOutcome>([&](auto finish) { repository.write(change, nullptr, finish); });
+        const ApiResult<WriteOutcome> done = awaitApiResult<WriteOutcome>([&](auto finish) { repository.write(change, nullptr, finish); });
         if (!done)
             QTest::qFail(qPrintable(done.error()), __FILE__, __LINE__);
         return done ? done.value() : WriteOutcome{};
@@ -102,7 +96,7 @@ class OutboxSyncTest : public QObject {
 
     HierarchyItem item(HierarchyRepository& repository, HierarchyLevel level, qint64 id)
     {
-        const ApiResult<std::optional<HierarchyItem>> read = await<std::optional<HierarchyItem>>(
+        const ApiResult<std::optional<HierarchyItem>> read = awaitApiResult<std::optional<HierarchyItem>>(
             [&](auto finish) { repository.getItem(level, id, nullptr, finish); });
         if (!read || !read.value()) {
             QTest::qFail(qPrintable(read ? QStringLiteral("nothing read") : read.error()), __FILE__, __LINE__);
@@ -114,7 +108,7 @@ class OutboxSyncTest : public QObject {
     QList<HierarchyItem> projects(HierarchyRepository& repository)
     {
         const ApiResult<QList<HierarchyItem>> list =
-            await<QList<HierarchyItem>>([&](auto finish) { repository.getProjects(nullptr, finish); });
+            awaitApiResult<QList<HierarchyItem>>([&](auto finish) { repository.getProjects(nullptr, finish); });
         if (!list)
             QTest::qFail(qPrintable(list.error()), __FILE__, __LINE__);
         return list ? list.value() : QList<HierarchyItem>();
@@ -179,7 +173,7 @@ private slots:
             item(repository, HierarchyLevel::Project, projectId);
 
             // The server goes out of reach.
-            api.setServerBaseUrl(kNowhere);
+            api.setServerBaseUrl(refusingUrl());
             QVERIFY(write(repository, HierarchyWrite::complete(HierarchyLevel::Task, buy, QStringLiteral("Acheter"))).savedOffline);
             QVERIFY(!repository.online());
             write(repository, HierarchyWrite::updateTask(sand, TaskChanges{QStringLiteral("Poncer les murs")}, {}));
@@ -231,7 +225,7 @@ private slots:
         const QString email = signUp(api);
         auto client = std::make_unique<Client>(&api, m_clock, dataDir.path(), email);
         QVERIFY(projects(*client->repository).isEmpty());
-        api.setServerBaseUrl(kNowhere);
+        api.setServerBaseUrl(refusingUrl());
         QVERIFY(write(*client->repository, HierarchyWrite::createProject(NewProject{QStringLiteral("Voyage")})).savedOffline);
         const qint64 trip = projects(*client->repository).value(0).id;
         write(*client->repository, HierarchyWrite::createItem(HierarchyLevel::Action, trip, NewItem{QStringLiteral("Billets")}));
@@ -290,7 +284,7 @@ private slots:
         const qint64 vegetables = item(repository, HierarchyLevel::Project, garden).children.value(0).id;
         item(repository, HierarchyLevel::Action, vegetables);
 
-        api.setServerBaseUrl(kNowhere);
+        api.setServerBaseUrl(refusingUrl());
         write(repository, HierarchyWrite::updateItem(HierarchyLevel::Action, vegetables, ItemChanges{QStringLiteral("Légumes")},
                                                     QStringLiteral("Potager")));
         write(repository, HierarchyWrite::updateProject(garden, ProjectChanges{QStringLiteral("Grand jardin")}, {}));
@@ -298,9 +292,10 @@ private slots:
         // Meanwhile another device deletes the action.
         ProjectApiService other(&m_http, m_server.baseUrl());
         other.setApiToken(api.apiToken());
-        QVERIFY(await<void>([&](auto done) { other.deleteAction(vegetables, nullptr, done); }).ok());
+        QCOMPARE(sendDirectWrite(other, HierarchyWrite::remove(HierarchyLevel::Action, vegetables, {})).outcome,
+                 WriteReply::Outcome::Applied);
         const ApiResult<std::optional<HierarchyItem>> gone =
-            await<std::optional<HierarchyItem>>([&](auto done) { other.getAction(vegetables, nullptr, done); });
+            awaitApiResult<std::optional<HierarchyItem>>([&](auto done) { other.getAction(vegetables, nullptr, done); });
         QVERIFY(!gone);
 
         api.setServerBaseUrl(m_server.baseUrl());
@@ -329,7 +324,7 @@ private slots:
         const QString email = signUp(api);
         Client client(&api, m_clock, dataDir.path(), email);
         QVERIFY(projects(*client.repository).isEmpty());
-        api.setServerBaseUrl(kNowhere);
+        api.setServerBaseUrl(refusingUrl());
         QVERIFY(write(*client.repository, HierarchyWrite::createProject(NewProject{QStringLiteral("Lecture")})).savedOffline);
 
         api.setServerBaseUrl(m_server.baseUrl());
@@ -343,6 +338,114 @@ private slots:
         QVERIFY(!client.probeTimer->isActive());
         QCOMPARE(projects(*client.repository).value(0).name, QStringLiteral("Lecture"));
         feed.stop();
+    }
+
+    // The system reporting the network back has the server asked at once, without waiting
+    // for the next probe; its reports while the server answers, or of no network, send nothing.
+    void theNetworkComingBackSendsTheOutboxAtOnce()
+    {
+        // A server of its own: the server takes only so many registrations from one address
+        // in a quarter of an hour.
+        PlenoraServerProcess server;
+        QVERIFY2(server.start(), qPrintable(server.error()));
+        QTemporaryDir dataDir;
+        ProjectApiService api(&m_http, server.baseUrl());
+        const QString email = signUp(api, server.baseUrl());
+        NetworkReachability network;
+        Client client(&api, m_clock, dataDir.path(), email, &network);
+        QVERIFY(projects(*client.repository).isEmpty());
+        emit network.changed(true);
+        QVERIFY(client.repository->online());
+        api.setServerBaseUrl(refusingUrl());
+        QVERIFY(write(*client.repository, HierarchyWrite::createProject(NewProject{QStringLiteral("Courrier")})).savedOffline);
+        QCOMPARE(client.probeTimer->starts(), 1);
+
+        api.setServerBaseUrl(server.baseUrl());
+        emit network.changed(false);
+        QVERIFY(!client.repository->online());
+        emit network.changed(true);
+        // The probe's timer was never fired.
+        QVERIFY(QTest::qWaitFor([&] { return !client.synchronized->isEmpty(); }, 10000));
+        QCOMPARE(client.probeTimer->starts(), 1);
+        QVERIFY(!client.probeTimer->isActive());
+        QCOMPARE(client.repository->pendingCount(), 0);
+        QCOMPARE(projects(*client.repository).value(0).name, QStringLiteral("Courrier"));
+    }
+
+    // Offline, the upcoming tasks and the calendar list what the server lists once the
+    // changes reach it: tasks created offline (under items created offline too), by their
+    // day, without the ones completed offline among the upcoming tasks.
+    void tasksChangedOfflineShowInTheCalendarAndTheUpcomingTasks()
+    {
+        // A server of its own: the server takes only so many registrations from one address
+        // in a quarter of an hour.
+        PlenoraServerProcess server;
+        QVERIFY2(server.start(), qPrintable(server.error()));
+        QTemporaryDir dataDir;
+        ProjectApiService api(&m_http, server.baseUrl());
+        const QString email = signUp(api, server.baseUrl());
+        Client client(&api, m_clock, dataDir.path(), email);
+        HierarchyRepository& repository = *client.repository;
+        const QDate today = m_clock.today();
+        write(repository, HierarchyWrite::createProject(NewProject{QStringLiteral("Agenda"), {}, {}, QStringLiteral("#8B5CF6"), {}}));
+        const qint64 project = projects(repository).value(0).id;
+        write(repository, HierarchyWrite::createItem(HierarchyLevel::Action, project, NewItem{QStringLiteral("Semaine")}));
+        const qint64 week = item(repository, HierarchyLevel::Project, project).children.value(0).id;
+        write(repository, HierarchyWrite::createItem(HierarchyLevel::SubAction, week, NewItem{QStringLiteral("Lundi")}));
+        const qint64 monday = item(repository, HierarchyLevel::Action, week).children.value(0).id;
+        write(repository, HierarchyWrite::createTask(monday, NewTask{QStringLiteral("Courses"), {}, today.addDays(3), {}}));
+        write(repository, HierarchyWrite::createTask(monday, NewTask{QStringLiteral("Sport"), {}, today.addDays(4), {}}));
+        const QList<HierarchyItem> tasks = item(repository, HierarchyLevel::SubAction, monday).children;
+        QCOMPARE(tasks.size(), 2);
+
+        // Each list as a page shows it: day, name, status, project.
+        const auto shown = [](const QList<CalendarTask>& list) {
+            QStringList rows;
+            for (const CalendarTask& task : list)
+                rows << QStringLiteral("%1 %2 %3 %4")
+                            .arg(task.dueDay.value_or(QDate()).toString(Qt::ISODate), task.name.value_or("?"), task.status,
+                                 task.projectName.value_or("?"));
+            return rows;
+        };
+        const QDate first = today.addDays(-2);
+        const QDate last = today.addDays(45);
+        const auto lists = [&](bool fromReplica) {
+            const ApiResult<QList<CalendarTask>> upcoming =
+                awaitApiResult<QList<CalendarTask>>([&](auto done) { repository.getUpcomingTasks(nullptr, done); });
+            const ApiResult<TasksByDay> calendar =
+                awaitApiResult<TasksByDay>([&](auto done) { repository.getCalendar(first, last, nullptr, done); });
+            if (!upcoming || !calendar || bool(upcoming.replicaTime()) != fromReplica
+                || bool(calendar.replicaTime()) != fromReplica) {
+                QTest::qFail("the lists were not read from where they should", __FILE__, __LINE__);
+                return QStringList();
+            }
+            QStringList rows = shown(upcoming.value());
+            for (QDate day = first; day <= last; day = day.addDays(1))
+                rows += QStringLiteral("calendar ") + shown(calendar.value().value(day)).join(QStringLiteral(" | "));
+            rows.removeAll(QStringLiteral("calendar "));
+            return rows;
+        };
+        const QStringList before = lists(false);
+        QCOMPARE(before.size(), 4);
+
+        api.setServerBaseUrl(refusingUrl());
+        write(repository, HierarchyWrite::createTask(monday, NewTask{QStringLiteral("Pharmacie"), {}, today.addDays(3), {}}));
+        write(repository, HierarchyWrite::createTask(monday, NewTask{QStringLiteral("Vacances"), {}, today.addDays(40), {}}));
+        write(repository, HierarchyWrite::complete(HierarchyLevel::Task, tasks.value(1).id, QStringLiteral("Sport")));
+        write(repository, HierarchyWrite::updateTask(tasks.value(0).id, TaskChanges{.dueDate = today.addDays(1)}, {}));
+        write(repository, HierarchyWrite::createItem(HierarchyLevel::Action, project, NewItem{QStringLiteral("Mois")}));
+        const qint64 month = item(repository, HierarchyLevel::Project, project).children.value(1).id;
+        write(repository, HierarchyWrite::createItem(HierarchyLevel::SubAction, month, NewItem{QStringLiteral("Factures")}));
+        const qint64 bills = item(repository, HierarchyLevel::Action, month).children.value(0).id;
+        QVERIFY(month < 0 && bills < 0);
+        write(repository, HierarchyWrite::createTask(bills, NewTask{QStringLiteral("Loyer"), {}, today, {}}));
+        write(repository, HierarchyWrite::updateProject(project, ProjectChanges{QStringLiteral("Agenda 2027")}, {}));
+        const QStringList offline = lists(true);
+        QVERIFY2(offline.join(QLatin1Char('\n')).contains(QStringLiteral("Loyer")), qPrintable(offline.join(QLatin1Char('\n'))));
+
+        api.setServerBaseUrl(server.baseUrl());
+        QVERIFY(synchronize(client));
+        QCOMPARE(offline, lists(false));
     }
 
     void randomOfflineSequencesShowWhatTheServerComputes_data()
@@ -379,10 +482,10 @@ private slots:
         QMap<QString, Shown> before;
         collect(repository, HierarchyLevel::Project, project, QStringLiteral("P"), before);
         const ApiResult<std::optional<DashboardFigures>> figuresOnline =
-            await<std::optional<DashboardFigures>>([&](auto done) { repository.getDashboardStats(nullptr, done); });
+            awaitApiResult<std::optional<DashboardFigures>>([&](auto done) { repository.getDashboardStats(nullptr, done); });
         QVERIFY(figuresOnline && figuresOnline.value());
 
-        api.setServerBaseUrl(kNowhere);
+        api.setServerBaseUrl(refusingUrl());
         int created = 0;
         for (int step = 0; step < 25; ++step) {
             // The items the replica shows now, level by level.
@@ -418,7 +521,7 @@ private slots:
         QMap<QString, Shown> offline;
         collect(repository, HierarchyLevel::Project, project, QStringLiteral("P"), offline);
         const ApiResult<std::optional<DashboardFigures>> figuresOffline =
-            await<std::optional<DashboardFigures>>([&](auto done) { repository.getDashboardStats(nullptr, done); });
+            awaitApiResult<std::optional<DashboardFigures>>([&](auto done) { repository.getDashboardStats(nullptr, done); });
         QVERIFY(figuresOffline && figuresOffline.value() && figuresOffline.replicaTime());
 
         api.setServerBaseUrl(m_server.baseUrl());
@@ -427,7 +530,7 @@ private slots:
         collect(repository, HierarchyLevel::Project, project, QStringLiteral("P"), online);
         QCOMPARE(offline, online);
         const ApiResult<std::optional<DashboardFigures>> figuresAfter =
-            await<std::optional<DashboardFigures>>([&](auto done) { repository.getDashboardStats(nullptr, done); });
+            awaitApiResult<std::optional<DashboardFigures>>([&](auto done) { repository.getDashboardStats(nullptr, done); });
         QVERIFY(figuresAfter && figuresAfter.value() && !figuresAfter.replicaTime());
         const DashboardFigures& shown = *figuresOffline.value();
         const DashboardFigures& server = *figuresAfter.value();

@@ -3,6 +3,7 @@
 #include "services/auth_api_service.h"
 #include "services/http_exchange.h"
 #include "services/project_api_service.h"
+#include "support/direct_write.h"
 #include "support/plenora_server_process.h"
 
 #include <QSignalSpy>
@@ -92,6 +93,17 @@ QList<qint64> idsOf(const QList<CalendarTask>& tasks)
         QVERIFY2(checked.ok(), qPrintable(checked.ok() ? QString() : checked.error()));                                \
     } while (false)
 
+// A change sent as the outbox sends it (under an idempotency key) is applied.
+#define QVERIFY_APPLIED(change)                                                                                        \
+    do {                                                                                                               \
+        const WriteReply reply = (change);                                                                             \
+        QVERIFY2(reply.outcome == WriteReply::Outcome::Applied, qPrintable(reply.message));                            \
+    } while (false)
+
+constexpr HierarchyLevel kAction = HierarchyLevel::Action;
+constexpr HierarchyLevel kSubAction = HierarchyLevel::SubAction;
+constexpr HierarchyLevel kTask = HierarchyLevel::Task;
+
 class ProjectApiContractTest : public QObject {
     Q_OBJECT
 
@@ -114,6 +126,7 @@ private:
     }
     HierarchyItem project() { return itemOf(await<Item>([&](auto done) { m_api->getProject(m_projectId, nullptr, done); })); }
     HierarchyItem action(qint64 id) { return itemOf(await<Item>([&](auto done) { m_api->getAction(id, nullptr, done); })); }
+    WriteReply write(const HierarchyWrite& change) { return sendDirectWrite(*m_api, change); }
     HierarchyItem subAction() { return itemOf(await<Item>([&](auto done) { m_api->getSubAction(m_subActionId, nullptr, done); })); }
 
     PlenoraServerProcess m_server;
@@ -200,13 +213,13 @@ private slots:
 
     void completingAndReopeningFollowTheHierarchy()
     {
-        QVERIFY_SUCCESS(awaitDone([&](auto done) { m_api->completeTask(m_taskIds[0], nullptr, done); }));
+        QVERIFY_APPLIED(write(HierarchyWrite::complete(kTask, m_taskIds[0], {})));
         HierarchyItem sub = subAction();
         QCOMPARE(withId(sub.children, m_taskIds[0])->status, QStringLiteral("completed"));
         QCOMPARE(sub.status, QStringLiteral("in_progress"));
         QCOMPARE(sub.progress, 33);
 
-        QVERIFY_SUCCESS(awaitDone([&](auto done) { m_api->completeAction(m_actionIds[0], nullptr, done); }));
+        QVERIFY_APPLIED(write(HierarchyWrite::complete(kAction, m_actionIds[0], {})));
         const HierarchyItem completed = action(m_actionIds[0]);
         QCOMPARE(completed.status, QStringLiteral("completed"));
         QCOMPARE(completed.progress, 100);
@@ -214,10 +227,10 @@ private slots:
         for (const HierarchyItem& task : subAction().children)
             QCOMPARE(task.status, QStringLiteral("completed"));
 
-        QVERIFY_SUCCESS(awaitDone([&](auto done) { m_api->uncompleteAction(m_actionIds[0], nullptr, done); }));
-        QVERIFY_SUCCESS(awaitDone([&](auto done) { m_api->uncompleteSubAction(m_subActionId, nullptr, done); }));
-        QVERIFY_SUCCESS(awaitDone([&](auto done) { m_api->uncompleteTask(m_taskIds[1], nullptr, done); }));
-        QVERIFY_SUCCESS(awaitDone([&](auto done) { m_api->uncompleteTask(m_taskIds[2], nullptr, done); }));
+        QVERIFY_APPLIED(write(HierarchyWrite::reopen(kAction, m_actionIds[0], {})));
+        QVERIFY_APPLIED(write(HierarchyWrite::reopen(kSubAction, m_subActionId, {})));
+        QVERIFY_APPLIED(write(HierarchyWrite::reopen(kTask, m_taskIds[1], {})));
+        QVERIFY_APPLIED(write(HierarchyWrite::reopen(kTask, m_taskIds[2], {})));
         QVERIFY(action(m_actionIds[0]).status != QStringLiteral("completed"));
         sub = subAction();
         QVERIFY(sub.status != QStringLiteral("completed"));
@@ -228,24 +241,17 @@ private slots:
 
     void editsChangeOnlyWhatIsSentAndAnEmptyDescriptionClears()
     {
-        QVERIFY_SUCCESS(awaitDone([&](auto done) {
-            m_api->updateProject(m_projectId, {.name = QStringLiteral("Refonte 2025")}, nullptr, done);
-        }));
+        QVERIFY_APPLIED(write(HierarchyWrite::updateProject(m_projectId, {.name = QStringLiteral("Refonte 2025")}, {})));
         HierarchyItem edited = project();
         QCOMPARE(edited.name, QStringLiteral("Refonte 2025"));
         QCOMPARE(edited.description, QStringLiteral("Site vitrine"));
 
-        QVERIFY_SUCCESS(awaitDone([&](auto done) {
-            m_api->updateProject(m_projectId, {.description = QString()}, nullptr, done);
-        }));
+        QVERIFY_APPLIED(write(HierarchyWrite::updateProject(m_projectId, {.description = QString()}, {})));
         edited = project();
         QCOMPARE(edited.name, QStringLiteral("Refonte 2025"));
         QVERIFY(edited.description.value_or(QString()).isEmpty());
 
-        QVERIFY_SUCCESS(awaitDone([&](auto done) {
-            m_api->updateTask(m_taskIds[1], {.name = QStringLiteral("Tâche renommée"), .color = "#EF4444"}, nullptr,
-                              done);
-        }));
+        QVERIFY_APPLIED(write(HierarchyWrite::updateTask(m_taskIds[1], {.name = QStringLiteral("Tâche renommée"), .color = "#EF4444"}, {})));
         const HierarchyItem sub = subAction();
         const HierarchyItem* renamed = withId(sub.children, m_taskIds[1]);
         QVERIFY(renamed);
@@ -255,10 +261,8 @@ private slots:
 
     void theDashboardAndTheCalendarFollow()
     {
-        QVERIFY_SUCCESS(awaitDone([&](auto done) { m_api->completeTask(m_taskIds[0], nullptr, done); }));
-        QVERIFY_SUCCESS(awaitDone([&](auto done) {
-            m_api->updateProject(m_projectId, {.name = QStringLiteral("Refonte 2025")}, nullptr, done);
-        }));
+        QVERIFY_APPLIED(write(HierarchyWrite::complete(kTask, m_taskIds[0], {})));
+        QVERIFY_APPLIED(write(HierarchyWrite::updateProject(m_projectId, {.name = QStringLiteral("Refonte 2025")}, {})));
         const auto stats = await<std::optional<DashboardFigures>>([&](auto done) { m_api->getDashboardStats(nullptr, done); });
         QVERIFY_SUCCESS(stats);
         QVERIFY(stats.value());
@@ -303,8 +307,9 @@ private slots:
         QVERIFY(!project.ok());
         QVERIFY(!project.error().isEmpty());
         QVERIFY(!project.error().startsWith(QStringLiteral("Erreur de connexion: ")));
-        QVERIFY(!awaitDone([&](auto done) { bob.completeTask(m_taskIds[1], nullptr, done); }).ok());
-        QVERIFY(!awaitDone([&](auto done) { bob.deleteAction(m_actionIds[0], nullptr, done); }).ok());
+        QCOMPARE(sendDirectWrite(bob, HierarchyWrite::complete(kTask, m_taskIds[1], {})).outcome, WriteReply::Outcome::Refused);
+        QCOMPARE(sendDirectWrite(bob, HierarchyWrite::remove(kAction, m_actionIds[0], {})).outcome,
+                 WriteReply::Outcome::Refused);
         const auto stats = await<std::optional<DashboardFigures>>([&](auto done) { bob.getDashboardStats(nullptr, done); });
         QVERIFY_SUCCESS(stats);
         QCOMPARE(stats.value().value_or(DashboardFigures{}).totalTasks, 0);
@@ -321,24 +326,22 @@ private slots:
 
     void deletesCascadeDownTheHierarchy()
     {
-        QVERIFY_SUCCESS(awaitDone([&](auto done) { m_api->deleteTask(m_taskIds[2], nullptr, done); }));
+        QVERIFY_APPLIED(write(HierarchyWrite::remove(kTask, m_taskIds[2], {})));
         QCOMPARE(subAction().children.size(), 2);
 
-        QVERIFY_SUCCESS(awaitDone([&](auto done) { m_api->deleteAction(m_actionIds[0], nullptr, done); }));
+        QVERIFY_APPLIED(write(HierarchyWrite::remove(kAction, m_actionIds[0], {})));
         QVERIFY(!await<Item>([&](auto done) { m_api->getSubAction(m_subActionId, nullptr, done); }).ok());
-        QVERIFY(!awaitDone([&](auto done) { m_api->completeTask(m_taskIds[0], nullptr, done); }).ok());
+        QCOMPARE(write(HierarchyWrite::complete(kTask, m_taskIds[0], {})).outcome, WriteReply::Outcome::Refused);
         QCOMPARE(idsOf(project().children), QList<qint64>{m_actionIds[1]});
 
-        const ApiResult<HierarchyItem> created = await<HierarchyItem>([&](auto done) {
-            m_api->createSubAction(m_actionIds[1], {.name = QStringLiteral("Seule")}, nullptr, done);
-        });
-        QVERIFY_SUCCESS(created);
-        const qint64 lone = created.value().id;
+        const WriteReply created = write(HierarchyWrite::createItem(kSubAction, m_actionIds[1], {.name = QStringLiteral("Seule")}));
+        QVERIFY(created.createdId);
+        const qint64 lone = *created.createdId;
         QCOMPARE(idsOf(action(m_actionIds[1]).children), QList<qint64>{lone});
-        QVERIFY_SUCCESS(awaitDone([&](auto done) { m_api->deleteSubAction(lone, nullptr, done); }));
+        QVERIFY_APPLIED(write(HierarchyWrite::remove(kSubAction, lone, {})));
         QVERIFY(action(m_actionIds[1]).children.isEmpty());
 
-        QVERIFY_SUCCESS(awaitDone([&](auto done) { m_api->deleteProject(m_projectId, nullptr, done); }));
+        QVERIFY_APPLIED(write(HierarchyWrite::remove(HierarchyLevel::Project, m_projectId, {})));
         QVERIFY(projects(*m_api).isEmpty());
         QVERIFY(!await<Item>([&](auto done) { m_api->getProject(m_projectId, nullptr, done); }).ok());
         const auto stats = await<std::optional<DashboardFigures>>([&](auto done) { m_api->getDashboardStats(nullptr, done); });
@@ -382,8 +385,9 @@ private slots:
     }
 
     // Every test function starts with a user of its own, signed in, who owns one project: two
-    // actions, a sub-action under the first, and three tasks under it. Each creation completes
-    // with the item as the server stored it: its id is the one the lists then show.
+    // actions, a sub-action under the first, and three tasks under it, each created under an
+    // idempotency key as the outbox sends it. Each creation's reply gives the item's id: the
+    // one the lists then show.
     void init()
     {
         m_email = QStringLiteral("user%1@example.org").arg(++m_users);
@@ -391,44 +395,32 @@ private slots:
         QVERIFY(registered && registered->ok() && registered->value().token);
         m_api->setApiToken(registered->value().token);
 
-        const ApiResult<HierarchyItem> created = await<HierarchyItem>([&](auto done) {
-            m_api->createProject({.name = QStringLiteral("Refonte du site"), .type = QStringLiteral("web"),
-                                  .description = QStringLiteral("Site vitrine"), .color = QStringLiteral("#3B82F6"),
-                                  .estimatedEndDate = m_today.addDays(60)},
-                                 nullptr, done);
-        });
-        QVERIFY_SUCCESS(created);
-        QCOMPARE(created.value().name, std::optional(QStringLiteral("Refonte du site")));
-        QCOMPARE(created.value().description, std::optional(QStringLiteral("Site vitrine")));
-        m_projectId = created.value().id;
+        const WriteReply created = write(HierarchyWrite::createProject(
+            {.name = QStringLiteral("Refonte du site"), .type = QStringLiteral("web"),
+             .description = QStringLiteral("Site vitrine"), .color = QStringLiteral("#3B82F6"),
+             .estimatedEndDate = m_today.addDays(60)}));
+        QVERIFY2(created.createdId, qPrintable(created.message));
+        m_projectId = *created.createdId;
         QCOMPARE(idNamed(projects(*m_api), QStringLiteral("Refonte du site")), m_projectId);
 
         for (int i = 0; i < 2; ++i) {
-            const ApiResult<HierarchyItem> action = await<HierarchyItem>([&](auto done) {
-                m_api->createAction(m_projectId, {.name = QStringLiteral("Action %1").arg(i + 1), .color = "#10B981"},
-                                    nullptr, done);
-            });
-            QVERIFY_SUCCESS(action);
-            m_actionIds[i] = action.value().id;
+            const WriteReply action = write(
+                HierarchyWrite::createItem(kAction, m_projectId, {.name = QStringLiteral("Action %1").arg(i + 1), .color = "#10B981"}));
+            QVERIFY2(action.createdId, qPrintable(action.message));
+            m_actionIds[i] = *action.createdId;
         }
         QCOMPARE(idsOf(project().children), (QList<qint64>{m_actionIds[0], m_actionIds[1]}));
-        const ApiResult<HierarchyItem> subAction = await<HierarchyItem>([&](auto done) {
-            m_api->createSubAction(m_actionIds[0], {.name = QStringLiteral("Maquettes"), .description = "Écrans"},
-                                   nullptr, done);
-        });
-        QVERIFY_SUCCESS(subAction);
-        m_subActionId = subAction.value().id;
+        const WriteReply subAction = write(
+            HierarchyWrite::createItem(kSubAction, m_actionIds[0], {.name = QStringLiteral("Maquettes"), .description = "Écrans"}));
+        QVERIFY2(subAction.createdId, qPrintable(subAction.message));
+        m_subActionId = *subAction.createdId;
         QCOMPARE(idNamed(action(m_actionIds[0]).children, QStringLiteral("Maquettes")), m_subActionId);
         const int dueIn[3] = {3, 10, -3};
         for (int i = 0; i < 3; ++i) {
-            const ApiResult<HierarchyItem> task = await<HierarchyItem>([&](auto done) {
-                m_api->createTask(m_subActionId, {.name = QStringLiteral("Tâche %1").arg(i + 1),
-                                                  .dueDate = m_today.addDays(dueIn[i])},
-                                  nullptr, done);
-            });
-            QVERIFY_SUCCESS(task);
-            QCOMPARE(task.value().name, std::optional(QStringLiteral("Tâche %1").arg(i + 1)));
-            m_taskIds[i] = task.value().id;
+            const WriteReply task = write(HierarchyWrite::createTask(
+                m_subActionId, {.name = QStringLiteral("Tâche %1").arg(i + 1), .dueDate = m_today.addDays(dueIn[i])}));
+            QVERIFY2(task.createdId, qPrintable(task.message));
+            m_taskIds[i] = *task.createdId;
         }
         QCOMPARE(idsOf(this->subAction().children), (QList<qint64>{m_taskIds[0], m_taskIds[1], m_taskIds[2]}));
     }

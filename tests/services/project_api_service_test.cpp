@@ -5,6 +5,8 @@
 #include "services/project_api_replies.h"
 #include "services/server_address.h"
 #include "services/server_url.h"
+#include "support/direct_write.h"
+#include "support/error_message.h"
 #include "support/fake_http_server.h"
 #include "support/gzipped.h"
 #include "support/registry_fixture.h"
@@ -15,6 +17,7 @@
 #include <QTcpServer>
 #include <QTest>
 #include <QThread>
+#include <QUuid>
 
 #include <functional>
 #include <optional>
@@ -71,6 +74,21 @@ Call getProjects()
     return [](ProjectApiService& api, auto done) { api.getProjects(nullptr, done); };
 }
 
+// A change sent the way the outbox sends it, under a new idempotency key.
+Call sent(const HierarchyWrite& change)
+{
+    return [change](ProjectApiService& api, Recorder done) {
+        sendDirectWrite(api, change, [done](const WriteReply& reply) {
+            done.report({reply.outcome == WriteReply::Outcome::Applied, reply.message, false});
+        });
+    };
+}
+
+constexpr HierarchyLevel kProject = HierarchyLevel::Project;
+constexpr HierarchyLevel kAction = HierarchyLevel::Action;
+constexpr HierarchyLevel kSubAction = HierarchyLevel::SubAction;
+constexpr HierarchyLevel kTask = HierarchyLevel::Task;
+
 } // namespace
 
 class ProjectApiServiceTest : public QObject {
@@ -90,78 +108,68 @@ private slots:
         row("getProjects", getProjects(), "GET", "/api/projects");
         row("getProject", [](auto& api, auto done) { api.getProject(5, nullptr, done); }, "GET", "/api/projects/5");
         row("createProject, every member",
-            [](auto& api, auto done) {
-                api.createProject({.name = "Site", .type = "web", .description = "Refonte", .color = "#3B82F6",
-                                   .estimatedEndDate = kJuly1},
-                                  nullptr, done);
-            },
+            sent(HierarchyWrite::createProject({.name = "Site", .type = "web", .description = "Refonte",
+                                                .color = "#3B82F6", .estimatedEndDate = kJuly1})),
             "POST", "/api/projects",
             "{\"name\":\"Site\",\"type\":\"web\",\"description\":\"Refonte\",\"color\":\"#3B82F6\",\"estimated_end_date\":\"2025-07-01\"}");
-        row("createProject, name only", [](auto& api, auto done) { api.createProject({.name = "Site"}, nullptr, done); },
+        row("createProject, name only", sent(HierarchyWrite::createProject({.name = "Site"})),
             "POST", "/api/projects", R"({"name":"Site"})");
         row("updateProject, name only",
-            [](auto& api, auto done) { api.updateProject(5, {.name = "Nouveau"}, nullptr, done); }, "PUT",
+            sent(HierarchyWrite::updateProject(5, {.name = "Nouveau"}, "Ancien")), "PUT",
             "/api/projects/5", R"({"name":"Nouveau"})");
         row("updateProject, description cleared",
-            [](auto& api, auto done) { api.updateProject(5, {.description = ""}, nullptr, done); }, "PUT",
+            sent(HierarchyWrite::updateProject(5, {.description = ""}, "Site")), "PUT",
             "/api/projects/5", R"({"description":""})");
         row("updateProject, every member",
-            [](auto& api, auto done) {
-                api.updateProject(5, {"N", "event", "D", "#10B981", kJuly1}, nullptr, done);
-            },
+            sent(HierarchyWrite::updateProject(5, {"N", "event", "D", "#10B981", kJuly1}, "Site")),
             "PUT", "/api/projects/5",
             "{\"name\":\"N\",\"type\":\"event\",\"description\":\"D\",\"color\":\"#10B981\",\"estimated_end_date\":\"2025-07-01\"}");
-        row("deleteProject", [](auto& api, auto done) { api.deleteProject(5, nullptr, done); }, "DELETE",
+        row("deleteProject", sent(HierarchyWrite::remove(kProject, 5, "Site")), "DELETE",
             "/api/projects/5");
 
         row("getAction", [](auto& api, auto done) { api.getAction(12, nullptr, done); }, "GET", "/api/actions/12");
         row("createAction",
-            [](auto& api, auto done) {
-                api.createAction(5, {.name = "Maquettes", .description = "Écrans", .color = "#F59E0B"}, nullptr, done);
-            },
+            sent(HierarchyWrite::createItem(kAction, 5, {.name = "Maquettes", .description = "Écrans", .color = "#F59E0B"})),
             "POST", "/api/projects/5/actions", "{\"name\":\"Maquettes\",\"description\":\"Écrans\",\"color\":\"#F59E0B\"}");
-        row("createAction, name only", [](auto& api, auto done) { api.createAction(5, {.name = "A"}, nullptr, done); },
+        row("createAction, name only", sent(HierarchyWrite::createItem(kAction, 5, {.name = "A"})),
             "POST", "/api/projects/5/actions", R"({"name":"A"})");
-        row("updateAction", [](auto& api, auto done) { api.updateAction(12, {.color = "#000000"}, nullptr, done); },
+        row("updateAction", sent(HierarchyWrite::updateItem(kAction, 12, {.color = "#000000"}, "A")),
             "PUT", "/api/actions/12", "{\"color\":\"#000000\"}");
-        row("deleteAction", [](auto& api, auto done) { api.deleteAction(12, nullptr, done); }, "DELETE",
+        row("deleteAction", sent(HierarchyWrite::remove(kAction, 12, "A")), "DELETE",
             "/api/actions/12");
-        row("completeAction", [](auto& api, auto done) { api.completeAction(12, nullptr, done); }, "POST",
+        row("completeAction", sent(HierarchyWrite::complete(kAction, 12, "A")), "POST",
             "/api/actions/12/complete", "{}");
-        row("uncompleteAction", [](auto& api, auto done) { api.uncompleteAction(12, nullptr, done); }, "POST",
+        row("uncompleteAction", sent(HierarchyWrite::reopen(kAction, 12, "A")), "POST",
             "/api/actions/12/uncomplete", "{}");
 
         row("getSubAction", [](auto& api, auto done) { api.getSubAction(30, nullptr, done); }, "GET",
             "/api/sub-actions/30");
         row("createSubAction",
-            [](auto& api, auto done) { api.createSubAction(12, {.name = "S", .description = "d"}, nullptr, done); },
+            sent(HierarchyWrite::createItem(kSubAction, 12, {.name = "S", .description = "d"})),
             "POST", "/api/actions/12/sub-actions", R"({"name":"S","description":"d"})");
         row("updateSubAction",
-            [](auto& api, auto done) { api.updateSubAction(30, {.name = "S2", .description = ""}, nullptr, done); },
+            sent(HierarchyWrite::updateItem(kSubAction, 30, {.name = "S2", .description = ""}, "S")),
             "PUT", "/api/sub-actions/30", R"({"name":"S2","description":""})");
-        row("deleteSubAction", [](auto& api, auto done) { api.deleteSubAction(30, nullptr, done); }, "DELETE",
+        row("deleteSubAction", sent(HierarchyWrite::remove(kSubAction, 30, "S")), "DELETE",
             "/api/sub-actions/30");
-        row("completeSubAction", [](auto& api, auto done) { api.completeSubAction(30, nullptr, done); }, "POST",
+        row("completeSubAction", sent(HierarchyWrite::complete(kSubAction, 30, "S")), "POST",
             "/api/sub-actions/30/complete", "{}");
-        row("uncompleteSubAction", [](auto& api, auto done) { api.uncompleteSubAction(30, nullptr, done); }, "POST",
+        row("uncompleteSubAction", sent(HierarchyWrite::reopen(kSubAction, 30, "S")), "POST",
             "/api/sub-actions/30/uncomplete", "{}");
 
         row("createTask, every member",
-            [](auto& api, auto done) {
-                api.createTask(30, {.name = "Tâche", .description = "x", .dueDate = kJuly1, .color = "#EF4444"},
-                               nullptr, done);
-            },
+            sent(HierarchyWrite::createTask(30, {.name = "Tâche", .description = "x", .dueDate = kJuly1, .color = "#EF4444"})),
             "POST", "/api/sub-actions/30/tasks",
-            "{\"name\":\"Tâche\",\"description\":\"x\",\"due_date\":\"2025-07-01\",\"color\":\"#EF4444\"}");
-        row("createTask, name only", [](auto& api, auto done) { api.createTask(30, {.name = "T"}, nullptr, done); },
+            "{\"name\":\"Tâche\",\"description\":\"x\",\"color\":\"#EF4444\",\"due_date\":\"2025-07-01\"}");
+        row("createTask, name only", sent(HierarchyWrite::createTask(30, {.name = "T"})),
             "POST", "/api/sub-actions/30/tasks", R"({"name":"T"})");
         row("updateTask, due date only",
-            [](auto& api, auto done) { api.updateTask(7, {.dueDate = QDate(2026, 1, 9)}, nullptr, done); }, "PUT",
+            sent(HierarchyWrite::updateTask(7, {.dueDate = QDate(2026, 1, 9)}, "T")), "PUT",
             "/api/tasks/7", R"({"due_date":"2026-01-09"})");
-        row("deleteTask", [](auto& api, auto done) { api.deleteTask(7, nullptr, done); }, "DELETE", "/api/tasks/7");
-        row("completeTask", [](auto& api, auto done) { api.completeTask(7, nullptr, done); }, "POST",
+        row("deleteTask", sent(HierarchyWrite::remove(kTask, 7, "T")), "DELETE", "/api/tasks/7");
+        row("completeTask", sent(HierarchyWrite::complete(kTask, 7, "T")), "POST",
             "/api/tasks/7/complete", "{}");
-        row("uncompleteTask", [](auto& api, auto done) { api.uncompleteTask(7, nullptr, done); }, "POST",
+        row("uncompleteTask", sent(HierarchyWrite::reopen(kTask, 7, "T")), "POST",
             "/api/tasks/7/uncomplete", "{}");
 
         row("getDashboardStats", [](auto& api, auto done) { api.getDashboardStats(nullptr, done); }, "GET",
@@ -195,6 +203,9 @@ private slots:
         QCOMPARE(request.body, body);
         if (body.isEmpty())
             QVERIFY(request.header("Content-Length").isNull() || request.header("Content-Length") == "0");
+        // Every change carries a key of its own; reads and the logout none.
+        const bool change = method != "GET" && !path.endsWith(QLatin1String("/logout"));
+        QCOMPARE(QUuid::fromString(QString::fromLatin1(request.header("Idempotency-Key"))).isNull(), !change);
         if (path.endsWith(QLatin1String("/calendar")))
             QCOMPARE(request.query, QByteArray("start_date=2025-06-01&end_date=2025-06-30"));
         else
@@ -294,11 +305,7 @@ private slots:
         QCOMPARE(result->ok(), success);
         QVERIFY(!result->isUnreadable());
         if (!success) {
-            if (message == kPrefix)
-                QVERIFY2(result->error().startsWith(kPrefix) && result->error().size() > kPrefix.size(),
-                         qPrintable(result->error()));
-            else
-                QCOMPARE(result->error(), message);
+            QVERIFY2(isExpectedError(result->error(), message, kPrefix), qPrintable(result->error()));
             return;
         }
         QList<qint64> ids;
@@ -408,58 +415,85 @@ private slots:
         QCOMPARE(result->value().last().id, 300);
     }
 
-    // A creation completes with the item the server created; an accepted creation whose reply
-    // lacks it is unreadable.
-    void createsCompleteWithTheCreatedItem_data()
+    // How a write's reply is taken: applied (a creation with the id the server gave it, none
+    // when its reply lacks the created item), refused for good with the server's message, of
+    // unknown outcome (sent again later under the same key), or the end of the session.
+    void writeRepliesAreClassified_data()
     {
-        QTest::addColumn<int>("level");
+        QTest::addColumn<int>("level"); // of the creation sent
+        QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("data");
-        QTest::addColumn<qint64>("id"); // 0: unreadable
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<qint64>("createdId"); // 0: none
+        QTest::addColumn<QString>("message");
 
-        const int project = int(HierarchyLevel::Project);
-        const int task = int(HierarchyLevel::Task);
-        QTest::newRow("project") << project << QByteArray(R"({"project":{"id":41,"name":"Créé"}})") << qint64(41);
-        QTest::newRow("action") << int(HierarchyLevel::Action) << QByteArray(R"({"action":{"id":42,"name":"Créé"}})")
-                                << qint64(42);
-        QTest::newRow("sub-action") << int(HierarchyLevel::SubAction)
-                                    << QByteArray(R"({"sub_action":{"id":43,"name":"Créé"}})") << qint64(43);
-        QTest::newRow("task") << task << QByteArray(R"({"task":{"id":44,"name":"Créé"}})") << qint64(44);
-        QTest::newRow("no data") << project << QByteArray("null") << qint64(0);
-        QTest::newRow("another level's item") << task << QByteArray(R"({"action":{"id":44}})") << qint64(0);
-        QTest::newRow("no id") << project << QByteArray(R"({"project":{"name":"Créé"}})") << qint64(0);
-        QTest::newRow("not an object") << project << QByteArray(R"({"project":[44]})") << qint64(0);
+        using O = WriteReply::Outcome;
+        const int project = int(kProject);
+        const int task = int(kTask);
+        const auto row = [](const char* name, int level, int status, const char* data, O outcome, qint64 id,
+                            const char* message = "") {
+            QTest::newRow(name) << level << status << QByteArray(data) << int(outcome) << id << QString::fromUtf8(message);
+        };
+        row("project", project, 201, R"({"project":{"id":41,"name":"Créé"}})", O::Applied, 41);
+        row("action", int(kAction), 201, R"({"action":{"id":42,"name":"Créé"}})", O::Applied, 42);
+        row("sub-action", int(kSubAction), 201, R"({"sub_action":{"id":43,"name":"Créé"}})", O::Applied, 43);
+        row("task", task, 200, R"({"task":{"id":44,"name":"Créé"}})", O::Applied, 44);
+        row("no data", project, 201, "null", O::Applied, 0);
+        row("another level's item", task, 201, R"({"action":{"id":44}})", O::Applied, 0);
+        row("no id", project, 201, R"({"project":{"name":"Créé"}})", O::Applied, 0);
+        row("not an object", project, 201, R"({"project":[44]})", O::Applied, 0);
+        row("404", task, 404, "null", O::Refused, 0, "Refusé");
+        row("422", task, 422, "null", O::Refused, 0, "Refusé");
+        row("400", task, 400, "null", O::Refused, 0, "Refusé");
+        row("408", task, 408, "null", O::Unsure, 0, "Refusé");
+        row("429", task, 429, "null", O::Unsure, 0, "Refusé");
+        row("500", task, 500, "null", O::Unsure, 0, "Refusé");
+        row("503", project, 503, "null", O::Unsure, 0, "Refusé");
+        row("401", project, 401, "null", O::SessionEnded, 0, "Refusé");
     }
 
-    void createsCompleteWithTheCreatedItem()
+    void writeRepliesAreClassified()
     {
         QFETCH(int, level);
+        QFETCH(int, status);
         QFETCH(QByteArray, data);
-        QFETCH(qint64, id);
+        QFETCH(int, outcome);
+        QFETCH(qint64, createdId);
+        QFETCH(QString, message);
 
         const QString paths[] = {QStringLiteral("/api/projects"), QStringLiteral("/api/projects/1/actions"),
                                  QStringLiteral("/api/actions/1/sub-actions"), QStringLiteral("/api/sub-actions/1/tasks")};
+        const QByteArray text = status < 300 ? QByteArray("Créé.") : QByteArray("Refusé");
         FakeHttpServer server;
-        server.on("POST", paths[level], Reply::json(201, R"({"status":201,"message":"Créé.","data":)" + data + "}"));
+        server.on("POST", paths[level],
+                  Reply::json(status, QByteArray(R"({"status":)") + QByteArray::number(status) + R"(,"message":")" + text
+                                          + R"(","data":)" + data + "}"));
         HttpExchange http;
         ProjectApiService api(&http, server.baseUrl());
-        std::optional<ApiResult<HierarchyItem>> created;
-        const auto done = [&](const ApiResult<HierarchyItem>& result) { created = result; };
-        switch (HierarchyLevel(level)) {
-        case HierarchyLevel::Project: api.createProject({.name = "Créé"}, nullptr, done); break;
-        case HierarchyLevel::Action: api.createAction(1, {.name = "Créé"}, nullptr, done); break;
-        case HierarchyLevel::SubAction: api.createSubAction(1, {.name = "Créé"}, nullptr, done); break;
-        case HierarchyLevel::Task: api.createTask(1, {.name = "Créé"}, nullptr, done); break;
-        }
-        QTRY_VERIFY(created.has_value());
+        api.setApiToken(QStringLiteral("tok"));
+        const HierarchyWrite change = HierarchyLevel(level) == kProject
+                                          ? HierarchyWrite::createProject({.name = "Créé"})
+                                      : HierarchyLevel(level) == kTask
+                                          ? HierarchyWrite::createTask(1, {.name = "Créé"})
+                                          : HierarchyWrite::createItem(HierarchyLevel(level), 1, {.name = "Créé"});
+        const WriteReply reply = sendDirectWrite(api, change);
         FAKE_HTTP_VERIFY(server);
-        if (id == 0) {
-            QVERIFY(created->isUnreadable());
-            QCOMPARE(created->error(), QStringLiteral("Erreur de chargement: réponse illisible: l'élément créé n'y est pas"));
-            return;
-        }
-        QVERIFY2(created->ok(), qPrintable(created->ok() ? QString() : created->error()));
-        QCOMPARE(created->value().id, id);
-        QCOMPARE(created->value().name, std::optional(QStringLiteral("Créé")));
+        QCOMPARE(int(reply.outcome), outcome);
+        QCOMPARE(reply.createdId.value_or(0), createdId);
+        QCOMPARE(reply.message, message);
+    }
+
+    void aWriteTheServerNeverGetsIsUnreachable()
+    {
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost, 0));
+        const QUrl refusing(QStringLiteral("http://127.0.0.1:%1").arg(closed.serverPort()));
+        closed.close();
+        HttpExchange http;
+        ProjectApiService api(&http, refusing);
+        const WriteReply reply = sendDirectWrite(api, HierarchyWrite::complete(kTask, 3, QStringLiteral("T")));
+        QCOMPARE(reply.outcome, WriteReply::Outcome::Unreachable);
+        QVERIFY2(reply.message.startsWith(QStringLiteral("connexion refusée")), qPrintable(reply.message));
     }
 
     void exchangeFailuresAreConnectionErrors()
@@ -503,7 +537,7 @@ private slots:
         QTest::newRow("403 with a token") << getProjects() << QByteArray("GET") << "/api/projects" << true << 403 << 0;
         QTest::newRow("404 with a token") << getProjects() << QByteArray("GET") << "/api/projects" << true << 404 << 0;
         QTest::newRow("401 to a change")
-            << Call([](auto& api, auto done) { api.deleteTask(3, nullptr, done); }) << QByteArray("DELETE")
+            << sent(HierarchyWrite::remove(kTask, 3, "T")) << QByteArray("DELETE")
             << "/api/tasks/3" << true << 401 << 1;
         QTest::newRow("401 to the logout itself")
             << Call([](auto& api, auto done) { api.logout(nullptr, done); }) << QByteArray("POST") << "/api/auth/logout"

@@ -1,29 +1,41 @@
-// The probes that tell when the server is back: paced 1 s, doubling to 30 s, and answered.
+// The probes that tell when the server is back: paced 1 s, doubling to 30 s, sent at once when
+// the system reports the network back, and answered.
 
+#include "platform/network_reachability.h"
 #include "services/reachability_monitor.h"
 #include "support/manual_one_shot_timer.h"
 
-#include <QNetworkInformation>
+#include <QMetaMethod>
 #include <QSignalSpy>
 #include <QTest>
 
 using namespace std::chrono_literals;
 
+namespace {
+
+// A network that tells whether anyone listens to it.
+class WatchedNetwork : public NetworkReachability {
+public:
+    bool listened() const { return isSignalConnected(QMetaMethod::fromSignal(&NetworkReachability::changed)); }
+};
+
+} // namespace
+
 class ReachabilityMonitorTest : public QObject {
     Q_OBJECT
 
 private slots:
-    // First, while no monitor has been offline in this process.
-    void theSystemsReachabilityIsWatchedOnlyOnceOffline()
+    // Listening to the system's reachability loads Qt's backend for it: the monitor listens
+    // only once the server has been out of reach.
+    void listensToTheNetworkOnlyOnceOffline()
     {
+        WatchedNetwork network;
         ReachabilityMonitor monitor([](QObject*, std::function<void(bool)> done) { done(false); },
-                                    std::make_unique<ManualOneShotTimer>());
+                                    std::make_unique<ManualOneShotTimer>(), &network);
         monitor.reportAnswered();
-        QVERIFY(!QNetworkInformation::instance());
+        QVERIFY(!network.listened());
         monitor.reportUnreachable();
-        if (QNetworkInformation::availableBackends().isEmpty())
-            QSKIP("no reachability backend on this system");
-        QVERIFY(QNetworkInformation::instance());
+        QVERIFY(network.listened());
     }
 
     void probesBackOffFromOneSecondToThirtyAndStopOnceAnswered()
@@ -65,6 +77,39 @@ private slots:
         // Out of reach again: the pace starts over.
         monitor.reportUnreachable();
         QCOMPARE(*clock->interval(), 1s);
+    }
+
+    // The system's reachability signal probes at once, only while the server is out of reach
+    // and only for a network there; the pace then goes on from where it was.
+    void theNetworkReportedBackProbesAtOnce()
+    {
+        int probes = 0;
+        bool answers = false;
+        NetworkReachability network;
+        auto timer = std::make_unique<ManualOneShotTimer>();
+        ManualOneShotTimer* clock = timer.get();
+        ReachabilityMonitor monitor(
+            [&](QObject*, std::function<void(bool)> done) {
+                ++probes;
+                done(answers);
+            },
+            std::move(timer), &network);
+        emit network.changed(true);
+        QCOMPARE(probes, 0);
+
+        monitor.reportUnreachable();
+        emit network.changed(false);
+        QCOMPARE(probes, 0);
+        emit network.changed(true);
+        QCOMPARE(probes, 1);
+        QVERIFY(!monitor.online());
+        QCOMPARE(*clock->interval(), 2s);
+
+        answers = true;
+        emit network.changed(true);
+        QCOMPARE(probes, 2);
+        QVERIFY(monitor.online());
+        QVERIFY(!clock->isActive());
     }
 
     void aProbeAskedForRunsAtOnce()

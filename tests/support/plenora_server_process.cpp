@@ -3,7 +3,10 @@
 #include <QDeadlineTimer>
 #include <QRegularExpression>
 
-PlenoraServerProcess::PlenoraServerProcess() : m_binary(qEnvironmentVariable("PLENORA_SERVER_BINARY")) {}
+PlenoraServerProcess::PlenoraServerProcess(QString database)
+    : m_binary(qEnvironmentVariable("PLENORA_SERVER_BINARY")), m_database(std::move(database))
+{
+}
 
 PlenoraServerProcess::~PlenoraServerProcess()
 {
@@ -27,8 +30,17 @@ bool PlenoraServerProcess::start(int timeoutMs)
         return false;
     }
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
-    m_process.start(m_binary, {QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--db"),
-                               m_folder.filePath(QStringLiteral("plenora-server.db"))});
+    QStringList arguments{QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0")};
+    if (m_database.isEmpty()) {
+        arguments << QStringLiteral("--db") << m_folder.filePath(QStringLiteral("plenora-server.db"));
+    } else {
+        // The server's own variable keeps the address, and any password in it, out of the
+        // process list.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("PLENORA_DB_URL"), m_database);
+        m_process.setProcessEnvironment(environment);
+    }
+    m_process.start(m_binary, arguments);
     if (!m_process.waitForStarted(timeoutMs)) {
         m_error = QStringLiteral("cannot start %1: %2").arg(m_binary, m_process.errorString());
         return false;

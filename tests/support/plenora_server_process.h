@@ -2,7 +2,8 @@
 
 // Runs the real plenora-server for contract tests: the binary named by the environment
 // variable PLENORA_SERVER_BINARY (set by CTest when the server is built), listening on an
-// ephemeral loopback port with a fresh database in a temporary folder. Stopped on destruction.
+// ephemeral loopback port with a fresh database in a temporary folder, or over a PostgreSQL
+// database that several instances share. Stopped on destruction.
 //
 //     PlenoraServerProcess server;
 //     if (!server.available()) QSKIP("plenora-server is not built");
@@ -16,7 +17,9 @@
 
 class PlenoraServerProcess {
 public:
-    PlenoraServerProcess();
+    // Over a fresh SQLite file of its own; given `database` (a PostgreSQL URI), over that
+    // database instead.
+    explicit PlenoraServerProcess(QString database = {});
     ~PlenoraServerProcess();
     PlenoraServerProcess(const PlenoraServerProcess&) = delete;
     PlenoraServerProcess& operator=(const PlenoraServerProcess&) = delete;
@@ -29,6 +32,7 @@ public:
 
 private:
     QString m_binary;
+    QString m_database;
     QTemporaryDir m_folder;
     QProcess m_process;
     QUrl m_baseUrl;

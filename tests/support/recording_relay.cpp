@@ -2,6 +2,8 @@
 
 #include <QTcpSocket>
 
+#include <optional>
+
 // One client connection and its own connection to the target.
 struct RecordingRelay::Connection {
     QTcpSocket* client = nullptr;
@@ -10,6 +12,9 @@ struct RecordingRelay::Connection {
     QByteArray unparsed; // from the client, not yet told apart into requests
     qint64 bodyLeft = 0; // bytes of the current request's body still to come
     bool loseReply = false; // the reply to the last request is not passed on
+    // The last request, while its reply has not started to come back (the client sends one
+    // request at a time on a connection).
+    std::optional<Request> unanswered;
 };
 
 RecordingRelay::RecordingRelay(const QUrl& target, QObject* parent) : QObject(parent), m_target(target)
@@ -51,13 +56,20 @@ void RecordingRelay::accept()
             else
                 c->unsent += bytes;
         });
-        connect(c->upstream, &QTcpSocket::readyRead, this, [c] {
+        connect(c->upstream, &QTcpSocket::readyRead, this, [this, c] {
             const QByteArray reply = c->upstream->readAll();
+            const std::optional<Request> answered = std::exchange(c->unanswered, std::nullopt);
+            if (answered && m_replyArriving)
+                m_replyArriving(*answered);
             if (c->loseReply) {
                 c->client->abort();
                 return;
             }
             c->client->write(reply);
+            if (answered && m_replyPassedOn) {
+                c->client->flush();
+                m_replyPassedOn(*answered);
+            }
         });
         connect(c->upstream, &QTcpSocket::disconnected, this, [c] { c->client->disconnectFromHost(); });
         connect(client, &QTcpSocket::disconnected, this, [this, c] {
@@ -100,6 +112,7 @@ void RecordingRelay::readRequests(Connection& connection, const QByteArray& byte
         }
         connection.loseReply = m_lose && m_lose(request);
         m_requests << request;
+        connection.unanswered = request;
         connection.unparsed.remove(0, headerEnd + 4);
     }
 }

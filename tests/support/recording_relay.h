@@ -12,7 +12,9 @@
 // Bytes are passed on unchanged in both directions; requests are told apart by their
 // Content-Length, which is how the client sends every body. A test may have the replies to
 // chosen requests lost: the request reaches the server, which answers, and the relay cuts
-// the client's connection instead of passing the answer on.
+// the client's connection instead of passing the answer on. A test may also watch each reply
+// as it comes back from the server, just before it is passed on and just after (to stop the
+// client at that point, for instance).
 
 #include <QByteArray>
 #include <QList>
@@ -44,6 +46,14 @@ public:
     const QList<Request>& requests() const { return m_requests; }
     // The reply to each request for which `lose` says so is not passed on (none by default).
     void loseRepliesTo(std::function<bool(const Request&)> lose) { m_lose = std::move(lose); }
+    // Called with the request a reply answers when the first bytes of that reply come from
+    // the server: `arriving` before they are passed on, `passedOn` once they have been
+    // written to the client's connection.
+    void watchReplies(std::function<void(const Request&)> arriving, std::function<void(const Request&)> passedOn)
+    {
+        m_replyArriving = std::move(arriving);
+        m_replyPassedOn = std::move(passedOn);
+    }
 
 private:
     struct Connection;
@@ -56,4 +66,6 @@ private:
     QList<std::shared_ptr<Connection>> m_connections;
     QList<Request> m_requests;
     std::function<bool(const Request&)> m_lose;
+    std::function<void(const Request&)> m_replyArriving;
+    std::function<void(const Request&)> m_replyPassedOn;
 };

@@ -64,17 +64,20 @@ private slots:
         QuickWindowFixture ui({100, 100});
         QVERIFY(ui.show("Rectangle { color: 'white'\n"
                         "  AppIcon { x: 10; y: 10; name: 'check'; size: 48; color: '#10B981' } }"));
-        QTest::qWait(50);
-        const QImage shot = ui.window.grabWindow();
-        int coloured = 0;
-        for (int y = 10; y < 58; ++y) {
-            for (int x = 10; x < 58; ++x) {
-                const QColor pixel = shot.pixelColor(x, y);
-                if (pixel != Qt::white && std::abs(pixel.green() - 0xB9) <= 2 && std::abs(pixel.red() - 0x10) <= 2)
-                    ++coloured;
+        // The image arrives through the provider when the scene is drawn: wait for it to show.
+        const auto colouredPixels = [&ui] {
+            const QImage shot = ui.window.grabWindow();
+            int coloured = 0;
+            for (int y = 10; y < 58; ++y) {
+                for (int x = 10; x < 58; ++x) {
+                    const QColor pixel = shot.pixelColor(x, y);
+                    if (pixel != Qt::white && std::abs(pixel.green() - 0xB9) <= 2 && std::abs(pixel.red() - 0x10) <= 2)
+                        ++coloured;
+                }
             }
-        }
-        QVERIFY2(coloured > 20, qPrintable(QString::number(coloured)));
+            return coloured;
+        };
+        QTRY_VERIFY2(colouredPixels() > 20, qPrintable(QString::number(colouredPixels())));
     }
 };
 

@@ -8,6 +8,7 @@
 #include <QList>
 
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -171,17 +172,24 @@ bool overdue(const std::optional<QString>& dueDate, const QDate& today)
     return due.isValid() && due < today;
 }
 
+// A statement over the rows below an item at every depth, given as the (level, id) pairs of "beneath".
+std::string overRowsBeneath(const char* statement)
+{
+    return std::string("WITH RECURSIVE beneath(level, id) AS ("
+                       " SELECT level, id FROM items WHERE parent_level = :level AND parent_id = :id"
+                       " UNION ALL SELECT items.level, items.id FROM items"
+                       " JOIN beneath ON items.parent_level = beneath.level AND items.parent_id = beneath.id) ")
+        + statement;
+}
+
 // The overdue tasks the replica holds beneath an item that completing it will complete.
 Result<qint64> overdueBeneath(LocalSqliteConnection& connection, const ReplicaItem& item, const QDate& today)
 {
     return queryOne(connection,
-                    "WITH RECURSIVE beneath(level, id) AS ("
-                    " SELECT level, id FROM items WHERE parent_level = :level AND parent_id = :id"
-                    " UNION ALL SELECT items.level, items.id FROM items"
-                    " JOIN beneath ON items.parent_level = beneath.level AND items.parent_id = beneath.id)"
-                    " SELECT COUNT(*) FROM items WHERE level = 3 AND status <> 'completed' AND due_date IS NOT NULL"
-                    " AND due_date <> '' AND substr(due_date, 1, 10) < :today"
-                    " AND (level, id) IN (SELECT level, id FROM beneath)",
+                    overRowsBeneath("SELECT COUNT(*) FROM items WHERE level = 3 AND status <> 'completed'"
+                                    " AND due_date IS NOT NULL AND due_date <> '' AND substr(due_date, 1, 10) < :today"
+                                    " AND (level, id) IN (SELECT level, id FROM beneath)")
+                        .c_str(),
                     [&](LocalSqliteStatement& s) {
                         s.bindInteger("level", qint64(item.level));
                         s.bindInteger("id", item.id);
@@ -192,14 +200,12 @@ Result<qint64> overdueBeneath(LocalSqliteConnection& connection, const ReplicaIt
 Result<void> completeBeneath(LocalSqliteConnection& connection, const ReplicaItem& item)
 {
     return runOne(connection,
-                  "WITH RECURSIVE beneath(level, id) AS ("
-                  " SELECT level, id FROM items WHERE parent_level = :level AND parent_id = :id"
-                  " UNION ALL SELECT items.level, items.id FROM items"
-                  " JOIN beneath ON items.parent_level = beneath.level AND items.parent_id = beneath.id)"
-                  " UPDATE items SET status = 'completed', done_task_count = task_count,"
-                  " done_sub_action_count = CASE WHEN level = 1 THEN child_count ELSE done_sub_action_count END,"
-                  " progress = CASE WHEN level = 3 OR task_count = 0 THEN 0 ELSE 100 END"
-                  " WHERE (level, id) IN (SELECT level, id FROM beneath)",
+                  overRowsBeneath("UPDATE items SET status = 'completed', done_task_count = task_count,"
+                                  " done_sub_action_count = CASE WHEN level = 1 THEN child_count"
+                                  " ELSE done_sub_action_count END,"
+                                  " progress = CASE WHEN level = 3 OR task_count = 0 THEN 0 ELSE 100 END"
+                                  " WHERE (level, id) IN (SELECT level, id FROM beneath)")
+                      .c_str(),
                   [&](LocalSqliteStatement& s) {
                       s.bindInteger("level", qint64(item.level));
                       s.bindInteger("id", item.id);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QList>
 #include <QString>
 
@@ -56,6 +57,14 @@ struct ReplicaDatedTask {
     std::optional<QString> dueDay; // "yyyy-MM-dd"
     std::optional<QString> projectName;
     std::optional<QString> projectColor;
+};
+
+// Which tasks a dated list holds: those due from `firstDay` to `lastDay`, both included;
+// only those not completed when `openOnly` (the upcoming tasks).
+struct DatedRange {
+    QDate firstDay;
+    QDate lastDay;
+    bool openOnly = false;
 };
 
 // What one read of the replica gives: the data and when it came from the server

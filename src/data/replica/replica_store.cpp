@@ -43,15 +43,30 @@ struct Placement {
     qint64 position = 0;
 };
 
+// A number no row carries yet: the rows of one save are told from those of earlier ones.
+Result<qint64> nextBatch(LocalSqliteConnection& connection)
+{
+    const Result<qint64> last = connection.queryInteger("SELECT COALESCE(MAX(batch), 0) FROM items");
+    if (!last)
+        return failed(last.error());
+    return last.value() + 1;
+}
+
 class ItemWriter {
 public:
-    static Result<ItemWriter> prepare(LocalSqliteConnection& connection, qint64 batch)
+    // A writer whose rows carry a batch number of their own, so a save can drop what it did not write.
+    static Result<ItemWriter> forNextBatch(LocalSqliteConnection& connection)
     {
+        const Result<qint64> batch = nextBatch(connection);
+        if (!batch)
+            return failed(batch.error());
         Result<LocalSqliteStatement> statement = connection.prepare(kUpsertItem);
         if (!statement)
             return failed(statement.error());
-        return ItemWriter(std::move(statement).value(), batch);
+        return ItemWriter(std::move(statement).value(), batch.value());
     }
+
+    qint64 batch() const { return m_batch; }
 
     Result<void> write(const ReplicaItem& item, const Placement& placement)
     {
@@ -89,15 +104,6 @@ private:
     LocalSqliteStatement m_statement;
     qint64 m_batch;
 };
-
-// A number no row carries yet: the rows of one save are told from those of earlier ones.
-Result<qint64> nextBatch(LocalSqliteConnection& connection)
-{
-    const Result<qint64> last = connection.queryInteger("SELECT COALESCE(MAX(batch), 0) FROM items");
-    if (!last)
-        return failed(last.error());
-    return last.value() + 1;
-}
 
 Result<void> markSaved(LocalSqliteConnection& connection, const QString& key, qint64 savedAtMs)
 {
@@ -198,10 +204,7 @@ Result<void> saveProjects(LocalSqliteConnection& connection, const QList<Replica
                           qint64 savedAtMs)
 {
     return connection.runInTransaction(LocalSqliteConnection::TransactionMode::Immediate, [&]() -> Result<void> {
-        const Result<qint64> batch = nextBatch(connection);
-        if (!batch)
-            return Error{batch.error()};
-        Result<ItemWriter> writer = ItemWriter::prepare(connection, batch.value());
+        Result<ItemWriter> writer = ItemWriter::forNextBatch(connection);
         if (!writer)
             return Error{writer.error()};
         for (qsizetype i = 0; i < projects.size(); ++i) {
@@ -209,8 +212,9 @@ Result<void> saveProjects(LocalSqliteConnection& connection, const QList<Replica
                 return done;
         }
         if (wholeList) {
-            const Result<void> removed = runOne(connection, "DELETE FROM items WHERE level = 0 AND batch <> :batch",
-                                                [&](LocalSqliteStatement& s) { s.bindInteger("batch", batch.value()); });
+            const Result<void> removed =
+                runOne(connection, "DELETE FROM items WHERE level = 0 AND batch <> :batch",
+                       [&](LocalSqliteStatement& s) { s.bindInteger("batch", writer.value().batch()); });
             if (!removed)
                 return removed;
         }
@@ -236,10 +240,7 @@ Result<void> ReplicaStore::saveItemPage(LocalSqliteConnection& connection, const
                                         qint64 savedAtMs)
 {
     return connection.runInTransaction(LocalSqliteConnection::TransactionMode::Immediate, [&]() -> Result<void> {
-        const Result<qint64> batch = nextBatch(connection);
-        if (!batch)
-            return Error{batch.error()};
-        Result<ItemWriter> writer = ItemWriter::prepare(connection, batch.value());
+        Result<ItemWriter> writer = ItemWriter::forNextBatch(connection);
         if (!writer)
             return Error{writer.error()};
         if (Result<void> done = writer.value().write(page.item, {}); !done)
@@ -255,7 +256,7 @@ Result<void> ReplicaStore::saveItemPage(LocalSqliteConnection& connection, const
                    [&](LocalSqliteStatement& s) {
                        s.bindInteger("level", qint64(page.item.level));
                        s.bindInteger("id", page.item.id);
-                       s.bindInteger("batch", batch.value());
+                       s.bindInteger("batch", writer.value().batch());
                    });
         if (!removed)
             return removed;
@@ -295,11 +296,13 @@ Result<void> ReplicaStore::saveDatedTasks(LocalSqliteConnection& connection, con
         if (!cleared)
             return cleared;
         // A task first seen in a dated list is kept with what the list says of it; one kept
-        // already takes the list's name and status and stays where its sub-action put it.
+        // already takes the list's name, status and day and stays where its sub-action put it.
         Result<LocalSqliteStatement> task = connection.prepare(
             "INSERT INTO items (level, id, name, status, progress, created_at, due_date, child_count)"
             " VALUES (3, :id, :name, :status, 0, '', :due_date, 0)"
-            " ON CONFLICT (level, id) DO UPDATE SET name = excluded.name, status = excluded.status");
+            " ON CONFLICT (level, id) DO UPDATE SET name = excluded.name, status = excluded.status,"
+            " due_date = CASE WHEN substr(items.due_date, 1, 10) = excluded.due_date THEN items.due_date"
+            " ELSE excluded.due_date END");
         if (!task)
             return failed(task.error());
         Result<LocalSqliteStatement> entry = connection.prepare(
@@ -435,7 +438,7 @@ Result<std::optional<ReplicaSnapshot<ReplicaFigures>>> ReplicaStore::loadFigures
 }
 
 Result<std::optional<ReplicaSnapshot<QList<ReplicaDatedTask>>>> ReplicaStore::loadDatedTasks(
-    LocalSqliteConnection& connection, const QString& key)
+    LocalSqliteConnection& connection, const QString& key, const DatedRange& range)
 {
     using Loaded = std::optional<ReplicaSnapshot<QList<ReplicaDatedTask>>>;
     return inReadTransaction<Loaded>(connection, [&]() -> Result<Loaded> {
@@ -444,14 +447,32 @@ Result<std::optional<ReplicaSnapshot<QList<ReplicaDatedTask>>>> ReplicaStore::lo
             return Error{saved.error()};
         if (!saved.value())
             return Loaded();
+        // The list as the server would give it now: the tasks it held and those the replica
+        // knows under a project (created or moved offline), by their day now (the newest
+        // reply's, or the offline edit's: a list's reply sets its tasks' days), those due in
+        // the range (open ones only, for the upcoming tasks), by day then id, as the server
+        // orders them; a temporary id comes after the server's, in the order of creation.
+        // A task's project is the one above it, when known, else the one the list named.
         Result<LocalSqliteStatement> statement = connection.prepare(
-            "SELECT items.id AS id, items.name AS name, items.status AS status, dated_tasks.due_day AS due_day,"
-            " dated_tasks.project_name AS project_name, dated_tasks.project_color AS project_color"
-            " FROM dated_tasks JOIN items ON items.level = dated_tasks.task_level AND items.id = dated_tasks.task_id"
-            " WHERE dated_tasks.list_key = :key ORDER BY dated_tasks.position");
+            "SELECT id, name, status, due_day, project_name, project_color FROM ("
+            " SELECT t.id AS id, t.name AS name, t.status AS status,"
+            " substr(t.due_date, 1, 10) AS due_day,"
+            " CASE WHEN p.id IS NULL THEN d.project_name ELSE p.name END AS project_name,"
+            " CASE WHEN p.id IS NULL THEN d.project_color ELSE p.color END AS project_color"
+            " FROM items t"
+            " LEFT JOIN dated_tasks d ON d.list_key = :key AND d.task_level = 3 AND d.task_id = t.id"
+            " LEFT JOIN items s ON s.level = 2 AND t.parent_level = 2 AND s.id = t.parent_id"
+            " LEFT JOIN items a ON a.level = 1 AND s.parent_level = 1 AND a.id = s.parent_id"
+            " LEFT JOIN items p ON p.level = 0 AND a.parent_level = 0 AND p.id = a.parent_id"
+            " WHERE t.level = 3 AND (d.task_id IS NOT NULL OR p.id IS NOT NULL)"
+            " AND (:open_only = 0 OR t.status <> 'completed'))"
+            " WHERE due_day BETWEEN :first AND :last ORDER BY due_day, id < 0, abs(id)");
         if (!statement)
             return failed(statement.error());
         statement.value().bindText("key", key);
+        statement.value().bindText("first", range.firstDay.toString(Qt::ISODate));
+        statement.value().bindText("last", range.lastDay.toString(Qt::ISODate));
+        statement.value().bindInteger("open_only", qint64(range.openOnly ? 1 : 0));
         RowReader row(statement.value(), QStringLiteral("dated_tasks"));
         QList<ReplicaDatedTask> tasks;
         for (;;) {

@@ -35,7 +35,12 @@ Result<std::optional<ReplicaSnapshot<QList<ReplicaItem>>>> loadLeadingProjects(L
 Result<std::optional<ReplicaSnapshot<ReplicaItemPage>>> loadItemPage(LocalSqliteConnection& connection, int level,
                                                                      qint64 id);
 Result<std::optional<ReplicaSnapshot<ReplicaFigures>>> loadFigures(LocalSqliteConnection& connection);
+// A dated list as the server would give it now: the tasks due from `firstDay` to `lastDay`,
+// by their day as the replica holds it (edits made offline included), those the list held
+// and those created offline alike; completed ones left out when `openOnly`. Nothing when
+// the list itself was never received.
 Result<std::optional<ReplicaSnapshot<QList<ReplicaDatedTask>>>> loadDatedTasks(LocalSqliteConnection& connection,
-                                                                               const QString& key);
+                                                                               const QString& key,
+                                                                               const DatedRange& range);
 
 } // namespace ReplicaStore

@@ -39,7 +39,7 @@ void LoginViewModel::setEmail(const QString& email)
     if (m_email == email)
         return;
     m_email = email;
-    clearFieldError(QStringLiteral("email"));
+    clearFieldError(&LoginFieldErrors::email);
     emit emailChanged();
 }
 
@@ -48,7 +48,7 @@ void LoginViewModel::setUsername(const QString& username)
     if (m_username == username)
         return;
     m_username = username;
-    clearFieldError(QStringLiteral("username"));
+    clearFieldError(&LoginFieldErrors::username);
     emit usernameChanged();
 }
 
@@ -57,7 +57,7 @@ void LoginViewModel::setPassword(const QString& password)
     if (m_password == password)
         return;
     m_password = password;
-    clearFieldError(QStringLiteral("password"));
+    clearFieldError(&LoginFieldErrors::password);
     emit passwordChanged();
 }
 
@@ -66,7 +66,7 @@ void LoginViewModel::setConfirmation(const QString& confirmation)
     if (m_confirmation == confirmation)
         return;
     m_confirmation = confirmation;
-    clearFieldError(QStringLiteral("confirmation"));
+    clearFieldError(&LoginFieldErrors::confirmation);
     emit confirmationChanged();
 }
 
@@ -93,19 +93,19 @@ void LoginViewModel::submit()
     setFieldErrors({});
     const QString email = m_email.trimmed();
     if (email.isEmpty()) {
-        failOnField(QStringLiteral("email"), QStringLiteral("Veuillez saisir un email"));
+        failOnField(&LoginFieldErrors::email, QStringLiteral("Veuillez saisir un email"));
         return;
     }
     // The password doubles as the unlock code: taken exactly as typed.
     const QString password = m_password;
     if (password.isEmpty()) {
-        failOnField(QStringLiteral("password"), QStringLiteral("Veuillez saisir un mot de passe"));
+        failOnField(&LoginFieldErrors::password, QStringLiteral("Veuillez saisir un mot de passe"));
         return;
     }
     const int minimumLength =
         m_registerMode ? kMinimumRegistrationPasswordLength : AccessCodeNotifier::kMinimumCodeLength;
     if (password.size() < minimumLength) {
-        failOnField(QStringLiteral("password"),
+        failOnField(&LoginFieldErrors::password,
                     QStringLiteral("Le mot de passe doit contenir au moins %1 caractères").arg(minimumLength));
         return;
     }
@@ -133,11 +133,11 @@ void LoginViewModel::registerAccount(const QString& email, const QString& passwo
 {
     const QString username = m_username.trimmed();
     if (username.isEmpty()) {
-        failOnField(QStringLiteral("username"), QStringLiteral("Veuillez saisir un pseudo"));
+        failOnField(&LoginFieldErrors::username, QStringLiteral("Veuillez saisir un pseudo"));
         return;
     }
     if (m_confirmation != password) {
-        failOnField(QStringLiteral("confirmation"), QStringLiteral("Les mots de passe ne correspondent pas"));
+        failOnField(&LoginFieldErrors::confirmation, QStringLiteral("Les mots de passe ne correspondent pas"));
         return;
     }
     setBusy(true);
@@ -182,29 +182,29 @@ void LoginViewModel::fail(const QString& message)
         m_services.toasts->error(message);
 }
 
-void LoginViewModel::failOnField(const QString& field, const QString& message)
+void LoginViewModel::failOnField(LoginFieldErrors::Field field, const QString& message)
 {
     fail(message);
-    QVariantMap errors = m_fieldErrors;
-    errors.insert(field, message);
+    LoginFieldErrors errors = m_fieldErrors;
+    errors.*field = message;
     setFieldErrors(errors);
 }
 
 void LoginViewModel::showServerFieldErrors(const QMap<QString, QString>& serverFields)
 {
     // The server's names of the fields, and the page's.
-    static const std::pair<const char*, const char*> fields[] = {
-        {"email", "email"}, {"name", "username"}, {"password", "password"}, {"password_confirmation", "confirmation"}};
-    QVariantMap errors;
-    for (const auto& [server, page] : fields) {
-        const QString message = serverFields.value(QString::fromLatin1(server));
-        if (!message.isEmpty())
-            errors.insert(QString::fromLatin1(page), message);
-    }
+    static const std::pair<const char*, LoginFieldErrors::Field> fields[] = {
+        {"email", &LoginFieldErrors::email},
+        {"name", &LoginFieldErrors::username},
+        {"password", &LoginFieldErrors::password},
+        {"password_confirmation", &LoginFieldErrors::confirmation}};
+    LoginFieldErrors errors;
+    for (const auto& [server, page] : fields)
+        errors.*page = serverFields.value(QString::fromLatin1(server));
     setFieldErrors(errors);
 }
 
-void LoginViewModel::setFieldErrors(const QVariantMap& errors)
+void LoginViewModel::setFieldErrors(const LoginFieldErrors& errors)
 {
     if (m_fieldErrors == errors)
         return;
@@ -212,10 +212,10 @@ void LoginViewModel::setFieldErrors(const QVariantMap& errors)
     emit fieldErrorsChanged();
 }
 
-void LoginViewModel::clearFieldError(const QString& field)
+void LoginViewModel::clearFieldError(LoginFieldErrors::Field field)
 {
-    QVariantMap errors = m_fieldErrors;
-    errors.remove(field);
+    LoginFieldErrors errors = m_fieldErrors;
+    (errors.*field).clear();
     setFieldErrors(errors);
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "screens/auth/login_field_errors.h"
+
 #include <QObject>
 #include <QQmlParserStatus>
 #include <QMap>
 #include <QString>
-#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 class AccessCodeNotifier;
@@ -29,9 +30,8 @@ class LoginViewModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(bool passwordHidden READ passwordHidden WRITE setPasswordHidden NOTIFY passwordHiddenChanged)
     Q_PROPERTY(bool confirmationHidden READ confirmationHidden WRITE setConfirmationHidden NOTIFY
                    confirmationHiddenChanged)
-    // The problem of each field, shown under it: "email", "username", "password" and
-    // "confirmation" map to their message; a field without a problem is absent.
-    Q_PROPERTY(QVariantMap fieldErrors READ fieldErrors NOTIFY fieldErrorsChanged)
+    // The problem of each field, shown under it.
+    Q_PROPERTY(LoginFieldErrors fieldErrors READ fieldErrors NOTIFY fieldErrorsChanged)
 
 public:
     struct Services {
@@ -61,7 +61,7 @@ public:
     void setPasswordHidden(bool hidden);
     bool confirmationHidden() const { return m_confirmationHidden; }
     void setConfirmationHidden(bool hidden);
-    QVariantMap fieldErrors() const { return m_fieldErrors; }
+    LoginFieldErrors fieldErrors() const { return m_fieldErrors; }
 
     // Registration asks for longer passwords than the unlock code needs, as the server does.
     static constexpr int kMinimumRegistrationPasswordLength = 8;
@@ -92,11 +92,11 @@ private:
                       const QString& username, const QString& successMessage);
     void fail(const QString& message);
     // The toast, and the message under `field` as well.
-    void failOnField(const QString& field, const QString& message);
+    void failOnField(LoginFieldErrors::Field field, const QString& message);
     // The server's messages by field, under the fields they name.
     void showServerFieldErrors(const QMap<QString, QString>& serverFields);
-    void setFieldErrors(const QVariantMap& errors);
-    void clearFieldError(const QString& field);
+    void setFieldErrors(const LoginFieldErrors& errors);
+    void clearFieldError(LoginFieldErrors::Field field);
     void setBusy(bool busy);
 
     Services m_services;
@@ -109,5 +109,5 @@ private:
     QString m_confirmation;
     bool m_passwordHidden = true;
     bool m_confirmationHidden = true;
-    QVariantMap m_fieldErrors;
+    LoginFieldErrors m_fieldErrors;
 };

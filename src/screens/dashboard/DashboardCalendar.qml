@@ -204,7 +204,7 @@ Rectangle {
             Layout.fillWidth: true
             Layout.fillHeight: true
             Layout.preferredWidth: 2
-            readonly property bool hasTasks: root.calendar ? root.calendar.selectedTasks.length > 0 : false
+            readonly property bool hasTasks: root.calendar ? root.calendar.selectedTasks.count > 0 : false
 
             ColumnLayout {
                 anchors.centerIn: parent
@@ -237,6 +237,7 @@ Rectangle {
                     color: Theme.onSurface
                 }
                 ListView {
+                    id: dayTasks
                     objectName: "miniDayTasks"
                     Layout.fillWidth: true
                     Layout.fillHeight: true
@@ -244,35 +245,42 @@ Rectangle {
                     spacing: 6
                     activeFocusOnTab: true
                     keyNavigationEnabled: true
-                    model: root.calendar ? root.calendar.selectedTasks : []
+                    model: root.calendar ? root.calendar.selectedTasks : null
                     Accessible.role: Accessible.List
                     Accessible.name: root.calendar ? root.calendar.selectedTitle : ""
+                    // Another day's tasks: the keyboard starts again at the first. Tasks of
+                    // the same day that change keep the place.
+                    Connections {
+                        target: dayTasks.model
+                        function onModelReset() { dayTasks.currentIndex = dayTasks.model.count > 0 ? 0 : -1 }
+                    }
                     delegate: Rectangle {
                         id: row
-                        required property var modelData
-                        required property int index
+                        required property string name
+                        required property bool completed
+                        required property string accessibleName
                         width: ListView.view.width
                         implicitHeight: 40
                         radius: 10
                         color: Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b,
                                        ListView.isCurrentItem && ListView.view.activeFocus ? 0.1 : 0.04)
                         Accessible.role: Accessible.ListItem
-                        Accessible.name: modelData.accessibleName
+                        Accessible.name: accessibleName
                         RowLayout {
                             anchors.fill: parent
                             anchors.leftMargin: 10
                             anchors.rightMargin: 10
                             spacing: 8
                             AppIcon {
-                                name: row.modelData.completed ? "check_circle" : "circle"
+                                name: row.completed ? "check_circle" : "circle"
                                 size: 18
-                                color: row.modelData.completed ? root.doneColor : root.pendingColor
+                                color: row.completed ? root.doneColor : root.pendingColor
                             }
                             Label {
                                 Layout.fillWidth: true
-                                text: row.modelData.name
+                                text: row.name
                                 font.pixelSize: 13
-                                font.strikeout: row.modelData.completed
+                                font.strikeout: row.completed
                                 color: Theme.onSurface
                                 elide: Text.ElideRight
                             }

@@ -3,7 +3,8 @@
 #include "core/french_dates.h"
 
 DashboardCalendarModel::DashboardCalendarModel(QObject* parent)
-    : QObject(parent), m_days(new MonthCalendarModel(MonthCalendarModel::Layout::WholeWeeks, this))
+    : QObject(parent), m_days(new MonthCalendarModel(MonthCalendarModel::Layout::WholeWeeks, this)),
+      m_selectedTasks(new GadgetListModel(CalendarDayTaskRow::staticMetaObject, this))
 {
 }
 
@@ -31,7 +32,7 @@ void DashboardCalendarModel::restart(const QList<CalendarTask>& tasks, const QDa
 void DashboardCalendarModel::updateTasks(const QList<CalendarTask>& tasks)
 {
     markTasks(tasks);
-    listSelectedTasks();
+    m_selectedTasks->setRows(selectedRows());
 }
 
 void DashboardCalendarModel::markTasks(const QList<CalendarTask>& tasks)
@@ -86,20 +87,17 @@ void DashboardCalendarModel::select(const QDate& date)
     if (!date.isValid() || date == m_days->selectedDate())
         return;
     m_days->setSelectedDate(date);
-    listSelectedTasks();
+    m_selectedTasks->resetRows(selectedRows());
+    emit selectionChanged();
 }
 
-void DashboardCalendarModel::listSelectedTasks()
+QList<CalendarDayTaskRow> DashboardCalendarModel::selectedRows() const
 {
-    m_selectedTasks.clear();
+    QList<CalendarDayTaskRow> rows;
     for (const CalendarTask& task : m_tasksByDay.value(m_days->selectedDate())) {
         const QString name = task.name.value_or(QString());
-        m_selectedTasks.append(QVariantMap{
-            {QStringLiteral("name"), name},
-            {QStringLiteral("completed"), task.isCompleted()},
-            {QStringLiteral("accessibleName"),
-             name + (task.isCompleted() ? QStringLiteral(", terminée") : QStringLiteral(", en attente"))},
-        });
+        rows.append({name, task.isCompleted(),
+                     name + (task.isCompleted() ? QStringLiteral(", terminée") : QStringLiteral(", en attente"))});
     }
-    emit selectionChanged();
+    return rows;
 }

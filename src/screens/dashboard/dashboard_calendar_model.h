@@ -1,10 +1,11 @@
 #pragma once
 
+#include "core/gadget_list_model.h"
 #include "core/month_calendar_model.h"
+#include "screens/dashboard/calendar_day_task_row.h"
 #include "services/calendar_task.h"
 
 #include <QObject>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 // The month calendar of the dashboard: it marks the days of the upcoming tasks the dashboard
@@ -18,9 +19,12 @@ class DashboardCalendarModel : public QObject {
     Q_PROPERTY(MonthCalendarModel* days READ days CONSTANT)
     // "Décembre 2026".
     Q_PROPERTY(QString monthTitle READ monthTitle NOTIFY monthChanged)
-    // "15 décembre"; the selected day's tasks: name, completed, accessibleName.
+    // "15 décembre".
     Q_PROPERTY(QString selectedTitle READ selectedTitle NOTIFY selectionChanged)
-    Q_PROPERTY(QVariantList selectedTasks READ selectedTasks NOTIFY selectionChanged)
+    // The selected day's tasks, rows of CalendarDayTaskRow. Another day replaces the list
+    // whole (a view starts again at its first row); new tasks for the same day change only
+    // the rows that differ, so a view keeps its place.
+    Q_PROPERTY(GadgetListModel* selectedTasks READ selectedTasks CONSTANT)
 
 public:
     explicit DashboardCalendarModel(QObject* parent = nullptr);
@@ -28,7 +32,7 @@ public:
     MonthCalendarModel* days() const { return m_days; }
     QString monthTitle() const;
     QString selectedTitle() const;
-    QVariantList selectedTasks() const { return m_selectedTasks; }
+    GadgetListModel* selectedTasks() const { return m_selectedTasks; }
     QDate selectedDate() const { return m_days->selectedDate(); }
 
     // A calendar drawn anew: today's month, today selected, these tasks marked.
@@ -52,9 +56,10 @@ signals:
 private:
     void select(const QDate& date);
     void markTasks(const QList<CalendarTask>& tasks);
-    void listSelectedTasks();
+    // The selected day's tasks, as rows.
+    QList<CalendarDayTaskRow> selectedRows() const;
 
     MonthCalendarModel* m_days;
     TasksByDay m_tasksByDay;
-    QVariantList m_selectedTasks;
+    GadgetListModel* m_selectedTasks;
 };

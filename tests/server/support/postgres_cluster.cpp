@@ -54,7 +54,7 @@ QString PostgresCluster::binaryFolder()
     return {};
 }
 
-PostgresCluster::PostgresCluster()
+PostgresCluster::PostgresCluster(Durability durability) : m_durability(durability)
 {
     if (!m_folder.isValid())
         throw std::runtime_error("no temporary folder");
@@ -87,10 +87,13 @@ PostgresCluster::~PostgresCluster()
 
 void PostgresCluster::start()
 {
-    const QString settings = QStringLiteral("-c listen_addresses=127.0.0.1 -c port=%1 -c unix_socket_directories='' "
-                                            "-c fsync=off -c synchronous_commit=off -c full_page_writes=off "
+    const QString durability = m_durability == Durability::Full
+                                   ? QStringLiteral("-c fsync=on -c synchronous_commit=on -c full_page_writes=on")
+                                   : QStringLiteral("-c fsync=off -c synchronous_commit=off -c full_page_writes=off");
+    const QString settings = QStringLiteral("-c listen_addresses=127.0.0.1 -c port=%1 -c unix_socket_directories='' %2 "
                                             "-c max_connections=200")
-                                 .arg(m_port);
+                                 .arg(m_port)
+                                 .arg(durability);
     runTool(QStringLiteral("pg_ctl"), {QStringLiteral("-D"), m_dataFolder, QStringLiteral("-l"),
                                        m_folder.filePath(QStringLiteral("server.log")), QStringLiteral("-o"), settings,
                                        QStringLiteral("-w"), QStringLiteral("start")});

@@ -8,15 +8,19 @@
 
 // A PostgreSQL server of the tests' own: initdb in a temporary folder, pg_ctl on a free
 // loopback port (as the unprivileged user "nobody" when the tests run as root, which
-// PostgreSQL refuses), trust authentication on loopback only, and no durability, which a
-// throwaway cluster does not need. Stopped and removed with the object.
+// PostgreSQL refuses), trust authentication on loopback only, and by default no durability,
+// which a throwaway cluster does not need. Stopped and removed with the object.
 class PostgresCluster {
 public:
+    // Whether a commit waits for the disk: not by default; fully as a deployment that must
+    // not lose an acknowledged write has it, for benchmarks whose figures include commits.
+    enum class Durability { None, Full };
+
     // The folder holding initdb and pg_ctl; empty when PostgreSQL is not installed.
     static QString binaryFolder();
 
     // Throws std::runtime_error when the cluster cannot be made or started.
-    PostgresCluster();
+    explicit PostgresCluster(Durability durability = Durability::None);
     ~PostgresCluster();
     PostgresCluster(const PostgresCluster&) = delete;
     PostgresCluster& operator=(const PostgresCluster&) = delete;
@@ -35,6 +39,7 @@ private:
 
     QTemporaryDir m_folder;
     QString m_dataFolder;
+    Durability m_durability;
     int m_port = 0;
     bool m_dropPrivileges = false;
     uid_t m_uid = 0;
