@@ -20,7 +20,9 @@
 # BURST_SECONDS (10) of its whole project list at 64 connections.
 # Each load runs REPEATS times (3), the set-ups taking turns, DURATION seconds each (5); the
 # table gives the median requests/s with the range of the runs and the median 99th
-# percentile latency with its range. Prints numbers; never fails on them. Loopback only.
+# percentile latency with its range, then the cached reads' ratios taken within each run (to
+# the bare server, and at 10000 against 64 connections). Prints numbers; never fails on them.
+# Loopback only.
 #
 #   bench/server_http_load.sh [DURATION_SECONDS] [REPEATS] [EVENT_STREAMS] [BURST_SECONDS]
 set -euo pipefail
@@ -230,4 +232,34 @@ awk -F'|' '
       printf "%-38s %-8s %8.0f [%6.0f-%6.0f] %-16s %8.1f [%.1f-%.1f] %10d\n", part[1], part[2], mr, rl, rh, ratio, mq, ql,
              qh, failed[key]
     }
+  }' "$results"
+
+# The host is shared: a ratio taken within one run (the set-ups measured seconds apart) moves
+# less than the ratio of medians, whose runs may have met different loads.
+echo
+echo "== ratios within each run, median [range] of the $repeats runs"
+awk -F'|' '
+  function median(list, n,   sorted, i, j, t) {
+    for (i = 1; i <= n; i++) sorted[i] = list[i]
+    for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (sorted[j] < sorted[i]) { t = sorted[i]; sorted[i] = sorted[j]; sorted[j] = t }
+    low = sorted[1]; high = sorted[n]
+    return n % 2 ? sorted[(n + 1) / 2] : (sorted[n / 2] + sorted[n / 2 + 1]) / 2
+  }
+  function report(label, numerator, denominator, column,   n, i, r) {
+    n = 0
+    for (i = 1; i <= count[numerator] && i <= count[denominator]; i++)
+      if (value[denominator, i, column] > 0) r[++n] = value[numerator, i, column] / value[denominator, i, column]
+    if (n > 0) { m = median(r, n); printf "%-62s %5.2f [%.2f-%.2f]\n", label, m, low, high }
+  }
+  { key = $1 "|" $2; n = ++count[key]; value[key, n, 3] = $3; value[key, n, 4] = $4 }
+  END {
+    cached = "cached GET /api/projects, "
+    for (c = 1; c <= 3; c++) {
+      connections = c == 1 ? 64 : c == 2 ? 1000 : 10000
+      load = cached connections " conn."
+      report("cached reads at " connections ", beast/bare requests/s", load "|beast", load "|bare", 3)
+      report("cached reads at " connections ", beast/bare p99", load "|beast", load "|bare", 4)
+    }
+    report("cached reads, beast at 10000 / beast at 64 connections", cached "10000 conn.|beast", cached "64 conn.|beast", 3)
+    report("cached reads, bare at 10000 / bare at 64 connections", cached "10000 conn.|bare", cached "64 conn.|bare", 3)
   }' "$results"

@@ -53,7 +53,10 @@ ApiServer::ApiServer(Store& store, const ServerClock& clock, PasswordHasher& has
     , m_acceptRetry(m_acceptor.get_executor())
     , m_stopTimer(m_acceptor.get_executor())
     , m_auth(store.accounts(), store.attempts(), hasher, clock, m_settings.trustedProxies,
-             [this](const std::string& tokenHash) { m_events.endStreamsOfToken(tokenHash); })
+             [this](const std::string& tokenHash) {
+                 m_routes.forgetToken(tokenHash);
+                 m_events.endStreamsOfToken(tokenHash);
+             })
     , m_hierarchy(store)
     , m_dashboard(store.dashboard(), clock)
 {
@@ -160,7 +163,7 @@ void ApiServer::turnAway(tcp::socket socket)
     HttpResponse response;
     RouteTable::writeEnvelope(response, 503, HttpSession::refusalMessage(503), nullptr);
     auto text = std::make_shared<std::string>("HTTP/1.1 503 Service Unavailable\r\nContent-Type: "
-                                              + response.contentType + "\r\nRetry-After: 1\r\nConnection: close\r\n"
+                                              + std::string(response.contentType) + "\r\nRetry-After: 1\r\nConnection: close\r\n"
                                               + "Content-Length: " + std::to_string(response.body.size())
                                               + "\r\n\r\n" + response.body);
     auto held = std::make_shared<tcp::socket>(std::move(socket));

@@ -1,7 +1,6 @@
 #include "http_request.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace plenora::server {
 
@@ -64,32 +63,62 @@ void HttpRequest::setTarget(std::string_view target)
     }
 }
 
-bool HttpRequest::NameOrder::operator()(const std::string& a, const std::string& b) const
+namespace {
+
+// Field names are ASCII: comparing them without regard to case needs no locale.
+bool sameName(std::string_view a, std::string_view b)
 {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
-    });
+    const auto folded = [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte >= 'A' && byte <= 'Z' ? static_cast<unsigned char>(byte + ('a' - 'A')) : byte;
+    };
+    return a.size() == b.size()
+        && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return folded(x) == folded(y); });
 }
+
+// Above this, a body's room is given back rather than kept for the next request.
+constexpr std::size_t keptBodyBytes = 16 * 1024;
+
+} // namespace
 
 void HttpRequest::addHeader(std::string_view name, std::string_view value)
 {
-    headers.emplace(std::string(name), std::string(value));
+    if (m_fieldCount < m_fields.size()) {
+        m_fields[m_fieldCount].first.assign(name);
+        m_fields[m_fieldCount].second.assign(value);
+    } else {
+        m_fields.emplace_back(name, value);
+    }
+    ++m_fieldCount;
+}
+
+void HttpRequest::recycle()
+{
+    method.clear();
+    path.clear();
+    if (body.capacity() > keptBodyBytes)
+        body = std::string();
+    else
+        body.clear();
+    matches = std::smatch();
+    m_fieldCount = 0;
+    m_params.clear();
 }
 
 const std::string& HttpRequest::get_header_value(std::string_view name, std::size_t index) const
 {
     static const std::string none;
-    auto [at, end] = headers.equal_range(std::string(name));
-    for (; at != end; ++at) {
-        if (index-- == 0)
-            return at->second;
+    for (std::size_t i = 0; i < m_fieldCount; ++i) {
+        if (sameName(m_fields[i].first, name) && index-- == 0)
+            return m_fields[i].second;
     }
     return none;
 }
 
 std::size_t HttpRequest::get_header_value_count(std::string_view name) const
 {
-    return headers.count(std::string(name));
+    return static_cast<std::size_t>(std::count_if(m_fields.begin(), m_fields.begin() + static_cast<std::ptrdiff_t>(m_fieldCount),
+                                                  [&](const auto& field) { return sameName(field.first, name); }));
 }
 
 bool HttpRequest::has_param(std::string_view key) const

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <map>
 #include <regex>
 #include <string>
 #include <string_view>
@@ -14,11 +13,6 @@ namespace plenora::server {
 // first written with (those of cpp-httplib), so that they read the same on this server.
 class HttpRequest {
 public:
-    // Orders header names without regard to case; fields of one name keep the order they came in.
-    struct NameOrder {
-        bool operator()(const std::string& a, const std::string& b) const;
-    };
-    using Headers = std::multimap<std::string, std::string, NameOrder>;
 
     std::string method;
     // The decoded path of the target, without its query.
@@ -28,11 +22,13 @@ public:
     std::string remote_addr;
     // The groups of the route's pattern, matched against `path`.
     std::smatch matches;
-    Headers headers;
 
     // Splits the target into `path` and query parameters, decoding both.
     void setTarget(std::string_view target);
     void addHeader(std::string_view name, std::string_view value);
+    // Empties the request for the next one on its connection (same peer), keeping the room its
+    // fields took, so that the next request's fields are mostly stored without allocating.
+    void recycle();
 
     // `index` counts the fields of that name in the order they came. The empty text when there
     // is no such field.
@@ -44,6 +40,10 @@ public:
     std::string get_param_value(std::string_view key) const;
 
 private:
+    // The header fields in the order they came; those from m_fieldCount on are room kept from
+    // an earlier request.
+    std::vector<std::pair<std::string, std::string>> m_fields;
+    std::size_t m_fieldCount = 0;
     std::vector<std::pair<std::string, std::string>> m_params;
 };
 

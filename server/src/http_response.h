@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -15,7 +16,8 @@ namespace plenora::server {
 struct HttpResponse {
     int status = 200;
     std::vector<std::pair<std::string, std::string>> headers;
-    std::string contentType;
+    // A constant's text, which outlives every response.
+    std::string_view contentType;
     std::string body;
     // A body the reply cache keeps, sent from there without a copy: in place of `body` when set.
     std::shared_ptr<const std::string> keptBody;
@@ -24,10 +26,11 @@ struct HttpResponse {
     std::optional<User> eventStreamUser;
 
     void set_header(std::string name, std::string value) { headers.emplace_back(std::move(name), std::move(value)); }
-    void set_content(std::string content, std::string type)
+    // The type is a constant's text (GzipCoding::contentType), never a string of the moment.
+    void set_content(std::string content, const char* constantType)
     {
         body = std::move(content);
-        contentType = std::move(type);
+        contentType = constantType;
     }
 };
 

@@ -10,8 +10,9 @@
 #include <boost/asio/post.hpp>
 #include <boost/asio/write.hpp>
 #include <boost/beast/http/error.hpp>
-#include <boost/beast/http/write.hpp>
+#include <boost/beast/http/status.hpp>
 
+#include <array>
 #include <charconv>
 
 namespace plenora::server {
@@ -24,6 +25,9 @@ namespace {
 
 // Read at most this much at a time; a header section is parsed once whole, within its limit.
 constexpr std::size_t readBytes = 16 * 1024;
+// What a connection waiting for its next request reads into: enough for a usual request, and
+// little enough to keep for each of many idle connections. A longer one is read on at readBytes.
+constexpr std::size_t idleReadBytes = 1024;
 
 constexpr std::string_view continueLine = "HTTP/1.1 100 Continue\r\n\r\n";
 
@@ -95,8 +99,13 @@ void HttpSession::stop()
 
 void HttpSession::nextRequest()
 {
-    m_parser.emplace();
-    m_parser->request().remote_addr = m_peer;
+    if (m_parser) {
+        HttpRequest previous = std::move(m_parser->request());
+        m_parser.emplace(std::move(previous));
+    } else {
+        m_parser.emplace();
+        m_parser->request().remote_addr = m_peer;
+    }
     m_route = nullptr;
     if (m_buffer.size() > 0) {
         m_state = State::Header;
@@ -111,23 +120,12 @@ void HttpSession::nextRequest()
 
 void HttpSession::read()
 {
-    // An idle connection holds no buffer: its bytes are read once they are there.
-    if (m_state == State::Idle && m_buffer.size() == 0) {
+    // An idle connection keeps a small buffer only: what a long request or body needed is given
+    // back.
+    const bool idle = m_state == State::Idle && m_buffer.size() == 0;
+    if (idle && m_buffer.capacity() > idleReadBytes)
         m_buffer.shrink_to_fit();
-        m_socket.async_wait(asio::ip::tcp::socket::wait_read, [self = shared_from_this()](const error_code& error) {
-            if (error)
-                self->close();
-            else if (self->m_state == State::Idle)
-                self->readSome();
-        });
-        return;
-    }
-    readSome();
-}
-
-void HttpSession::readSome()
-{
-    m_socket.async_read_some(m_buffer.prepare(readBytes),
+    m_socket.async_read_some(m_buffer.prepare(idle ? idleReadBytes : readBytes),
                              [self = shared_from_this()](const error_code& error, std::size_t bytes) {
                                  self->onRead(error, bytes);
                              });
@@ -295,29 +293,48 @@ void HttpSession::respond(HttpResponse response)
     const bool head = m_parser && m_parser->request().method == "HEAD";
     const bool keepAlive = m_parser && m_parser->is_header_done() && m_parser->keep_alive() && !m_bodyUnread
         && !m_stopping;
-    auto& reply = m_reply.emplace(static_cast<http::status>(response.status), 11);
-    for (auto& [name, value] : response.headers)
-        reply.insert(name, value);
-    if (!response.contentType.empty())
-        reply.set(http::field::content_type, response.contentType);
-    m_replyBody = response.keptBody ? std::move(response.keptBody)
-                                    : std::make_shared<const std::string>(std::move(response.body));
-    reply.body() = {m_replyBody->data(), m_replyBody->size()};
-    reply.keep_alive(keepAlive);
-    reply.prepare_payload();
-    if (head)
-        reply.body() = {};
+    m_replyBody = std::move(response.keptBody);
+    m_ownBody = std::move(response.body);
+    const std::string_view body = m_replyBody ? std::string_view(*m_replyBody) : std::string_view(m_ownBody);
+    writeHead(response, body.size(), keepAlive);
+    const std::array<asio::const_buffer, 2> bytes{asio::buffer(m_head),
+                                                  head ? asio::const_buffer() : asio::buffer(body.data(), body.size())};
     m_state = State::Writing;
     setDeadline(Clock::now() + HttpLimits::writeTimeout);
-    http::async_write(m_socket, reply, [self = shared_from_this(), keepAlive](const error_code& error, std::size_t) {
+    asio::async_write(m_socket, bytes, [self = shared_from_this(), keepAlive](const error_code& error, std::size_t) {
         self->onWritten(error, keepAlive);
     });
 }
 
+void HttpSession::writeHead(const HttpResponse& response, std::size_t bodyBytes, bool keepAlive)
+{
+    // The fields in the order the route gave them, then the type, the end of the connection
+    // and the length, as Beast's serializer writes a message built so.
+    const auto status = static_cast<http::status>(response.status);
+    const auto reason = http::obsolete_reason(status);
+    m_head.assign("HTTP/1.1 ").append(std::to_string(response.status)).append(" ").append(reason.data(), reason.size());
+    m_head.append("\r\n");
+    const auto field = [this](std::string_view name, std::string_view value) {
+        m_head.append(name).append(": ").append(value).append("\r\n");
+    };
+    for (const auto& [name, value] : response.headers)
+        field(name, value);
+    if (!response.contentType.empty())
+        field("Content-Type", response.contentType);
+    if (!keepAlive)
+        field("Connection", "close");
+    // Replies that may not have a body say nothing of its length.
+    const auto kind = http::to_status_class(status);
+    if (kind != http::status_class::informational && status != http::status::no_content
+        && status != http::status::not_modified)
+        field("Content-Length", std::to_string(bodyBytes));
+    m_head.append("\r\n");
+}
+
 void HttpSession::onWritten(const error_code& error, bool keepAlive)
 {
-    m_reply.reset();
     m_replyBody.reset();
+    m_ownBody = std::string();
     if (m_state == State::Closed)
         return;
     if (error) {

@@ -9,8 +9,6 @@
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/thread_pool.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
-#include <boost/beast/http/message.hpp>
-#include <boost/beast/http/span_body.hpp>
 
 #include <chrono>
 #include <memory>
@@ -47,7 +45,6 @@ private:
     using Clock = std::chrono::steady_clock;
 
     void read();
-    void readSome();
     void onRead(const boost::beast::error_code& error, std::size_t bytes);
     // Feeds the parser what has come; reads more, or moves on once a part is whole.
     void parse();
@@ -57,6 +54,8 @@ private:
     void dispatch();
     void respond(HttpResponse response);
     void refuse(int status, bool leavesBodyUnread);
+    // The status line and fields of the reply, into m_head.
+    void writeHead(const HttpResponse& response, std::size_t bodyBytes, bool keepAlive);
     void onWritten(const boost::beast::error_code& error, bool keepAlive);
     void nextRequest();
     // Sends no more, then drops what the client still sends until it closes or lingerTimeout.
@@ -74,9 +73,11 @@ private:
     Services m_services;
     boost::beast::flat_buffer m_buffer;
     std::optional<RequestParser> m_parser;
-    // The reply being written, and the bytes of its body, which it points to.
-    std::optional<boost::beast::http::response<boost::beast::http::span_body<const char>>> m_reply;
+    // The reply being written: its status line and fields, kept with their room for the next
+    // reply, and its body, either kept by the reply cache or the response's own.
+    std::string m_head;
     std::shared_ptr<const std::string> m_replyBody;
+    std::string m_ownBody;
     const RouteTable::Route* m_route = nullptr;
     std::string m_peer;
     State m_state = State::Idle;

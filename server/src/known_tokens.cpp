@@ -4,30 +4,28 @@
 
 namespace plenora::server {
 
-std::optional<User> KnownTokens::find(const std::string& tokenHash) const
+std::shared_ptr<const KnownTokens::Check> KnownTokens::find(const std::string& tokenHash) const
 {
     const std::shared_lock lock(m_mutex);
-    const auto found = m_users.find(tokenHash);
-    if (found == m_users.end())
-        return std::nullopt;
-    return found->second;
+    const auto found = m_checks.find(tokenHash);
+    return found == m_checks.end() ? nullptr : found->second;
 }
 
-void KnownTokens::remember(const std::string& tokenHash, const User& user)
+void KnownTokens::remember(const std::string& tokenHash, Check check)
 {
-    User kept = user;
-    // Its revision is old by the next request: a cached reply needs the database's.
-    kept.dataRevision = 0;
+    if (!check.mark)
+        check.grant.user.dataRevision = 0;
+    auto kept = std::make_shared<const Check>(std::move(check));
     const std::lock_guard lock(m_mutex);
-    if (m_users.size() >= m_capacity && !m_users.contains(tokenHash))
-        m_users.clear();
-    m_users.insert_or_assign(tokenHash, std::move(kept));
+    if (m_checks.size() >= m_capacity && !m_checks.contains(tokenHash))
+        m_checks.clear();
+    m_checks.insert_or_assign(tokenHash, std::move(kept));
 }
 
 void KnownTokens::forget(const std::string& tokenHash)
 {
     const std::lock_guard lock(m_mutex);
-    m_users.erase(tokenHash);
+    m_checks.erase(tokenHash);
 }
 
 } // namespace plenora::server

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "change_feed.h"
+#include "commit_mark.h"
 #include "joined_transaction.h"
 #include "deferred_token_check.h"
 #include "pg_change_listener.h"
@@ -122,6 +123,11 @@ public:
     {
         return retried(std::nullopt, work, true);
     }
+
+    // Other instances' commits reach this one only some time after they are acknowledged
+    // (PgChangeListener): nothing here tells at once that none happened, so every request asks
+    // the database.
+    std::optional<CommitMark> commitMark() const { return std::nullopt; }
 
     static constexpr int maximumAttempts = 5;
     // A request's transactions check its token themselves (DeferredTokenCheck).

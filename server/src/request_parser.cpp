@@ -10,8 +10,9 @@ namespace plenora::server {
 
 namespace http = boost::beast::http;
 
-RequestParser::RequestParser()
+RequestParser::RequestParser(HttpRequest recycled) : m_request(std::move(recycled))
 {
+    m_request.recycle();
     header_limit(static_cast<std::uint32_t>(HttpLimits::maximumHeaderBytes));
     // The body's size is checked as it is decoded, and against the route first: a refused
     // request is answered without its body being read at all.

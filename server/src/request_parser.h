@@ -19,7 +19,8 @@ public:
     using error_code = boost::beast::error_code;
     using string_view = boost::beast::string_view;
 
-    RequestParser();
+    // Reads into `recycled` (HttpRequest::recycle), or a new request.
+    explicit RequestParser(HttpRequest recycled = {});
 
     HttpRequest& request() { return m_request; }
     // Why the parse stopped, as the status to answer (400 for what is merely malformed);

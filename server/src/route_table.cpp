@@ -17,15 +17,25 @@ namespace plenora::server {
 void RouteTable::add(std::string method, const std::string& pattern, bool needsToken, bool readsBody, Handler handler,
                      AtOnceHandler atOnce)
 {
-    m_routes.push_back(
-        Route{std::move(method), std::regex(pattern), needsToken, readsBody, std::move(handler), std::move(atOnce)});
+    const auto special = pattern.find_first_of(".[]{}()*+?^$|\\");
+    m_routes.push_back(Route{std::move(method), std::regex(pattern), pattern.substr(0, special),
+                             special == std::string::npos, needsToken, readsBody, std::move(handler),
+                             std::move(atOnce)});
 }
 
 const RouteTable::Route* RouteTable::find(HttpRequest& request) const
 {
     const std::string& method = request.method == "HEAD" ? std::string("GET") : request.method;
     for (const auto& route : m_routes) {
-        if (route.method == method && std::regex_match(request.path, request.matches, route.pattern))
+        if (route.method != method || !request.path.starts_with(route.literalPrefix))
+            continue;
+        if (route.isLiteral) {
+            if (request.path.size() != route.literalPrefix.size())
+                continue;
+            request.matches = std::smatch();
+            return &route;
+        }
+        if (std::regex_match(request.path, request.matches, route.pattern))
             return &route;
     }
     request.matches = std::smatch();
@@ -40,25 +50,36 @@ void RouteTable::get(const std::string& pattern, UserHandler handler)
 void RouteTable::cachedGet(const std::string& pattern, CacheKey cacheKey, UserHandler handler)
 {
     const auto keyOf = [cacheKey](const HttpRequest& request, const User& user) {
-        return std::to_string(user.id) + '\n' + request.path + '\n' + cacheKey();
+        std::string key = std::to_string(user.id);
+        // With room for the coding that sendCached adds.
+        key.reserve(key.size() + request.path.size() + 32);
+        key.append("\n").append(request.path).append("\n").append(cacheKey());
+        return key;
     };
-    // A kept reply costs one query of the token and its user's revision: where the store
-    // answers that without waiting, it is sent from the thread that read the request.
+    // A kept reply needs the token's user and revision: known from an earlier request while
+    // nothing was committed since, else one query, and where the store answers either without
+    // waiting, the reply is sent from the thread that read the request.
     AtOnceHandler atOnce = [this, keyOf](const HttpRequest& request, HttpResponse& response) {
         const std::string_view token = bearerToken(request);
         if (!AccessToken::isWellFormed(token))
             return false;
         try {
             const std::string tokenHash = AccessToken::digest(token);
-            const auto lookup = m_accounts.userByAccessTokenAtOnce(tokenHash, issuedSince());
+            const std::string since = issuedSince();
+            const auto mark = m_accounts.commitMark();
+            if (const auto known = vouchedCheck(tokenHash, mark, since))
+                return sendCached(request, keyOf(request, known->grant.user), known->grant.user, response);
+            const auto lookup = m_accounts.grantOfTokenAtOnce(tokenHash, since);
             if (!lookup)
                 return false;
-            if (!lookup->user) {
+            if (!lookup->grant) {
                 m_knownTokens.forget(tokenHash);
                 answer(response, [] { throw unauthorized(); });
                 return true;
             }
-            return sendCached(request, keyOf(request, *lookup->user), *lookup->user, response);
+            rememberGrant(tokenHash, *lookup->grant, mark);
+            const User& user = lookup->grant->user;
+            return sendCached(request, keyOf(request, user), user, response);
         } catch (const std::exception&) {
             // The handler asks again, and answers the failure in its envelope.
             response = HttpResponse();
@@ -96,16 +117,19 @@ void RouteTable::cachedGet(const std::string& pattern, CacheKey cacheKey, UserHa
     }, std::move(atOnce));
 }
 
-bool RouteTable::sendCached(const HttpRequest& request, const std::string& key, const User& user,
+bool RouteTable::sendCached(const HttpRequest& request, std::string key, const User& user,
                             HttpResponse& response)
 {
     // The compressed body is kept beside the plain one, under a key of its own.
     const bool packs = GzipCoding::isAcceptedBy(request.get_header_value("Accept-Encoding"));
     if (packs) {
-        if (const auto packed = m_cache.find(key + "\ngzip", user.dataRevision)) {
+        static constexpr std::string_view packedSuffix = "\ngzip";
+        key += packedSuffix;
+        if (const auto packed = m_cache.find(key, user.dataRevision)) {
             sendBody(response, 200, packed, true);
             return true;
         }
+        key.resize(key.size() - packedSuffix.size());
     }
     const auto body = m_cache.find(key, user.dataRevision);
     // A plain body that the request would take compressed is compressed by the handler.
@@ -134,8 +158,9 @@ RouteTable::UserHandler RouteTable::keyed(UserHandler handler)
 {
     return [this, handler = std::move(handler)](const HttpRequest& request, const User& user) {
         std::vector<std::string> keys;
-        for (auto [key, end] = request.headers.equal_range(IdempotentWrites::header); key != end; ++key)
-            keys.push_back(key->second);
+        const std::size_t keyCount = request.get_header_value_count(IdempotentWrites::header);
+        for (std::size_t i = 0; i < keyCount; ++i)
+            keys.push_back(request.get_header_value(IdempotentWrites::header, i));
         return m_idempotentWrites.reply(user, request.method + ' ' + request.path, request.body, keys,
                                         [&] { return handler(request, user); });
     };
@@ -183,7 +208,7 @@ Reply RouteTable::replyForUser(const HttpRequest& request, const UserHandler& ha
     if (m_accounts.checksTokensInTransactions() && AccessToken::isWellFormed(token)) {
         const std::string tokenHash = AccessToken::digest(token);
         if (const auto known = m_knownTokens.find(tokenHash)) {
-            if (auto reply = replyWithDeferredCheck(request, handler, tokenHash, *known))
+            if (auto reply = replyWithDeferredCheck(request, handler, tokenHash, known->grant.user))
                 return std::move(*reply);
         }
     }
@@ -243,14 +268,38 @@ User RouteTable::authenticate(const HttpRequest& request)
     const std::string_view token = bearerToken(request);
     if (AccessToken::isWellFormed(token)) {
         const std::string tokenHash = AccessToken::digest(token);
-        if (auto user = m_accounts.userByAccessToken(tokenHash, issuedSince())) {
-            if (m_accounts.checksTokensInTransactions())
-                m_knownTokens.remember(tokenHash, *user);
-            return std::move(*user);
+        const std::string since = issuedSince();
+        const auto mark = m_accounts.commitMark();
+        if (const auto known = vouchedCheck(tokenHash, mark, since))
+            return known->grant.user;
+        if (auto grant = m_accounts.grantOfToken(tokenHash, since)) {
+            rememberGrant(tokenHash, *grant, mark);
+            return std::move(grant->user);
         }
         m_knownTokens.forget(tokenHash);
     }
     throw unauthorized();
+}
+
+std::shared_ptr<const KnownTokens::Check> RouteTable::vouchedCheck(const std::string& tokenHash,
+                                                                   const std::optional<CommitMark>& now,
+                                                                   const std::string& issuedSince) const
+{
+    if (!now)
+        return nullptr;
+    auto known = m_knownTokens.find(tokenHash);
+    if (!known || known->mark != now || known->grant.issuedAt < issuedSince)
+        return nullptr;
+    return known;
+}
+
+void RouteTable::rememberGrant(const std::string& tokenHash, const AccountStore::TokenGrant& grant,
+                               const std::optional<CommitMark>& mark)
+{
+    // Without a mark, a kept grant is only of use to a store that checks tokens in its
+    // transactions.
+    if (mark || m_accounts.checksTokensInTransactions())
+        m_knownTokens.remember(tokenHash, KnownTokens::Check{grant, mark});
 }
 
 ApiError RouteTable::unauthorized()
@@ -317,6 +366,7 @@ void RouteTable::writeReply(const HttpRequest& request, HttpResponse& response, 
 void RouteTable::sendBody(HttpResponse& response, int status, std::string body, bool packed)
 {
     response.status = status;
+    response.headers.reserve(response.headers.size() + 2);
     if (packed)
         response.set_header("Content-Encoding", "gzip");
     // Caches between the server and its clients keep the two forms apart.

@@ -50,6 +50,11 @@ public:
     struct Route {
         std::string method;
         std::regex pattern;
+        // The pattern's text up to its first special character: a path that does not start so
+        // is not tried against the pattern; the whole pattern when it has none, and then only
+        // that very path matches.
+        std::string literalPrefix;
+        bool isLiteral = false;
         // Without a well-formed bearer token the request is refused before its body is read.
         bool needsToken = true;
         // Public reads take no body: one that is sent is left unread.
@@ -91,6 +96,8 @@ public:
     const Route* find(HttpRequest& request) const;
     // The token's user as the database has it now, unless the token is revoked or expired.
     std::optional<User> currentUserOfToken(const std::string& tokenHash);
+    // Told by the logout route once the token is revoked.
+    void forgetToken(const std::string& tokenHash) { m_knownTokens.forget(tokenHash); }
     // The 401 of a request without a token that opens an account.
     static ApiError unauthorized();
 
@@ -113,13 +120,23 @@ private:
              AtOnceHandler atOnce = nullptr);
     // The kept reply of a cached read for the user, in the coding the request accepts, as the
     // response: false when there is none.
-    bool sendCached(const HttpRequest& request, const std::string& key, const User& user, HttpResponse& response);
+    bool sendCached(const HttpRequest& request, std::string key, const User& user, HttpResponse& response);
     Handler withUser(UserHandler handler);
     static Handler withoutUser(PublicHandler handler);
     // The write handler run once per idempotency key.
     UserHandler keyed(UserHandler handler);
-    // The token's user, from the database (a query of its own); throws the 401 otherwise.
+    // The token's user, from what this instance knows (vouchedCheck) or else from the
+    // database (a query of its own); throws the 401 otherwise.
     User authenticate(const HttpRequest& request);
+    // The token's check kept from an earlier request, when the store's mark `now` shows that
+    // nothing was committed since it was read and the token has not aged past its lifetime
+    // (not issued before `issuedSince`): its user and revision then hold without a query.
+    std::shared_ptr<const KnownTokens::Check> vouchedCheck(const std::string& tokenHash,
+                                                           const std::optional<CommitMark>& now,
+                                                           const std::string& issuedSince) const;
+    // Keeps the grant read after the store showed `mark`, where it will be of use.
+    void rememberGrant(const std::string& tokenHash, const AccountStore::TokenGrant& grant,
+                       const std::optional<CommitMark>& mark);
     // Runs the handler for the request's user, checking the token within its transactions
     // when the token is known and the store can, else by authenticate() first.
     Reply replyForUser(const HttpRequest& request, const UserHandler& handler);

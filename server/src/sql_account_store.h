@@ -51,20 +51,20 @@ public:
         });
     }
 
-    std::optional<User> userByAccessToken(const std::string& tokenHash, const std::string& issuedSince) override
+    std::optional<TokenGrant> grantOfToken(const std::string& tokenHash, const std::string& issuedSince) override
     {
         auto db = m_pool.acquire();
-        return userOfToken(*db, tokenHash, issuedSince);
+        return grantOf(*db, tokenHash, issuedSince);
     }
 
-    std::optional<TokenLookup> userByAccessTokenAtOnce(const std::string& tokenHash,
-                                                       const std::string& issuedSince) override
+    std::optional<TokenLookup> grantOfTokenAtOnce(const std::string& tokenHash,
+                                                  const std::string& issuedSince) override
     {
         if constexpr (Pool::readsInProcess) {
             auto db = m_pool.tryAcquire();
             if (!db)
                 return std::nullopt;
-            return TokenLookup{userOfToken(**db, tokenHash, issuedSince)};
+            return TokenLookup{grantOf(**db, tokenHash, issuedSince)};
         } else {
             return std::nullopt;
         }
@@ -79,24 +79,27 @@ public:
 
     bool checksTokensInTransactions() const override { return Pool::checksTokensInTransactions; }
 
+    std::optional<CommitMark> commitMark() const override { return m_pool.commitMark(); }
+
 private:
-    std::optional<User> userOfToken(typename Pool::Connection& db, const std::string& tokenHash,
-                                    const std::string& issuedSince)
+    std::optional<TokenGrant> grantOf(typename Pool::Connection& db, const std::string& tokenHash,
+                                      const std::string& issuedSince)
     {
-        // The revision follows the user's columns.
+        // The revision and the token's date follow the user's columns.
         static const std::string query = "SELECT " + sqlColumnList("users", userColumns) + ", "
             + Pool::userDataRevision
-            + " FROM access_tokens JOIN users ON users.id = access_tokens.user_id"
+            + ", access_tokens.created_at FROM access_tokens JOIN users ON users.id = access_tokens.user_id"
               " WHERE access_tokens.token_hash = ?1 AND access_tokens.created_at >= ?2";
         constexpr int revisionColumn = static_cast<int>(userColumns.size());
+        constexpr int issuedAtColumn = revisionColumn + 1;
         auto row = db.statement(query);
         row.bindBlob(1, tokenHash);
         row.bind(2, issuedSince);
         if (!row.step())
             return std::nullopt;
-        User user = readRecord(row, userColumns);
-        user.dataRevision = row.integer(revisionColumn);
-        return user;
+        TokenGrant grant{readRecord(row, userColumns), row.text(issuedAtColumn)};
+        grant.user.dataRevision = row.integer(revisionColumn);
+        return grant;
     }
 
     Pool& m_pool;

@@ -9,6 +9,8 @@ namespace plenora::server {
 namespace {
 
 constexpr int busyTimeoutMs = 5000;
+// The size of the WAL index's pieces, as SQLite maps them.
+constexpr int walIndexPieceBytes = 32768;
 
 } // namespace
 
@@ -56,6 +58,27 @@ SqliteStatement::Use SqliteConnection::statement(std::string_view sql)
 std::int64_t SqliteConnection::changes() const
 {
     return sqlite3_changes64(m_db);
+}
+
+const volatile void* SqliteConnection::walIndex()
+{
+    // A read opens the WAL, and with it the index, for this connection; a file in another mode
+    // has no index (and asking the VFS for one would create it).
+    statement("SELECT count(*) FROM sqlite_master").step();
+    {
+        auto mode = statement("PRAGMA journal_mode");
+        if (!mode.step() || mode.text(0) != "wal")
+            return nullptr;
+    }
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(m_db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file
+        || !file->pMethods || file->pMethods->iVersion < 2 || !file->pMethods->xShmMap)
+        return nullptr;
+    // Maps nothing anew: the piece is already mapped for this connection, which is given it.
+    volatile void* piece = nullptr;
+    if (file->pMethods->xShmMap(file, 0, walIndexPieceBytes, 0, &piece) != SQLITE_OK)
+        return nullptr;
+    return piece;
 }
 
 SqliteTransaction::SqliteTransaction(SqliteConnection& connection, Kind kind) : m_connection(connection)

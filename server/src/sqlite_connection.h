@@ -26,6 +26,10 @@ public:
     SqliteStatement::Use statement(std::string_view sql);
     // Rows changed by the last INSERT, UPDATE or DELETE (not counting those of triggers).
     std::int64_t changes() const;
+    // The start of the WAL index, the memory that every connection to the file shares, from
+    // any process, as this connection maps it: valid while the connection is open. Nothing
+    // when the file is not in WAL mode or its VFS keeps the index elsewhere.
+    const volatile void* walIndex();
     // Statements run where they are called, so the last one of a write has no round trip to
     // save: the transaction commits when the write's work returns (PgConnection has more).
     void commitWithNextWait() {}

@@ -5,10 +5,15 @@
 namespace plenora::server {
 
 SqliteConnectionPool::SqliteConnectionPool(ChangeFeed& changes, const std::string& path, int size)
-    : m_changes(changes)
+    : m_changes(changes), m_path(path)
 {
     for (int i = 0; i < size; ++i)
         m_idle.push_back(std::make_unique<SqliteConnection>(path));
+}
+
+void SqliteConnectionPool::watchCommits()
+{
+    m_commitWatch = std::make_unique<SqliteCommitWatch>(m_path);
 }
 
 SqliteConnectionPool::Lease SqliteConnectionPool::acquire()

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "change_feed.h"
+#include "commit_mark.h"
 #include "joined_transaction.h"
+#include "sqlite_commit_watch.h"
 #include "sqlite_connection.h"
 
 #include <condition_variable>
@@ -45,6 +47,12 @@ public:
     Lease acquire();
     // A free connection, or nothing when all are leased.
     std::optional<Lease> tryAcquire();
+
+    // Starts seeing commits to the file (SqliteCommitWatch), once it is in WAL mode.
+    void watchCommits();
+    // What has been committed to the file so far, by any process; nothing before
+    // watchCommits() or where the file's commits cannot be seen so.
+    std::optional<CommitMark> commitMark() const { return m_commitWatch ? m_commitWatch->mark() : std::nullopt; }
 
     // Runs work(connection) in a read transaction, which sees one state of the database.
     template <typename Work>
@@ -156,6 +164,8 @@ private:
     }
 
     ChangeFeed& m_changes;
+    const std::string m_path;
+    std::unique_ptr<SqliteCommitWatch> m_commitWatch;
     std::mutex m_writerTurn;
     std::mutex m_mutex;
     std::condition_variable m_released;

@@ -19,8 +19,11 @@ const std::string& ownerOnly(const std::string& path)
 SqliteStore::SqliteStore(const std::string& path, const ServerClock& clock, int poolSize)
     : SqlStore(clock, ownerOnly(path), poolSize)
 {
-    auto db = m_pool.acquire();
-    SqliteSchemaMigrations::apply(*db);
+    {
+        auto db = m_pool.acquire();
+        SqliteSchemaMigrations::apply(*db);
+    }
+    m_pool.watchCommits();
 }
 
 bool SqliteStore::isReachable()

@@ -17,7 +17,8 @@ namespace plenora::server {
 // or not at all. Every call that names an item also takes the id of the user asking, and
 // answers as if the item did not exist when another user owns it. The store applies the
 // hierarchy's rules (cascades, completion); the callers validate the values first. Nothing
-// that several server instances sharing the database must agree on is kept in memory.
+// that several server instances sharing the database must agree on is kept in memory, save
+// what the database shows is unchanged since it was read (AccountStore::commitMark).
 class Store {
 public:
     virtual ~Store() = default;

@@ -27,6 +27,8 @@
 #include "widgets/bundled_image_provider.h"
 #include "widgets/icon_image_provider.h"
 #include "widgets/masked_text_accessible.h"
+#include "widgets/modal_window_accessible.h"
+#include "widgets/popup_accessible.h"
 #include "shell/toast_service.h"
 
 #include <QQmlEngine>
@@ -49,8 +51,11 @@ void AppContext::attachTo(QQmlEngine* engine)
     m_binders.install(*engine);
     engine->addImageProvider(QStringLiteral("icons"), new IconImageProvider);
     engine->addImageProvider(QStringLiteral("bundled"), new BundledImageProvider);
-    // The QML's password fields must never hand their text to assistive technology.
+    // The QML's password fields must never hand their text to assistive technology, and a
+    // modal pop-up hides from it the window behind.
     MaskedTextAccessible::installFactory();
+    ModalWindowAccessible::installFactory();
+    PopupAccessible::installFactory();
 }
 
 AppContext* AppContext::of(const QQmlEngine* engine)

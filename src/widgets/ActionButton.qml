@@ -17,6 +17,7 @@ AbstractButton {
     focusPolicy: Qt.StrongFocus
     padding: 0
     Accessible.role: Accessible.Button
+    Accessible.onPressAction: if (enabled) clicked()
     ToolTip.text: text
     ToolTip.visible: (hovered || visualFocus) && text !== ""
     Accessible.name: accessibleName

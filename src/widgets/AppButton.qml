@@ -33,6 +33,8 @@ Button {
     bottomPadding: 10
     font.weight: Font.DemiBold
     Accessible.name: text
+    // A screen reader or switch access presses through here, not with keys.
+    Accessible.onPressAction: if (enabled) clicked()
     Keys.onReturnPressed: control.clicked()
     Keys.onEnterPressed: control.clicked()
 

@@ -59,6 +59,7 @@ ComboBox {
         required property int index
         width: control.width
         highlighted: control.highlightedIndex === index
+        Accessible.onPressAction: clicked()
         // A list of plain texts shows each text; a list of records shows its `textRole` member.
         text: control.textRole.length > 0 ? modelData[control.textRole] : modelData
         contentItem: Label {

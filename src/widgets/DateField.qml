@@ -20,6 +20,7 @@ AbstractButton {
     text: caption
     Accessible.role: Accessible.Button
     Accessible.name: caption + " : " + (dateText !== "" ? dateText : hint)
+    Accessible.onPressAction: if (enabled) clicked()
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
 

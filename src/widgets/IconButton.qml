@@ -17,6 +17,7 @@ AbstractButton {
     hoverEnabled: true
     focusPolicy: Qt.StrongFocus
     Accessible.role: Accessible.Button
+    Accessible.onPressAction: if (enabled) clicked()
     ToolTip.text: text
     ToolTip.visible: (hovered || visualFocus) && text !== ""
     Accessible.name: accessibleName

@@ -30,6 +30,7 @@ Menu {
         property color tint: Theme.isDark ? "white" : Theme.onSurface
         implicitHeight: 44
         Accessible.name: text
+        Accessible.onPressAction: if (enabled) triggered()
         Keys.onReturnPressed: triggered()
         Keys.onEnterPressed: triggered()
         background: Rectangle {

@@ -47,6 +47,23 @@ Pressable {
             font.pixelSize: 13
             color: chip.hovered ? Theme.onTertiary : Theme.onTertiaryContainer
         }
+        // Narrow and offline, the count alone in a badge keeps the waiting changes in sight.
+        Rectangle {
+            objectName: "chipPendingBadge"
+            visible: chip.model && chip.compact && chip.model.offline && chip.model.pendingCount > 0
+            implicitWidth: Math.max(20, badgeText.implicitWidth + 10)
+            implicitHeight: 20
+            radius: 10
+            color: chip.hovered ? Theme.onTertiary : Theme.onTertiaryContainer
+            Label {
+                id: badgeText
+                anchors.centerIn: parent
+                text: chip.model ? chip.model.pendingCount : ""
+                font.pixelSize: 12
+                font.weight: Font.DemiBold
+                color: chip.hovered ? Theme.tertiary : Theme.tertiaryContainer
+            }
+        }
         Label {
             visible: chip.model && chip.model.refusedCount > 0
             text: "!"

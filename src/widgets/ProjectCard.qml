@@ -30,6 +30,7 @@ AbstractButton {
     Accessible.role: Accessible.Button
     Accessible.name: name + ", " + progress + " %"
     Accessible.description: description
+    Accessible.onPressAction: if (enabled) clicked()
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
 
@@ -43,7 +44,9 @@ AbstractButton {
             // A shadow tinted with the project's colour.
             shadowColor: Qt.rgba(card.accent.r, card.accent.g, card.accent.b, Theme.isDark ? 0.25 : 0.15)
             shadowOffset: card.hovered ? 6 : 4
-            focused: card.visualFocus
+            // Wherever the keyboard comes from (Tab, the arrows of the list, back from the
+            // project's page), but not for the press that opens the project.
+            focused: card.activeFocus && card.focusReason !== Qt.MouseFocusReason
         }
     }
 

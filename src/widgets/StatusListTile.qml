@@ -37,6 +37,7 @@ AbstractButton {
     Accessible.name: title + ", " + subtitle + (completed ? ", terminé" : "")
     Keys.onReturnPressed: canOpen ? clicked() : toggleRequested()
     Keys.onEnterPressed: canOpen ? clicked() : toggleRequested()
+    Accessible.onPressAction: canOpen ? clicked() : toggleRequested()
     Keys.onSpacePressed: (event) => { event.accepted = true; toggleRequested(); }
     Keys.onDeletePressed: if (canDelete) deleteRequested()
 
@@ -48,9 +49,13 @@ AbstractButton {
         radius: 14
         color: tile.hovered ? Qt.tint(Theme.cardColor, Qt.rgba(tile.accent.r, tile.accent.g, tile.accent.b, 0.05))
                             : Theme.cardColor
-        border.width: tile.visualFocus ? 2 : 1
-        border.color: tile.visualFocus ? tile.accent
-                                       : Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, 0.06)
+        // The ring shows wherever the keyboard comes from (Tab, the arrows of the list, the
+        // page that opens on its first row), but not for a press.
+        readonly property bool showsFocus: tile.activeFocus && tile.focusReason !== Qt.MouseFocusReason
+        objectName: "tileFrame"
+        border.width: showsFocus ? 2 : 1
+        border.color: showsFocus ? tile.accent
+                                 : Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, 0.06)
         // The left border follows the rounded corners: the left edge of a rounded
         // rectangle of the tile's radius, cut to 5 wide.
         Item {

@@ -56,6 +56,8 @@ Item {
                 implicitWidth: 28
                 implicitHeight: 28
                 focusPolicy: Qt.NoFocus
+                Accessible.name: "Fermer"
+                Accessible.onPressAction: clicked()
                 onClicked: ToastService.dismiss()
                 contentItem: Text {
                     text: "✕"

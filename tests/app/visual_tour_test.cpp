@@ -13,6 +13,7 @@
 #include "support/quick_window_fixture.h"
 #include "support/refusing_url.h"
 #include "support/sample_hierarchy.h"
+#include "support/screen_reader.h"
 #include "support/sqlite_file.h"
 #include "support/type_text.h"
 
@@ -28,6 +29,7 @@
 #include <QtQuickTest/quicktest.h>
 #include <QtQml/QQmlExtensionPlugin>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -257,6 +259,13 @@ QList<Scene> projectPageScenes()
     all << list("projects_end", [](QuickWindowFixture& ui) {
         scrollToLastRow(ui, "projectListModel", "projects", ui.find("projectGrid") ? "projectGrid" : "projectColumn");
     });
+    // The keyboard on the second card, reached by Tab and an arrow: its ring shows.
+    all << list("projects_card_keyboard", [](QuickWindowFixture& ui) {
+        ui.find("projectSearch")->forceActiveFocus(Qt::TabFocusReason);
+        for (int tab = 0; tab < 10 && ui.window.activeFocusItem()->objectName() != u"projectCard"; ++tab)
+            QTest::keyClick(&ui.window, Qt::Key_Tab);
+        QTest::keyClick(&ui.window, ui.find("projectGrid") ? Qt::Key_Right : Qt::Key_Down);
+    });
     all << list("projects_no_result", [](QuickWindowFixture& ui) {
         ui.click(ui.find("projectSearch"));
         typeText(&ui.window, QStringLiteral("ZZZ"));
@@ -373,6 +382,11 @@ QList<Scene> projectPageScenes()
     }
     all << detail("detail_subaction_end", subActionPage(),
                   [](QuickWindowFixture& ui) { scrollToLastRow(ui, "itemDetailModel", "rows", "itemRows"); });
+    // The keyboard on the second row, as the page opened on its first row and an arrow moved it.
+    all << detail("detail_subaction_row_keyboard", subActionPage(), [](QuickWindowFixture& ui) {
+        call(ui, "itemDetailScreen", "focusContent");
+        QTest::keyClick(&ui.window, Qt::Key_Down);
+    });
     all << detail("detail_project_empty", emptyProjectPage());
     Scene pageFailed = detail("detail_subaction_error", subActionPage());
     pageFailed.served = [](FakeHttpServer& server) {
@@ -823,35 +837,105 @@ private:
     std::unique_ptr<QuickWindowFixture> m_ui;
 };
 
-// What a screen reader would trip over in the accessibility tree under `node`, as it walks
-// it: a control (a node offered as focusable, or one whose role a user acts on: a button, a
-// scroll bar, an entry of a list, a cell) without a name, described by its role and the
-// objectName of its item.
-void collectStumbles(QAccessibleInterface* node, QStringList& stumbles, int& focusable, int depth = 0)
+// The item of the pop-up (a dialog, a drop-down list, a drawer) that `item` is drawn in, or
+// nothing for an item of the page.
+QQuickItem* popupItemOf(QQuickItem* item)
 {
-    if (!node || !node->isValid() || node->state().invisible || depth > 200)
-        return;
-    const auto describe = [node](const char* problem) {
-        return QStringLiteral("%1 %2 \"%3\"").arg(QLatin1String(problem)).arg(int(node->role()))
-            .arg(node->object() ? node->object()->objectName() : QString());
-    };
-    const QAccessible::State state = node->state();
-    // Qt Quick 6.4 offers every text as focusable, whatever it is set to: only controls count.
-    static const QList<QAccessible::Role> kTexts = {QAccessible::StaticText, QAccessible::Heading,
-                                                    QAccessible::AlertMessage};
-    static const QList<QAccessible::Role> kControls = {
-        QAccessible::PushButton, QAccessible::CheckBox,   QAccessible::RadioButton, QAccessible::ComboBox,
-        QAccessible::EditableText, QAccessible::ScrollBar, QAccessible::Slider,    QAccessible::SpinBox,
-        QAccessible::PageTab,    QAccessible::MenuItem,   QAccessible::ListItem,    QAccessible::Cell};
-    if ((state.focusable && !kTexts.contains(node->role())) || kControls.contains(node->role())) {
-        ++focusable;
-        const QString name = node->text(QAccessible::Name).trimmed();
-        if (name.isEmpty())
-            stumbles << describe("unnamed");
-    }
-    for (int i = 0; i < node->childCount(); ++i)
-        collectStumbles(node->child(i), stumbles, focusable, depth + 1);
+    while (item && !item->inherits("QQuickPopupItem"))
+        item = item->parentItem();
+    return item;
 }
+
+bool isModalPopupItem(const QQuickItem* popupItem)
+{
+    const QObject* popup = popupItem ? popupItem->parent() : nullptr;
+    return popup && popup->inherits("QQuickPopup") && popup->property("modal").toBool();
+}
+
+// Whether a modal pop-up is shown in `item` or an item inside it.
+bool showsModalPopup(QQuickItem* item)
+{
+    if (!item->isVisible())
+        return false;
+    if (item->inherits("QQuickPopupItem") && isModalPopupItem(item))
+        return true;
+    const QList<QQuickItem*> children = item->childItems();
+    return std::any_of(children.begin(), children.end(), showsModalPopup);
+}
+
+// What a screen reader would trip over in the accessibility tree of a window, as it walks it:
+// - a control (a node offered as focusable, or one whose role a user acts on: a button, a
+//   scroll bar, an entry of a list, a cell) without a name;
+// - a label (a text, a heading, an alert) that takes the keyboard on Tab: Qt Quick 6.4 offers
+//   every text as focusable to screen readers, so what counts is what the item does;
+// - while a modal pop-up is shown, anything of the page behind it, and, while the keyboard is
+//   in a modal pop-up, anything of another modal pop-up beneath it (what nobody can reach);
+// - a modal pop-up that does not say it is modal.
+// Each is described by its problem, its role and the objectName of its item.
+class AccessibilityWalk {
+public:
+    explicit AccessibilityWalk(QQuickWindow& window)
+        : m_modalShown(showsModalPopup(window.contentItem()))
+    {
+        QQuickItem* focusPopup = popupItemOf(window.activeFocusItem());
+        m_keyboardModal = isModalPopupItem(focusPopup) ? focusPopup : nullptr;
+        visit(QAccessible::queryAccessibleInterface(&window), 0);
+    }
+
+    const QStringList& stumbles() const { return m_stumbles; }
+    int controls() const { return m_controls; }
+    bool modalShown() const { return m_modalShown; }
+    // Whether the walk met a pop-up that reports the modal state.
+    bool metModalState() const { return m_metModalState; }
+
+private:
+    void visit(QAccessibleInterface* node, int depth)
+    {
+        if (!node || !node->isValid() || node->state().invisible || depth > 200)
+            return;
+        const auto describe = [node](const char* problem) {
+            return QStringLiteral("%1 %2 \"%3\"").arg(QLatin1String(problem)).arg(int(node->role()))
+                .arg(node->object() ? node->object()->objectName() : QString());
+        };
+        const QAccessible::State state = node->state();
+        static const QList<QAccessible::Role> kLabels = {QAccessible::StaticText, QAccessible::Heading,
+                                                         QAccessible::AlertMessage};
+        static const QList<QAccessible::Role> kControls = {
+            QAccessible::PushButton, QAccessible::CheckBox,   QAccessible::RadioButton, QAccessible::ComboBox,
+            QAccessible::EditableText, QAccessible::ScrollBar, QAccessible::Slider,    QAccessible::SpinBox,
+            QAccessible::PageTab,    QAccessible::MenuItem,   QAccessible::ListItem,    QAccessible::Cell};
+        auto* item = qobject_cast<QQuickItem*>(node->object());
+        if (kLabels.contains(node->role())) {
+            if (item && item->activeFocusOnTab())
+                m_stumbles << describe("focusable label");
+        } else if (state.focusable || kControls.contains(node->role())) {
+            ++m_controls;
+            if (node->text(QAccessible::Name).trimmed().isEmpty())
+                m_stumbles << describe("unnamed");
+        }
+        if (item) {
+            QQuickItem* popupItem = popupItemOf(item);
+            if (m_modalShown && !popupItem)
+                m_stumbles << describe("behind a modal pop-up");
+            else if (m_keyboardModal && popupItem != m_keyboardModal && isModalPopupItem(popupItem))
+                m_stumbles << describe("beneath the modal pop-up with the keyboard");
+            if (popupItem == item && isModalPopupItem(item)) {
+                if (state.modal)
+                    m_metModalState = true;
+                else
+                    m_stumbles << describe("modal pop-up not reported modal");
+            }
+        }
+        for (int i = 0; i < node->childCount(); ++i)
+            visit(node->child(i), depth + 1);
+    }
+
+    const bool m_modalShown;
+    QQuickItem* m_keyboardModal = nullptr;
+    QStringList m_stumbles;
+    int m_controls = 0;
+    bool m_metModalState = false;
+};
 
 // Whether this process takes the tour's `row`-th row (counted from 0 over one test
 // function's rows). PLENORA_TOUR_SHARE="k/n" takes every n-th row from the k-th (1 ≤ k ≤ n),
@@ -934,9 +1018,10 @@ private slots:
         QVERIFY(picture.save(file));
     }
 
-    // Every scene of the tour once, in light mode and French: each control that takes the
-    // keyboard focus must have a name for a screen reader.
-    void everyFocusableControlHasAnAccessibleName_data()
+    // Every scene of the tour once, in light mode and French, walked as a screen reader walks
+    // it: each control has a name, no label takes the keyboard, and a modal pop-up hides the
+    // page behind it (and says it is modal).
+    void aScreenReaderFindsNothingToTripOver_data()
     {
         QTest::addColumn<int>("scene");
         const QList<Scene> all = scenes();
@@ -946,21 +1031,31 @@ private slots:
         }
     }
 
-    void everyFocusableControlHasAnAccessibleName()
+    void aScreenReaderFindsNothingToTripOver()
     {
+        // Scenes that show a modal pop-up: the walk must see it open, or it would not check
+        // what it hides.
+        static const QStringList kModalScenes = {
+            "dashboard_task_dialog", "dashboard_task_dialog_no_projects", "project_form_new",
+            "project_form_type_list", "project_form_date_picker", "project_delete_confirm",
+            "action_form_new", "task_form_edit_overdue", "task_form_date_picker", "action_complete_confirm",
+            "task_delete_confirm", "data_import_confirm", "login_server_dialog", "login_server_dialog_invalid",
+            "unlock_logout_confirm", "shell_session_dialog", "shell_language_dialog", "shell_language_list",
+            "shell_navigation_panel", "pending_changes_list", "date_picker_over_dialog"};
         QFETCH(int, scene);
         const Scene shown = scenes().at(scene);
         ShownScene ui(shown, false, QStringLiteral("fr"), shown.narrowOnly ? QSize(700, 900) : QSize(1280, 800));
         if (QTest::currentTestFailed())
             return;
         QVERIFY2(ui.warnings().isEmpty(), qPrintable(ui.warnings().join(QLatin1Char('\n'))));
-        QStringList nameless;
-        int focusable = 0;
-        collectStumbles(QAccessible::queryAccessibleInterface(&ui.window()), nameless, focusable);
+        const AccessibilityWalk walk(ui.window());
         // Every scene but the splash screen has controls: none found would mean the walk
         // missed the page.
-        QVERIFY(focusable > 0 || shown.name == u"splash");
-        QVERIFY2(nameless.isEmpty(), qPrintable(nameless.join(QStringLiteral("; "))));
+        QVERIFY(walk.controls() > 0 || shown.name == u"splash");
+        QVERIFY2(walk.stumbles().isEmpty(), qPrintable(walk.stumbles().join(QStringLiteral("; "))));
+        if (kModalScenes.contains(shown.name))
+            QVERIFY2(walk.modalShown(), "no modal pop-up shown");
+        QCOMPARE(walk.metModalState(), walk.modalShown());
     }
 
 private:
@@ -972,8 +1067,8 @@ int main(int argc, char* argv[])
     // The software renderer draws the same pictures on every machine, with or without a GPU.
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QGuiApplication app(argc, argv);
-    // As when a screen reader runs: Qt Quick then gives its items their roles and states.
-    QAccessible::setActive(true);
+    // The accessibility tree as a screen reader sees it.
+    actAsScreenReader();
     // The offscreen platform's pointer rests at (10, 10), where it hovers the narrow pages'
     // back button and shows its tooltip in every picture: keep it away from the windows.
     QCursor::setPos(-1000, -1000);

@@ -98,6 +98,30 @@ struct ProjectPages {
         QTest::keyClick(&ui.window, Qt::Key(key), modifiers);
     }
 
+    // The project card that has the keyboard, if one has.
+    QQuickItem* focusedCard() const
+    {
+        QQuickItem* focused = ui.window.activeFocusItem();
+        return focused && focused->objectName() == u"projectCard" ? focused : nullptr;
+    }
+
+    // Whether a project card shows that it has the keyboard, with the ring of its face.
+    static bool showsFocus(QQuickItem* card)
+    {
+        auto* background = card->property("background").value<QQuickItem*>();
+        return background && !background->childItems().isEmpty()
+               && background->childItems().first()->property("focused").toBool();
+    }
+
+    // Tab from the search bar until a project card has the keyboard.
+    QQuickItem* tabToACard()
+    {
+        ui.find(QStringLiteral("projectSearch"))->forceActiveFocus(Qt::TabFocusReason);
+        for (int tab = 0; tab < 10 && !focusedCard(); ++tab)
+            press(Qt::Key_Tab);
+        return focusedCard();
+    }
+
     // Clicks a button of an open dialog once its layout is placed.
     void clickWhenShown(const char* name)
     {
@@ -388,7 +412,8 @@ private slots:
     }
 
     // A detail page opened puts the keyboard on its first row; one opened from a row and
-    // closed (Escape) gives the keyboard back to that row, not to the navigation rail.
+    // closed (Escape) gives the keyboard back to that row, not to the navigation rail. The
+    // row with the keyboard shows it, also once reached by an arrow.
     void aDetailPageTakesTheFocusAndGivesItBackToItsRow()
     {
         ProjectPages pages;
@@ -405,6 +430,10 @@ private slots:
             return focused;
         };
         const auto rowId = [&] { return focusedRow() ? focusedRow()->property("itemId").toLongLong() : -1; };
+        const auto ringShown = [&] {
+            QQuickItem* frame = focusedRow() ? QuickWindowFixture::find(focusedRow(), QStringLiteral("tileFrame")) : nullptr;
+            return frame && frame->property("showsFocus").toBool();
+        };
 
         QTRY_VERIFY(!stack->property("busy").toBool());
         navigator->push(Routes::DetailFrame,
@@ -413,6 +442,7 @@ private slots:
                                                       {"Accueil", "Projets", "Refonte du site web"}));
         QTRY_COMPARE(stack->property("depth").toInt(), 2);
         QTRY_COMPARE(rowId(), kActionId);
+        QVERIFY(ringShown());
         const qint64 opener = kActionId;
 
         pages.press(Qt::Key_Return);
@@ -420,11 +450,85 @@ private slots:
         QTRY_VERIFY(!stack->property("busy").toBool());
         QTRY_VERIFY(focusedRow() && focusedRow()->property("index").toInt() == 0);
         QVERIFY(rowId() != opener);
+        QVERIFY(ringShown());
+        QQuickItem* firstRow = focusedRow();
+        pages.press(Qt::Key_Down);
+        QTRY_VERIFY(focusedRow() && focusedRow() != firstRow);
+        QVERIFY(ringShown());
 
         pages.press(Qt::Key_Escape);
         QTRY_COMPARE(stack->property("depth").toInt(), 2);
         QTRY_VERIFY(!stack->property("busy").toBool());
         QTRY_COMPARE(rowId(), opener);
+        QVERIFY(ringShown());
+    }
+
+    // The project cards take the keyboard: Tab from the search bar reaches the first card,
+    // the arrows go from card to card, the card with the keyboard shows it, and Enter opens
+    // its project. In the grid and in the single column alike.
+    void theCardsTakeTheKeyboard_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("nextKey");
+        QTest::newRow("grid") << QSize(1280, 800) << int(Qt::Key_Right);
+        QTest::newRow("column") << QSize(700, 900) << int(Qt::Key_Down);
+    }
+
+    void theCardsTakeTheKeyboard()
+    {
+        QFETCH(QSize, size);
+        QFETCH(int, nextKey);
+        ProjectPages pages(size);
+        QVERIFY(pages.show(kProjectList));
+        QQuickItem* first = pages.tabToACard();
+        QVERIFY(first);
+        QCOMPARE(first->property("name").toString(), QStringLiteral("Refonte du site web"));
+        QVERIFY(pages.showsFocus(first));
+
+        pages.press(nextKey);
+        QQuickItem* second = pages.focusedCard();
+        QVERIFY(second && second != first);
+        QVERIFY(pages.showsFocus(second));
+        QVERIFY(!pages.showsFocus(first));
+        const QString opened = second->property("name").toString();
+
+        pages.press(Qt::Key_Return);
+        const QList<Navigator::Page>& stack = pages.ui.registry.context.navigator()->stack();
+        QVERIFY(!stack.isEmpty());
+        QCOMPARE(stack.last().arguments.value<DetailFrameArguments>().name, opened);
+    }
+
+    // A project opened from its card and closed (Escape) gives the keyboard back to that
+    // card, which shows it.
+    void aClosedProjectGivesTheFocusBackToItsCard()
+    {
+        ProjectPages pages;
+        Navigator* navigator = pages.ui.registry.context.navigator();
+        navigator->replace(Routes::Dashboard);
+        QQuickItem* stack = pages.ui.show("PageStack {}");
+        QVERIFY(stack);
+        pages.ui.window.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&pages.ui.window));
+        QTRY_VERIFY(!stack->property("busy").toBool());
+        QObject* shell = nullptr;
+        QTRY_VERIFY((shell = stack->findChild<QObject*>(QStringLiteral("shellModel"))) != nullptr);
+        shell->setProperty("currentIndex", 1);
+        QTRY_VERIFY(pages.ui.find("projectGrid") && pages.ui.find("projectGrid")->property("count").toInt() == 10);
+        QQuickTest::qWaitForPolish(&pages.ui.window);
+        QVERIFY(pages.tabToACard());
+        pages.press(Qt::Key_Right);
+        QQuickItem* opener = pages.focusedCard();
+        QVERIFY(opener);
+        const QString name = opener->property("name").toString();
+
+        pages.press(Qt::Key_Return);
+        QTRY_COMPARE(stack->property("depth").toInt(), 2);
+        QTRY_VERIFY(!stack->property("busy").toBool());
+        pages.press(Qt::Key_Escape);
+        QTRY_COMPARE(stack->property("depth").toInt(), 1);
+        QTRY_VERIFY(!stack->property("busy").toBool());
+        QTRY_VERIFY(pages.focusedCard() && pages.focusedCard()->property("name").toString() == name);
+        QVERIFY(pages.showsFocus(pages.focusedCard()));
     }
 
     // A dialog closed gives the keyboard back to the control that opened it.

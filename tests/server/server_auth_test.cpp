@@ -207,6 +207,34 @@ private slots:
         QCOMPARE(server.get("/api/projects", fresh.data()["token"].get<std::string>()).status, 200);
     }
 
+    // A token the server has seen open the account, with nothing written since, is known
+    // without asking the database; it still ends with its lifetime, on every kind of route.
+    void aKnownTokenEndsWithItsLifetime_data()
+    {
+        QTest::addColumn<std::string>("path");
+        QTest::addColumn<int>("ageMinutes");
+        QTest::addColumn<int>("status");
+        constexpr int lifetime = 30 * 24 * 60;
+        for (const std::string path :
+             {"/api/projects", "/api/dashboard/stats", "/api/dashboard/calendar?start_date=2025-06-01&end_date=2025-06-30"}) {
+            QTest::addRow("%s, at the end", path.c_str()) << path << lifetime << 200;
+            QTest::addRow("%s, a minute after the end", path.c_str()) << path << lifetime + 1 << 401;
+        }
+    }
+
+    void aKnownTokenEndsWithItsLifetime()
+    {
+        QFETCH(std::string, path);
+        QFETCH(int, ageMinutes);
+        QFETCH(int, status);
+        TestServer server({.workerThreads = 8, .tokenLifetime = std::chrono::days(30)});
+        const auto token = server.registerUser("Alice", "alice@example.com");
+        for (int i = 0; i < 2; ++i)
+            QCOMPARE(server.get(path, token).status, 200);
+        server.clock().advance(std::chrono::minutes(ageMinutes));
+        QCOMPARE(server.get(path, token).status, status);
+    }
+
     // The token is known to the first instance, which has seen it open the account; logging
     // out through the second closes it for every kind of route on the first, including
     // those that would have stopped before the database, and nothing is changed.

@@ -87,6 +87,39 @@ private slots:
         QVERIFY(stopServer(process));
     }
 
+    // Two processes on one SQLite file answer kept replies from what they know of a token
+    // only while nothing was committed: each sees the other's writes and logouts at once.
+    void processesSharingAFileSeeEachOthersWritesAndLogouts()
+    {
+        QTemporaryDir folder;
+        const QString databasePath = folder.filePath("shared.db");
+        QProcess first;
+        const int firstPort = startServer(first, databasePath);
+        QVERIFY(firstPort > 0);
+        QProcess second;
+        const int secondPort = startServer(second, databasePath);
+        QVERIFY(secondPort > 0);
+        const auto registered = request(firstPort, "POST", "/api/auth/register",
+                                        R"({"name":"Alice","email":"alice@example.com","password":"motdepasse",)"
+                                        R"("password_confirmation":"motdepasse"})");
+        const auto token = registered["data"]["token"].get<std::string>();
+        const auto projects = [&] { return request(firstPort, "GET", "/api/projects", {}, token); };
+        for (int i = 0; i < 2; ++i)
+            QCOMPARE_JSON(projects()["data"]["projects"].size(), 0);
+
+        QCOMPARE_JSON(request(secondPort, "POST", "/api/projects", R"({"name":"Voisin"})", token)["status"], 201);
+        for (int i = 0; i < 2; ++i)
+            QCOMPARE_JSON(projects()["data"]["projects"][0]["name"], "Voisin");
+
+        QCOMPARE_JSON(request(secondPort, "POST", "/api/auth/logout", "{}", token)["status"], 200);
+        QCOMPARE_JSON(projects()["status"], 401);
+        QCOMPARE_JSON(request(firstPort, "GET", "/api/dashboard/stats", {}, token)["status"], 401);
+        first.kill();
+        second.kill();
+        first.waitForFinished(5000);
+        second.waitForFinished(5000);
+    }
+
     void helpExitsSuccessfully()
     {
         QProcess process;

@@ -11,6 +11,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 #ifndef _WIN32
 #include <sys/stat.h>
 #endif
@@ -64,6 +68,40 @@ private slots:
         SqliteConnection connection(path);
         QCOMPARE(pragma(connection, "journal_mode"), std::string("wal"));
         QCOMPARE(pragma(connection, "user_version"), std::to_string(SqliteSchemaMigrations::latestVersion()));
+    }
+
+    // The store's commit mark stays the same while the file is only read, and moves with a
+    // commit from any connection: its own, another store's on the file, or a bare one's.
+    void theCommitMarkMovesWithEveryCommitAndOnlyThen()
+    {
+        QTemporaryDir folder;
+        const std::string path = folder.filePath("marked.db").toStdString();
+        const auto clock = testClock();
+        SqliteStore store(path, clock, 2);
+        SqliteStore other(path, clock, 1);
+        SqliteConnection bare(path);
+        auto& accounts = store.accounts();
+        const auto user = accounts.createUser(NewUser{"Alice", "alice@example.com", "hash"});
+        QVERIFY(user);
+
+        auto mark = accounts.commitMark();
+        QVERIFY(mark);
+        QVERIFY(!accounts.grantOfToken("absent", ""));
+        QVERIFY(other.accounts().credentialsByEmail("alice@example.com"));
+        pragma(bare, "user_version");
+        QCOMPARE(accounts.commitMark(), mark);
+
+        const std::vector<std::pair<const char*, std::function<void()>>> commits{
+            {"own", [&] { accounts.addAccessToken(user->id, "first"); }},
+            {"other store", [&] { other.accounts().revokeAccessToken("first"); }},
+            {"bare connection", [&] { bare.execute("UPDATE users SET name = 'Alicia'"); }},
+        };
+        for (const auto& [who, commit] : commits) {
+            commit();
+            const auto moved = accounts.commitMark();
+            QVERIFY2(moved && moved != mark, who);
+            mark = moved;
+        }
     }
 
     void databaseFilesAreOwnerOnly_data()

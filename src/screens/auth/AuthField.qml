@@ -92,6 +92,7 @@ TextField {
         padding: 9
         // Reachable with Tab but not taken by a click, so a click leaves the caret in the field.
         focusPolicy: Qt.TabFocus
+        Accessible.onPressAction: clicked()
         text: field.hidden ? I18n.tr.t("show_password", "Afficher le mot de passe")
                            : I18n.tr.t("hide_password", "Masquer le mot de passe")
         display: AbstractButton.IconOnly

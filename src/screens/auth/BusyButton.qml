@@ -13,6 +13,7 @@ AbstractButton {
 
     enabled: !busy
     Accessible.name: text
+    Accessible.onPressAction: if (enabled) clicked()
     implicitHeight: 56
     font.pixelSize: 16
     font.weight: Font.DemiBold

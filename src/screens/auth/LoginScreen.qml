@@ -187,6 +187,7 @@ AuthCardPage {
                 Accessible.name: text
                 Keys.onReturnPressed: clicked()
                 Keys.onEnterPressed: clicked()
+                Accessible.onPressAction: clicked()
                 onClicked: {
                     serverDialog.active = true;
                     serverDialog.item.open();

@@ -161,6 +161,7 @@ AuthCardPage {
             padding: 10
             text: I18n.tr.t("use_another_account", "Utiliser un autre compte")
             Accessible.name: text
+            Accessible.onPressAction: clicked()
             onClicked: confirmLogout.open()
             contentItem: Row {
                 spacing: 8

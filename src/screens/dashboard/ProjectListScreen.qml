@@ -33,6 +33,7 @@ Item {
     // One card of the grid or the column. The card itself comes from `cards`.
     component ProjectDelegate: FocusScope {
         id: cell
+        required property int index
         required property var itemId
         required property string name
         required property string type
@@ -43,6 +44,11 @@ Item {
         required property int actionCount
         property real rightGap: 0
         property real bottomGap: 0
+        // The grid or the column that shows the cell.
+        required property Item view
+        readonly property bool isCurrent: view.currentIndex === index
+
+        function makeCurrent() { view.currentIndex = index }
 
         Component.onCompleted: cards.take(cell)
     }
@@ -50,6 +56,7 @@ Item {
     // A card that shows the row of the cell it is put in.
     component CellCard: ProjectCard {
         readonly property Item cell: parent
+        objectName: "projectCard"
         focus: true
         anchors.fill: parent
         anchors.rightMargin: cell ? cell.rightGap : 0
@@ -62,6 +69,9 @@ Item {
         progress: cell ? cell.progress : 0
         actionCount: cell ? cell.actionCount : 0
         onClicked: vm.openProject(cell.itemId)
+        // The card with the keyboard is the view's current one, so that the arrows go on
+        // from it (Tab reaches a card the view has not made current).
+        onActiveFocusChanged: if (activeFocus && cell && !cell.isCurrent) cell.makeCurrent()
         onEditRequested: screen.editProject(cell.itemId)
         onDeleteRequested: vm.deleteProject(cell.itemId)
     }
@@ -179,6 +189,7 @@ Item {
                                 checkable: true
                                 checked: current
                                 Accessible.name: modelData.label
+                                Accessible.onPressAction: triggered()
                                 onTriggered: vm.sortKey = modelData.key
                                 // The icon and the colour mark the current key; no check box.
                                 indicator: null
@@ -249,6 +260,7 @@ Item {
                 ScrollBar.vertical: AppScrollBar {}
                 onContentYChanged: vm.projects.onScroll(contentY - originY, contentHeight - height)
                 delegate: ProjectDelegate {
+                    view: grid
                     width: grid.cellWidth
                     height: grid.cellHeight
                     rightGap: 16
@@ -282,6 +294,7 @@ Item {
                 ScrollBar.vertical: AppScrollBar {}
                 onContentYChanged: vm.projects.onScroll(contentY - originY, contentHeight - height)
                 delegate: ProjectDelegate {
+                    view: column
                     width: column.width
                     height: 232
                 }

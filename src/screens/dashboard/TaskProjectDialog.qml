@@ -52,6 +52,7 @@ AppDialog {
                 text: model.name
                 highlighted: ListView.isCurrentItem && list.activeFocus
                 Accessible.name: model.name
+                Accessible.onPressAction: clicked()
                 onClicked: {
                     dialog.close();
                     dialog.projectChosen(model.itemId);
