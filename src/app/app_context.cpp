@@ -24,6 +24,7 @@
 #include "services/http_server_probe.h"
 #include "services/project_api_service.h"
 #include "services/translation_service.h"
+#include "widgets/bundled_image_provider.h"
 #include "widgets/icon_image_provider.h"
 #include "widgets/masked_text_accessible.h"
 #include "widgets/modal_window_accessible.h"
@@ -49,6 +50,7 @@ void AppContext::attachTo(QQmlEngine* engine)
     engine->setProperty(kEngineProperty, QVariant::fromValue(static_cast<QObject*>(this)));
     m_binders.install(*engine);
     engine->addImageProvider(QStringLiteral("icons"), new IconImageProvider);
+    engine->addImageProvider(QStringLiteral("bundled"), new BundledImageProvider);
     // The QML's password fields must never hand their text to assistive technology, and a
     // modal pop-up hides from it the window behind.
     MaskedTextAccessible::installFactory();

@@ -33,7 +33,6 @@ ChangeFeed::ChangeFeed(QUrl serverBaseUrl, std::unique_ptr<OneShotTimer> retryTi
     , m_retryTimer(std::move(retryTimer))
     , m_silenceTimer(std::move(silenceTimer))
 {
-    m_network.setParent(this);
     connect(m_retryTimer.get(), &OneShotTimer::timeout, this, &ChangeFeed::connectStream);
     connect(m_silenceTimer.get(), &OneShotTimer::timeout, this, [this] {
         if (m_reply)
@@ -114,7 +113,9 @@ void ChangeFeed::connectStream()
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     m_parser.restart();
 
-    QNetworkReply* reply = m_network.get(request);
+    if (!m_network)
+        m_network = new QNetworkAccessManager(this);
+    QNetworkReply* reply = m_network->get(request);
     m_reply = reply;
     connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] {
         if (reply != m_reply)

@@ -98,7 +98,8 @@ private:
     void setConnection(Connection connection);
     void takeRevision(qint64 revision);
 
-    QNetworkAccessManager m_network;
+    // Made when the first stream opens: until a session starts, there is none to hold.
+    QNetworkAccessManager* m_network = nullptr;
     QUrl m_serverBaseUrl;
     QString m_apiToken;
     bool m_running = false;

@@ -6,16 +6,24 @@
 
 ReachabilityMonitor::ReachabilityMonitor(Probe probe, std::unique_ptr<OneShotTimer> timer, NetworkReachability* network,
                                          QObject* parent)
-    : QObject(parent), m_probe(std::move(probe)), m_timer(std::move(timer))
+    : QObject(parent), m_probe(std::move(probe)), m_timer(std::move(timer)), m_network(network)
 {
     m_timer->setParent(this);
     connect(m_timer.get(), &OneShotTimer::timeout, this, &ReachabilityMonitor::probeNow);
-    if (network) {
-        connect(network, &NetworkReachability::changed, this, [this](bool reachable) {
-            if (!m_online && reachable)
-                probeNow();
-        });
-    }
+}
+
+void ReachabilityMonitor::watchNetwork()
+{
+    // The system's word only matters while offline, and asking for it loads Qt's backend
+    // (GLib's or NetworkManager's, with their libraries and threads): not before the server
+    // is first out of reach.
+    if (!m_network || m_watchingNetwork)
+        return;
+    m_watchingNetwork = true;
+    connect(m_network, &NetworkReachability::changed, this, [this](bool reachable) {
+        if (!m_online && reachable)
+            probeNow();
+    });
 }
 
 void ReachabilityMonitor::reportUnreachable()
@@ -57,5 +65,7 @@ void ReachabilityMonitor::setOnline(bool online)
     if (online == m_online)
         return;
     m_online = online;
+    if (!online)
+        watchNetwork();
     emit onlineChanged(online);
 }

@@ -3,6 +3,7 @@
 #include "core/one_shot_timer.h"
 
 #include <QObject>
+#include <QPointer>
 
 #include <chrono>
 #include <functional>
@@ -11,7 +12,7 @@
 // Tells when the server is back after a request found it out of reach: it asks the server's
 // health route 1 s later, then after twice as long each time up to 30 s, and at once when
 // `network` (the system's reachability, where Qt has a backend for it) reports the network
-// there.
+// there; `network` is first listened to when the server is first out of reach.
 class NetworkReachability;
 
 class ReachabilityMonitor : public QObject {
@@ -43,9 +44,12 @@ signals:
 
 private:
     void setOnline(bool online);
+    void watchNetwork();
 
     Probe m_probe;
     std::unique_ptr<OneShotTimer> m_timer;
+    QPointer<NetworkReachability> m_network;
+    bool m_watchingNetwork = false;
     bool m_online = true;
     bool m_probing = false;
     std::chrono::milliseconds m_delay = kFirstDelay;

@@ -10,7 +10,7 @@ Item {
     property string fallbackIcon: "check_circle"
     property real fallbackSize: 50
     property color fallbackColor: "#2196F3"
-    property url source: "qrc:/qt/qml/Plenora/assets/images/favicon.png"
+    property url source: "image://bundled/favicon.png"
 
     SoftShadow {
         anchors.fill: parent

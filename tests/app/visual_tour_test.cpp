@@ -699,9 +699,9 @@ QList<Scene> scenes()
                          QStringLiteral("Erreur de connexion: le serveur ne répond pas"));
                  }};
     all << Scene{"login_server_dialog", "LoginScreen {}",
-                 [](QuickWindowFixture& ui) { invoke(ui, "serverAddressDialog", "open"); }};
+                 [](QuickWindowFixture& ui) { invoke(ui, "changeServerButton", "clicked"); }};
     all << Scene{"login_server_dialog_invalid", "LoginScreen {}", [](QuickWindowFixture& ui) {
-                     invoke(ui, "serverAddressDialog", "open");
+                     invoke(ui, "changeServerButton", "clicked");
                      QTRY_VERIFY(ui.find("serverAddressField") && ui.find("serverAddressField")->hasActiveFocus());
                      typeText(&ui.window, QStringLiteral("pas une adresse"));
                      QTest::keyClick(&ui.window, Qt::Key_Return);

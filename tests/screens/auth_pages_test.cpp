@@ -204,7 +204,8 @@ private slots:
     {
         QuickPageHarness harness;
         QVERIFY(harness.show(Routes::Login));
-        QMetaObject::invokeMethod(harness.find<QObject>("serverAddressDialog"), "open");
+        QVERIFY(!harness.find<QObject>("serverAddressDialog"));
+        harness.click(harness.find("changeServerButton"));
         QQuickItem* field = harness.find("serverAddressField");
         QTRY_VERIFY(field->hasActiveFocus());
         typeText(harness.view.get(), QStringLiteral("pas une adresse"));

@@ -5,6 +5,7 @@
 #include "services/reachability_monitor.h"
 #include "support/manual_one_shot_timer.h"
 
+#include <QMetaMethod>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -38,12 +39,31 @@ private:
     }
 };
 
+// A network that tells whether anyone listens to it.
+class WatchedNetwork : public NetworkReachability {
+public:
+    bool listened() const { return isSignalConnected(QMetaMethod::fromSignal(&NetworkReachability::changed)); }
+};
+
 } // namespace
 
 class ReachabilityMonitorTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // Listening to the system's reachability loads Qt's backend for it: the monitor listens
+    // only once the server has been out of reach.
+    void listensToTheNetworkOnlyOnceOffline()
+    {
+        WatchedNetwork network;
+        ReachabilityMonitor monitor([](QObject*, std::function<void(bool)> done) { done(false); },
+                                    std::make_unique<ManualOneShotTimer>(), &network);
+        monitor.reportAnswered();
+        QVERIFY(!network.listened());
+        monitor.reportUnreachable();
+        QVERIFY(network.listened());
+    }
+
     void probesBackOffFromOneSecondToThirtyAndStopOnceAnswered()
     {
         ProbedMonitor probed;

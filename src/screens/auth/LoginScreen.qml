@@ -19,6 +19,10 @@ AuthCardPage {
         id: viewModel
         objectName: "loginModel"
     }
+    // The address shown under the card; the dialog that changes it has its own.
+    ServerAddressViewModel {
+        id: server
+    }
 
     // What is wrong with the field above it, as the checks or the server put it.
     component FieldError: Label {
@@ -166,7 +170,7 @@ AuthCardPage {
             Text {
                 objectName: "serverLine"
                 anchors.verticalCenter: parent.verticalCenter
-                text: I18n.tr.t("server_line", "Serveur : %1").arg(serverDialog.currentAddress)
+                text: I18n.tr.t("server_line", "Serveur : %1").arg(server.currentAddress)
                 color: "white"
                 opacity: 0.75
                 font.pixelSize: 13
@@ -184,7 +188,10 @@ AuthCardPage {
                 Keys.onReturnPressed: clicked()
                 Keys.onEnterPressed: clicked()
                 Accessible.onPressAction: clicked()
-                onClicked: serverDialog.open()
+                onClicked: {
+                    serverDialog.active = true;
+                    serverDialog.item.open();
+                }
                 contentItem: Text {
                     text: changeServer.text
                     color: "white"
@@ -202,7 +209,12 @@ AuthCardPage {
         }
     ]
 
-    ServerAddressDialog {
+    // Made the first time it is asked for: most sign-ins never open it, and the login page is
+    // the page every start shows. Named by its file, not by its type, so that neither the
+    // dialog nor what it is made of is even compiled before then.
+    Loader {
         id: serverDialog
+        active: false
+        source: "ServerAddressDialog.qml"
     }
 }
