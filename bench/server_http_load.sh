@@ -9,7 +9,7 @@
 #              set-up's file with the server's SQLite settings, by 8 threads taking turns.
 # Every instance serves a SQLite file seeded through its own set-up's API with 100 projects ×
 # 5 actions × 5 sub-actions × 4 tasks, pinned to the processor cores in PLENORA_BENCH_SERVER_CPUS (0,1), wrk
-# to those in PLENORA_BENCH_CLIENT_CPUS (2,3). Loads, with the desktop client's Accept-Encoding:
+# to those in PLENORA_BENCH_CLIENT_CPUS (2,3), one wrk thread each. Loads, with the desktop client's Accept-Encoding:
 # cached GET /api/projects at 64, 1000 and 10000 keep-alive connections, the same with
 # --reply-cache 0 (every request reads the database and builds its JSON) at 64, writes
 # (bench/server_writes.lua) at 64, and last EVENT_STREAMS event streams (5000) of the seeded
@@ -31,6 +31,9 @@ build_dir="${PLENORA_BUILD_DIR:-$root/build}"
 baseline_commit="${PLENORA_BASELINE_COMMIT:-db46aab}"
 server_cpus="${PLENORA_BENCH_SERVER_CPUS:-0,1}"
 client_cpus="${PLENORA_BENCH_CLIENT_CPUS:-2,3}"
+# One wrk thread per client core: at 10000 connections two threads are the bottleneck
+# themselves, and the server's figure would measure wrk.
+client_threads="$(taskset -c "$client_cpus" nproc)"
 duration="${1:-5}"
 repeats="${2:-3}"
 event_streams="${3:-5000}"
@@ -138,7 +141,7 @@ results="$work_dir/results"
 # "load|setup|requests/s|p99 ms|failures" to the results.
 measure() {
   local load="$1" setup="$2" url="$3" connections="$4" script="${5:-}" script_argument="${6:-}"
-  local output="$work_dir/wrk.out" command=(wrk -t2 -c"$connections" -d"${duration}s" --timeout 10s --latency
+  local output="$work_dir/wrk.out" command=(wrk -t"$client_threads" -c"$connections" -d"${duration}s" --timeout 10s --latency
     -H "Authorization: Bearer ${tokens[$setup]}" -H "Accept-Encoding: $accept_encoding")
   if [ -n "$script" ]; then
     command+=(-s "$script" "$url" -- "$script_argument")
@@ -197,7 +200,7 @@ sleep 1
 echo "with ${#idle[@]} idle connections: $(rss "$large_pid")"
 for fd in "${idle[@]}"; do exec {fd}>&-; done
 for burst in 1 2 3 4 5; do
-  taskset -c "$client_cpus" wrk -t2 -c64 -d"${burst_seconds}s" --timeout 10s -H "Authorization: Bearer ${tokens[beast10k]}" \
+  taskset -c "$client_cpus" wrk -t"$client_threads" -c64 -d"${burst_seconds}s" --timeout 10s -H "Authorization: Bearer ${tokens[beast10k]}" \
     -H "Accept-Encoding: $accept_encoding" "http://127.0.0.1:${ports[large]}/api/projects" \
     | awk '/Requests\/sec/ { printf "%s requests/s, ", $2 }'
   sleep 2
