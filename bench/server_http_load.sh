@@ -47,40 +47,11 @@ ulimit -n "$(ulimit -Hn)"
 cmake --build "$build_dir" --target plenora-server plenora-server-seed bare_beast_server bare_sqlite_inserts \
   event_stream_latency >/dev/null
 
-work_dir="$(mktemp -d)"
-baseline_tree="$work_dir/baseline"
-pids=()
-cleanup() {
-  local pid
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; done
-  git -C "$root" worktree remove --force "$baseline_tree" 2>/dev/null || true
-  rm -rf "$work_dir"
-}
-trap cleanup EXIT
+source "$root/bench/server_bench_setup.sh"
 
 echo "== building plenora-server at $baseline_commit (cpp-httplib)"
-git -C "$root" worktree add --detach "$baseline_tree" "$baseline_commit" >/dev/null 2>&1
-launcher=()
-command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
-cmake -S "$baseline_tree" -B "$work_dir/baseline-build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null
-cmake --build "$work_dir/baseline-build" --parallel 4 --target plenora-server >/dev/null
-declare -A binaries=([beast]="$build_dir/server/plenora-server" [httplib]="$work_dir/baseline-build/server/plenora-server")
-
-# Starts a program pinned to the server cores; sets started_port to the port of its ready line.
-started_port=""
-start() {
-  local name="$1"; shift
-  taskset -c "$server_cpus" "$@" >"$work_dir/$name.out" 2>"$work_dir/$name.err" &
-  pids+=($!)
-  local url=""
-  for _ in $(seq 100); do
-    url="$(sed -n 's/^.* listening on //p' "$work_dir/$name.out")"
-    [ -n "$url" ] && break
-    sleep 0.1
-  done
-  [ -n "$url" ] || { echo "$name did not start: $(head -c 300 "$work_dir/$name.err")" >&2; return 1; }
-  started_port="${url##*:}"
-}
+build_baseline
+declare -A binaries=([beast]="$build_dir/server/plenora-server" [httplib]="$baseline_binary")
 
 # Seeds a database with a set-up's own binary, so that each reads a file of its own schema:
 # sets the set-up's token and ids file (bench/server_writes.lua), and keeps the seeded

@@ -30,47 +30,23 @@ command -v wrk >/dev/null || { echo "wrk is missing: apt-get install wrk (script
 [ -d "$build_dir" ] || "$root/scripts/build.sh"
 cmake --build "$build_dir" --target plenora-server plenora-server-seed >/dev/null
 
-work_dir="$(mktemp -d)"
-baseline_tree="$work_dir/baseline"
-pids=()
-cleanup() {
-  local pid
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; done
-  git -C "$root" worktree remove --force "$baseline_tree" 2>/dev/null || true
-  rm -rf "$work_dir"
-}
-trap cleanup EXIT
+source "$root/bench/server_bench_setup.sh"
 
 echo "== building plenora-server at $baseline_commit"
-git -C "$root" worktree add --detach "$baseline_tree" "$baseline_commit" >/dev/null 2>&1
-launcher=()
-command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
-cmake -S "$baseline_tree" -B "$work_dir/baseline-build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null
-cmake --build "$work_dir/baseline-build" --parallel 4 --target plenora-server >/dev/null
-declare -A binaries=([this]="$build_dir/server/plenora-server" [baseline]="$work_dir/baseline-build/server/plenora-server")
+build_baseline
+declare -A binaries=([this]="$build_dir/server/plenora-server" [baseline]="$baseline_binary")
 setups=(this baseline)
 
-# Starts a set-up's server pinned to the server cores; sets started_port from its ready line.
-started_port=""
-start() {
+# Starts a set-up's server, without reply cache, on its own database.
+start_setup() {
   local name="$1" setup="$2"
-  taskset -c "$server_cpus" "${binaries[$setup]}" --listen 127.0.0.1:0 --db "$work_dir/$setup.db" --reply-cache 0 \
-    >"$work_dir/$name.out" 2>"$work_dir/$name.err" &
-  pids+=($!)
-  local url=""
-  for _ in $(seq 100); do
-    url="$(sed -n 's/^.* listening on //p' "$work_dir/$name.out")"
-    [ -n "$url" ] && break
-    sleep 0.1
-  done
-  [ -n "$url" ] || { echo "$name did not start: $(head -c 300 "$work_dir/$name.err")" >&2; return 1; }
-  started_port="${url##*:}"
+  start "$name" "${binaries[$setup]}" --listen 127.0.0.1:0 --db "$work_dir/$setup.db" --reply-cache 0
 }
 
 declare -A ports tokens
 echo "== seeding each set-up: 100 projects x 5 x 5 x 4, and accounts of 10 and 10000 projects"
 for setup in "${setups[@]}"; do
-  start "$setup" "$setup"
+  start_setup "$setup" "$setup"
   ports[$setup]="$started_port"
   tokens[$setup-list]="$("$build_dir/server/plenora-server-seed" "$started_port" 100 5 5 4)"
   tokens[$setup-10]="$("$build_dir/server/plenora-server-seed" "$started_port" 10 0 0 0)"
