@@ -4,7 +4,8 @@
 #   build_baseline      builds plenora-server at $baseline_commit in a worktree of its own
 #                       (removed on exit) and sets baseline_binary;
 #   start NAME CMD...   starts CMD pinned to the server cores, output in $work_dir/NAME.out,
-#                       and sets started_port from its "listening on" line.
+#                       and sets started_port from its "listening on" line;
+#   awk_median          an awk function median(list, n) that also sets low and high.
 
 work_dir="$(mktemp -d)"
 baseline_tree="$work_dir/baseline"
@@ -41,3 +42,11 @@ start() {
   [ -n "$url" ] || { echo "$name did not start: $(head -c 300 "$work_dir/$name.err")" >&2; return 1; }
   started_port="${url##*:}"
 }
+
+awk_median='
+  function median(list, n,   sorted, i, j, t) {
+    for (i = 1; i <= n; i++) sorted[i] = list[i]
+    for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (sorted[j] < sorted[i]) { t = sorted[i]; sorted[i] = sorted[j]; sorted[j] = t }
+    low = sorted[1]; high = sorted[n]
+    return n % 2 ? sorted[(n + 1) / 2] : (sorted[n / 2] + sorted[n / 2 + 1]) / 2
+  }'

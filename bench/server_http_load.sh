@@ -181,13 +181,7 @@ done
 echo
 echo "== medians of $repeats runs of ${duration}s (range in brackets); beast/this: the beast set-up's requests/s over this one's"
 echo "   (writes: bare is inserts/s; dashboard stats: beast has 100 projects, beast10k 10000)"
-awk -F'|' '
-  function median(list, n,   sorted, i, j, t) {
-    for (i = 1; i <= n; i++) sorted[i] = list[i]
-    for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (sorted[j] < sorted[i]) { t = sorted[i]; sorted[i] = sorted[j]; sorted[j] = t }
-    low = sorted[1]; high = sorted[n]
-    return n % 2 ? sorted[(n + 1) / 2] : (sorted[n / 2] + sorted[n / 2 + 1]) / 2
-  }
+awk -F'|' "$awk_median"'
   {
     key = $1 SUBSEP $2
     if (!(key in count)) { order[++keys] = key }
@@ -212,13 +206,7 @@ awk -F'|' '
 # less than the ratio of medians, whose runs may have met different loads.
 echo
 echo "== ratios within each run, median [range] of the $repeats runs"
-awk -F'|' '
-  function median(list, n,   sorted, i, j, t) {
-    for (i = 1; i <= n; i++) sorted[i] = list[i]
-    for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (sorted[j] < sorted[i]) { t = sorted[i]; sorted[i] = sorted[j]; sorted[j] = t }
-    low = sorted[1]; high = sorted[n]
-    return n % 2 ? sorted[(n + 1) / 2] : (sorted[n / 2] + sorted[n / 2 + 1]) / 2
-  }
+awk -F'|' "$awk_median"'
   function report(label, numerator, denominator, column,   n, i, r) {
     n = 0
     for (i = 1; i <= count[numerator] && i <= count[denominator]; i++)

@@ -103,13 +103,7 @@ done
 
 echo
 echo "== medians of $repeats runs of ${duration}s (range in brackets); this/baseline: requests/s of this build over the baseline's"
-awk -F'|' '
-  function median(list, n,   sorted, i, j, t) {
-    for (i = 1; i <= n; i++) sorted[i] = list[i]
-    for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (sorted[j] < sorted[i]) { t = sorted[i]; sorted[i] = sorted[j]; sorted[j] = t }
-    low = sorted[1]; high = sorted[n]
-    return n % 2 ? sorted[(n + 1) / 2] : (sorted[n / 2] + sorted[n / 2 + 1]) / 2
-  }
+awk -F'|' "$awk_median"'
   {
     key = $1 SUBSEP $2
     if (!(key in count)) { order[++keys] = key }
