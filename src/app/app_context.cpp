@@ -12,6 +12,7 @@
 #include "providers/project_stats_provider.h"
 #include "providers/server_address_notifier.h"
 #include "providers/settings_provider.h"
+#include "providers/splash_settings_cache.h"
 #include "providers/theme_data_provider.h"
 #include "providers/theme_provider.h"
 #include "providers/translation_lookup.h"
@@ -243,8 +244,10 @@ DashboardStatsProvider* AppContext::dashboardStatsProvider()
 
 DbSettings::AppSettingsProvider* AppContext::dbAppSettingsProvider()
 {
-    if (!m_dbAppSettingsProvider)
+    if (!m_dbAppSettingsProvider) {
         m_dbAppSettingsProvider = DbSettings::makeAppSettingsProvider(*databaseProvider(), this);
+        splashSettingsCache()->follow(*m_dbAppSettingsProvider);
+    }
     return m_dbAppSettingsProvider.get();
 }
 
@@ -255,6 +258,13 @@ DbSettings::AppSettingsNotifier* AppContext::appSettingsNotifierProvider()
             std::make_unique<DbSettings::AppSettingsNotifier>(*databaseProvider(), *dbAppSettingsProvider());
     }
     return m_dbAppSettingsNotifier.get();
+}
+
+SplashSettingsCache* AppContext::splashSettingsCache()
+{
+    if (!m_splashSettingsCache)
+        m_splashSettingsCache = new SplashSettingsCache(m_adapters.dataDir, this);
+    return m_splashSettingsCache;
 }
 
 // Backup

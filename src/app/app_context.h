@@ -27,6 +27,7 @@ class Navigator;
 class ProjectApiService;
 class ServerAddressNotifier;
 class ServerProbe;
+class SplashSettingsCache;
 class ThemeDataProvider;
 class ThemeNotifier;
 class ToastService;
@@ -115,6 +116,8 @@ public:
     // The settings row of the store (the preference-backed settings are another provider).
     AsyncProvider<std::optional<AppSettings>>* dbAppSettingsProvider();
     DbSettings::AppSettingsNotifier* appSettingsNotifierProvider();
+    // The copy of the row's dark-mode flag that spares the splash screen opening the store.
+    SplashSettingsCache* splashSettingsCache();
 
     // Backup: export and import of the local store (an import recomputes the store's providers)
     DataService* dataService();
@@ -157,6 +160,7 @@ private:
     std::unique_ptr<AsyncProvider<DashboardStats>> m_dashboardStatsProvider;
     std::unique_ptr<AsyncProvider<std::optional<AppSettings>>> m_dbAppSettingsProvider;
     std::unique_ptr<DbSettings::AppSettingsNotifier> m_dbAppSettingsNotifier;
+    SplashSettingsCache* m_splashSettingsCache = nullptr;
 
     // Backup
     DataService* m_dataService = nullptr;

@@ -2,6 +2,7 @@
 
 #include "app/app_context.h"
 #include "core/view_model_binders.h"
+#include "providers/splash_settings_cache.h"
 #include "screens/auth/login_view_model.h"
 #include "screens/auth/server_address_view_model.h"
 #include "screens/auth/unlock_view_model.h"
@@ -50,6 +51,7 @@ void addRegistryBinders(ViewModelBinders& binders, AppContext& registry)
             .navigator = registry.navigator(),
             .settings = registry.dbAppSettingsProvider(),
             .decisionDelay = registry.splashDelay(),
+            .knownDarkMode = registry.splashSettingsCache()->darkMode(),
         };
     });
     addBinder<LoginViewModel>(binders, registry, [&registry] {

@@ -10,6 +10,7 @@
 #include "support/type_text.h"
 #include "shell/toast_service.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QJSValue>
 #include <QPointer>
@@ -128,6 +129,8 @@ private slots:
         // No token stored: the splash screen gives way to the login page.
         QTRY_VERIFY(showing(window, "loginScreen"));
         QCOMPARE(navigator.routes(), QList<Routes::Route>{Routes::Login});
+        // A first start reaches the login page without creating the local store.
+        QVERIFY(!QFile::exists(data.filePath(QStringLiteral("plenora_database.db"))));
         // The page opens with the keyboard in the e-mail field: no pointing needed.
         QTRY_VERIFY(keyboardIn(window, "emailField"));
         typeText(window, QStringLiteral("  ana@example.org "));
@@ -135,6 +138,7 @@ private slots:
         click(window, item(window, "submitButton"));
 
         QTRY_VERIFY(showing(window, "dashboardScreen"));
+        QTRY_VERIFY(QFile::exists(data.filePath(QStringLiteral("plenora_database.db"))));
         QCOMPARE(startup.context().toastService()->message(), QStringLiteral("Connexion réussie !"));
         // The home page opens projects: the frame and the project page are loaded ahead.
         QTRY_VERIFY(prepared(window, Routes::DetailFrame) && prepared(window, Routes::ItemDetail));

@@ -228,6 +228,28 @@ private slots:
         QCOMPARE(splash.darkMode(), dark);
     }
 
+    void splashWithAKnownFlagLeavesTheRecordUnread_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("dark") << true;
+        QTest::newRow("light") << false;
+    }
+
+    void splashWithAKnownFlagLeavesTheRecordUnread()
+    {
+        QFETCH(bool, dark);
+        bool read = false;
+        DbSettings::AppSettingsProvider settings([&](auto) { read = true; });
+        SessionFixture session;
+        session.start();
+        Navigator navigator(Routes::Splash);
+        SplashViewModel splash({session.notifier.get(), &navigator, &settings, 10s, dark});
+
+        QVERIFY(splash.settingsLoaded());
+        QCOMPARE(splash.darkMode(), dark);
+        QVERIFY(!read);
+    }
+
     void inactivityFeed_data()
     {
         QTest::addColumn<int>("kind");

@@ -24,7 +24,7 @@ void SplashViewModel::setServices(Services services)
         m_services.settings->disconnect(this);
     m_services = services;
     DbSettings::AppSettingsProvider* settings = services.settings;
-    if (!settings) {
+    if (!settings || services.knownDarkMode) {
         showSettings();
         return;
     }
@@ -41,8 +41,9 @@ void SplashViewModel::showSettings()
     // Until the record is there (and when it cannot be read), the light gradient with a bare
     // spinner; no record, or no flag, counts as light.
     const std::optional<AppSettings>* record = m_services.settings ? m_services.settings->value() : nullptr;
-    const bool loaded = record != nullptr;
-    const bool dark = record && record->has_value() && (*record)->isDarkMode;
+    const bool loaded = m_services.knownDarkMode || record != nullptr;
+    const bool dark = m_services.knownDarkMode ? *m_services.knownDarkMode
+                                               : record && record->has_value() && (*record)->isDarkMode;
     if (loaded == m_settingsLoaded && dark == m_darkMode)
         return;
     m_settingsLoaded = loaded;

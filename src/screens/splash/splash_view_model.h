@@ -7,6 +7,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <chrono>
+#include <optional>
 
 class AccessCodeNotifier;
 class Navigator;
@@ -29,6 +30,9 @@ public:
         DbSettings::AppSettingsProvider* settings = nullptr;
         // How long the page shows before it decides.
         std::chrono::milliseconds decisionDelay{0};
+        // The record's flag when it is known without reading the store (SplashSettingsCache):
+        // the record is then not read.
+        std::optional<bool> knownDarkMode;
     };
 
     explicit SplashViewModel(QObject* parent = nullptr);
