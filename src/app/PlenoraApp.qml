@@ -7,8 +7,10 @@ import Plenora
 ApplicationWindow {
     id: window
 
-    width: 1280
-    height: 800
+    // 1280 × 800, or the screen's free area where it is smaller: a first start on a small
+    // screen must not open partly off it.
+    width: Math.min(1280, Screen.desktopAvailableWidth > 0 ? Screen.desktopAvailableWidth : 1280)
+    height: Math.min(800, Screen.desktopAvailableHeight > 0 ? Screen.desktopAvailableHeight : 800)
     minimumWidth: 360
     minimumHeight: 480
     // Shown by the start-up sequence once everything that watches the window is attached.
