@@ -1,12 +1,8 @@
 #include "support/refusing_url.h"
 
-#include <QTcpServer>
-
 QUrl refusingUrl()
 {
-    QTcpServer listener;
-    listener.listen(QHostAddress::LocalHost);
-    const QUrl url(QStringLiteral("http://127.0.0.1:%1").arg(listener.serverPort()));
-    listener.close();
-    return url;
+    // Port 1 is outside the ephemeral range: a free port picked and closed here could be
+    // taken at once by a server of another test running in parallel, which would then answer.
+    return QUrl(QStringLiteral("http://127.0.0.1:1"));
 }
