@@ -46,5 +46,15 @@ AbstractButton {
             color: "white"
             opacity: button.pressed ? 0.18 : (button.hovered ? 0.08 : 0)
         }
+        // Where the keyboard is, drawn just outside the fill.
+        Rectangle {
+            visible: button.visualFocus
+            anchors.fill: parent
+            anchors.margins: -3
+            radius: parent.radius + 3
+            color: "transparent"
+            border.width: 2
+            border.color: Theme.onSurface
+        }
     }
 }

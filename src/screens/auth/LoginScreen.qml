@@ -48,6 +48,9 @@ AuthCardPage {
         property bool selected: false
         Accessible.role: Accessible.PageTab
         Accessible.name: text
+        Accessible.onPressAction: clicked()
+        Keys.onReturnPressed: clicked()
+        Keys.onEnterPressed: clicked()
         width: parent.width / 2
         height: parent.height
         contentItem: Text {
@@ -61,6 +64,8 @@ AuthCardPage {
         background: Rectangle {
             radius: 10
             color: tab.selected ? page.fill : "transparent"
+            border.width: tab.visualFocus ? 2 : 0
+            border.color: Theme.onSurface
             Behavior on color { ColorAnimation { duration: 150 } }
         }
     }
